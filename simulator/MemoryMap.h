@@ -1,0 +1,92 @@
+#pragma once
+// The simulated target's address space: four RAM, four ROM and four IO banks.
+// Every byte the CPU, the loader and the views touch goes through
+// ReadTargetByte and WriteTargetByte. RAM and ROM are host buffers; an IO
+// address becomes a register access of the device connected there.
+
+#include <cstdint>
+#include <memory>
+
+constexpr int BanksPerKind = 4;
+
+struct MemoryBank {
+    uint32_t first = 0;
+    uint32_t last = 0;                 // inclusive
+    std::unique_ptr<uint8_t[]> buffer; // RAM and ROM only
+    // The range the buffer was allocated for: a bank whose addresses changed
+    // since is unmapped until the next InitTargetMemory.
+    uint32_t bufferFirst = 0;
+    uint32_t bufferLast = 0;
+};
+
+// first[4] then last[4] of the four banks of one kind.
+struct BankRanges {
+    uint32_t first[BanksPerKind] = {};
+    uint32_t last[BanksPerKind] = {};
+};
+
+struct TargetMemoryMap {
+    MemoryBank ram[BanksPerKind];
+    MemoryBank rom[BanksPerKind];
+    MemoryBank io[BanksPerKind];   // first and last only
+    bool isSetUp = false;          // false until the first InitTargetMemory
+    bool romWriteEnabled = false;  // the ROM write option
+    bool debugTargetIsSimulator = true;
+    // Lookup from 4 KB page to the bank that serves the whole page, rebuilt
+    // whenever banks, buffers, the ROM write option or the debug target change.
+    // High nibble: read bank + 1, low nibble: write bank + 1 (banks 0-3 RAM,
+    // 4-7 ROM); 0 or 15 means the page takes the bank search.
+    std::unique_ptr<uint8_t[]> pages;
+};
+
+// The simulator's one memory map. A test makes a fresh one with
+// `TargetMemory = TargetMemoryMap{}`.
+extern TargetMemoryMap TargetMemory;
+
+constexpr uint8_t FillRam = 0x00;
+constexpr uint8_t FillRom = 0xFF;
+constexpr uint8_t UnansweredIoByte = 0xFF;
+
+void SetDefaultMemoryMap();
+void GetRamBanks(BankRanges* ranges);
+void GetRomBanks(BankRanges* ranges);
+void GetIoBanks(BankRanges* ranges);
+void SetRamBanks(const BankRanges* ranges);
+void SetRomBanks(const BankRanges* ranges);
+void SetIoBanks(const BankRanges* ranges);
+
+// 1 when every buffer was obtained, 0 when an allocation failed (a bank of
+// 2^32 bytes is refused).
+int InitTargetMemory();
+void FreeTargetMemory();
+int ResetTargetMemoryToDefault();
+
+// The ROM write option (on: ROM banks are writable) and whether the IDE's
+// debug target is the simulator (off: reads read nothing). Both are kept here
+// because the page lookup depends on them.
+void SetRomWriteEnabled(bool enabled);
+bool IsRomWriteEnabled();
+void SetDebugTargetIsSimulator(bool isSimulator);
+bool DebugTargetIsSimulator();
+
+bool IsMappedAddress(uint32_t address);
+bool IsWritableAddress(uint32_t address);
+bool IsIoAddress(uint32_t address);
+
+// 0 = done (also when the access was declined and nothing was read),
+// 1 = unmapped (or write-protected for a write).
+int ReadTargetByte(uint32_t address, uint8_t* out);
+int WriteTargetByte(uint32_t address, uint8_t value);
+
+// Slot index of the device whose register window holds the address, and its
+// register index; -1 when none.
+int FindDeviceAtAddress(uint32_t address, uint32_t* reg);
+// 1 when a connected device took the access, else 0.
+int ReadDeviceRegister(uint32_t address, uint8_t* out);
+int WriteDeviceRegister(uint32_t address, uint8_t value);
+
+// Host bytes of count bytes at address when they lie in one page that a single
+// RAM or ROM bank serves for reads (writes); null when the faithful byte path
+// must be taken (IO, bank edges, declined reads, write-protected ROM).
+const uint8_t* DirectReadSpan(uint32_t address, uint32_t count);
+uint8_t* DirectWriteSpan(uint32_t address, uint32_t count);

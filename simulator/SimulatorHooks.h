@@ -1,0 +1,37 @@
+#pragma once
+// Calls that the headless simulator core makes out to the simulator window and
+// run control. The program installs the window's implementation; a test
+// installs a recorder. With none installed, halts and boxes do nothing,
+// exception handling is on and break on IO never breaks.
+
+namespace simulator {
+
+struct SimulatorHooks {
+    virtual ~SimulatorHooks() = default;
+    // Stops any run at once (the window's Halt command), nested in the caller.
+    virtual void HaltSimulator() {}
+    // HaltSimulator, then a box with the text captioned "Kaltu Visual Simulator".
+    virtual void HaltSimulatorWithMessage(const char* text) { (void)text; HaltSimulator(); }
+    // The shell's warning box (used for the unsupported-instruction report).
+    virtual void ProgramWarningBox(const char* text) { (void)text; }
+    // RTE at interrupt mask level: switches that service lamp off.
+    virtual void EndInterruptService(int level) { (void)level; }
+    // The exception handling option of run control.
+    virtual bool IsExceptionHandlingEnabled() { return true; }
+    // An access to an IO bank: true when break on IO halted a run, and the
+    // memory map then skips the access.
+    virtual bool BreakOnIoAccess() { return false; }
+};
+
+// Installs hooks and returns the ones installed before (null at first).
+SimulatorHooks* SetSimulatorHooks(SimulatorHooks* hooks);
+SimulatorHooks* GetSimulatorHooks();
+
+} // namespace simulator
+
+// The names the core calls; they forward to the installed hooks.
+void HaltSimulator();
+void HaltSimulatorWithMessage(const char* text);
+void EndInterruptService(int level);
+bool IsExceptionHandlingEnabled();
+bool BreakOnIoAccess();

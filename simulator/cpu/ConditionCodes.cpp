@@ -1,0 +1,131 @@
+#include "simulator/cpu/ConditionCodes.h"
+
+#include "simulator/cpu/CpuState.h"
+
+uint32_t SignBitOfSize(int size)
+{
+    switch (size) {
+    case 1: return 0x80u;
+    case 2: return 0x8000u;
+    case 4: return 0x80000000u;
+    default: return 0;
+    }
+}
+
+uint32_t MaskOfSize(int size)
+{
+    switch (size) {
+    case 1: return 0xFFu;
+    case 2: return 0xFFFFu;
+    case 4: return 0xFFFFFFFFu;
+    default: return 0;
+    }
+}
+
+uint32_t SignExtend(uint32_t value, int size)
+{
+    switch (size) {
+    case 1: return uint32_t(int32_t(int8_t(value)));
+    case 2: return uint32_t(int32_t(int16_t(value)));
+    default: return value;
+    }
+}
+
+int SizeFromOpcode(uint16_t opcode)
+{
+    static constexpr int Sizes[4] = {1, 2, 4, -1};
+    return Sizes[(opcode >> 6) & 3];
+}
+
+void SetNZFlags(ConditionFlags& flags, uint32_t value, int size)
+{
+    const uint32_t sign = SignBitOfSize(size);
+    if (!sign)
+        return;
+    flags.N = (value & sign) ? 1 : 0;
+    flags.Z = (value & MaskOfSize(size)) == 0 ? 1 : 0;
+}
+
+namespace {
+
+// Sign bits of source, destination and result at a size, as 0 or 1.
+struct SignBits {
+    bool valid;
+    bool s, d, r;
+};
+
+SignBits SignsOf(uint32_t source, uint32_t destination, uint32_t result, int size)
+{
+    const uint32_t sign = SignBitOfSize(size);
+    return {sign != 0, (source & sign) != 0, (destination & sign) != 0, (result & sign) != 0};
+}
+
+} // namespace
+
+void AddCarryOverflow(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
+{
+    const SignBits b = SignsOf(source, destination, result, size);
+    if (!b.valid) {
+        flags.V = flags.C = flags.X = 0;
+        return;
+    }
+    flags.V = (b.s && b.d && !b.r) || (!b.s && !b.d && b.r);
+    flags.C = (b.s && b.d) || (!b.r && b.d) || (b.s && !b.r);
+    flags.X = flags.C;
+}
+
+void SubCarryOverflow(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
+{
+    const SignBits b = SignsOf(source, destination, result, size);
+    if (!b.valid) {
+        flags.V = flags.C = 0;
+        return;
+    }
+    flags.V = (!b.s && b.d && !b.r) || (b.s && !b.d && b.r);
+    flags.C = (b.s && !b.d) || (b.r && !b.d) || (b.s && b.r);
+}
+
+void NegCarryOverflow(ConditionFlags& flags, uint32_t destination, uint32_t result, int size)
+{
+    const SignBits b = SignsOf(0, destination, result, size);
+    if (!b.valid) {
+        flags.V = flags.C = 0;
+        return;
+    }
+    flags.V = b.d && b.r;
+    flags.C = b.d || b.r;
+}
+
+bool TestConditionOnSr(uint16_t sr, int condition)
+{
+    const bool c = sr & SrCarry, v = sr & SrOverflow, z = sr & SrZero, n = sr & SrNegative;
+    switch (condition) {
+    case 0: return true;                  // T
+    case 1: return false;                 // F
+    case 2: return !c && !z;              // HI
+    case 3: return c || z;                // LS
+    case 4: return !c;                    // CC
+    case 5: return c;                     // CS
+    case 6: return !z;                    // NE
+    case 7: return z;                     // EQ
+    case 8: return !v;                    // VC
+    case 9: return v;                     // VS
+    case 10: return !n;                   // PL
+    case 11: return n;                    // MI
+    case 12: return n == v;               // GE
+    case 13: return n != v;               // LT
+    case 14: return !z && n == v;         // GT
+    case 15: return z || n != v;          // LE
+    default: return false;
+    }
+}
+
+bool TestCondition(int condition) { return TestConditionOnSr(Cpu.SR, condition); }
+
+void FoldFlagsIntoSr(const ConditionFlags& flags, unsigned which)
+{
+    const unsigned fromFlags = (flags.C ? SrCarry : 0) | (flags.V ? SrOverflow : 0) | (flags.Z ? SrZero : 0) |
+                               (flags.N ? SrNegative : 0) | (flags.X ? SrExtend : 0);
+    which &= SrCarry | SrOverflow | SrZero | SrNegative | SrExtend;
+    Cpu.SR = uint16_t((Cpu.SR & ~which) | (fromFlags & which));
+}

@@ -1,0 +1,154 @@
+#include "simulator/cpu/EffectiveAddress.h"
+
+#include "simulator/cpu/ConditionCodes.h"
+#include "simulator/cpu/CpuMemory.h"
+#include "simulator/cpu/CpuState.h"
+
+namespace {
+
+enum : uint32_t {
+    ModeDataRegister = 0,
+    ModeAddressRegister = 1,
+    ModeIndirect = 2,
+    ModePostIncrement = 3,
+    ModePreDecrement = 4,
+    ModeDisplacement = 5,
+    ModeIndexed = 6,
+    ModeSpecial = 7,
+};
+
+enum : uint32_t {
+    SpecialAbsoluteWord = 0,
+    SpecialAbsoluteLong = 1,
+    SpecialPcDisplacement = 2,
+    SpecialPcIndexed = 3,
+    SpecialImmediate = 4,
+};
+
+// A byte on the stack pointer moves it by 2, so that A7 stays even.
+uint32_t StepOf(uint32_t reg, int size) { return size == 1 && reg == 7 ? 2u : uint32_t(size); }
+
+uint32_t IndexRegisterValue(uint32_t word)
+{
+    const uint32_t number = (word >> 12) & 7;
+    const uint32_t value = (word & 0x8000) ? Cpu.A[number] : Cpu.D[number];
+    return (word & 0x0800) ? value : SignExtend(value, 2);
+}
+
+// Base + index word (and, in the full format of the larger processors, its
+// base displacement words).
+uint32_t IndexedAddress(StepContext& step, uint32_t base)
+{
+    const uint32_t word = FetchInstructionBytes(step, 2);
+    if (!(word & 0x0100))
+        return base + SignExtend(word & 0xFF, 1) + IndexRegisterValue(word);
+    const uint32_t index = (word & 0x0040) ? 0 : IndexRegisterValue(word);
+    uint32_t displacement = 0;
+    switch ((word >> 4) & 3) {
+    case 0: displacement = word; break;
+    case 1: displacement = 0; break;
+    case 2: displacement = FetchInstructionSigned(step, 2); break;
+    case 3: displacement = FetchInstructionBytes(step, 4); break;
+    }
+    return (word & 0x0080) ? index + displacement : base + index + displacement;
+}
+
+// Address of a memory form, fetching its extension words. With stepRegister,
+// -(An) decrements first; the caller increments (An)+ after the access.
+// False for a form without an address.
+bool OperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, bool stepRegister, uint32_t* address)
+{
+    uint32_t& an = Cpu.A[reg];
+    switch (mode) {
+    case ModeIndirect:
+    case ModePostIncrement:
+        *address = an;
+        return true;
+    case ModePreDecrement:
+        if (stepRegister)
+            an -= StepOf(reg, size);
+        *address = an;
+        return true;
+    case ModeDisplacement:
+        *address = an + FetchInstructionSigned(step, 2);
+        return true;
+    case ModeIndexed:
+        *address = IndexedAddress(step, an);
+        return true;
+    case ModeSpecial:
+        switch (reg) {
+        case SpecialAbsoluteWord: *address = FetchInstructionSigned(step, 2); return true;
+        case SpecialAbsoluteLong: *address = FetchInstructionBytes(step, 4); return true;
+        case SpecialPcDisplacement: {
+            const uint32_t extension = step.fetchCursor;
+            *address = extension + FetchInstructionSigned(step, 2);
+            return true;
+        }
+        case SpecialPcIndexed: *address = IndexedAddress(step, step.fetchCursor); return true;
+        default: return false;
+        }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int ReadEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int size)
+{
+    mode &= 7;
+    reg &= 7;
+    if (mode == ModeDataRegister || mode == ModeAddressRegister) {
+        const uint32_t value = mode == ModeDataRegister ? Cpu.D[reg] : Cpu.A[reg];
+        step.operandValue = SignExtend(value, size);
+        return 1;
+    }
+    if (mode == ModeSpecial && reg == SpecialImmediate) {
+        const uint32_t value = FetchInstructionBytes(step, size == 4 ? 4 : 2);
+        step.operandValue = SignExtend(value, size);
+        return 1;
+    }
+    uint32_t address = 0;
+    if (!OperandAddress(step, mode, reg, size, !step.addressOnly, &address))
+        return 0;
+    step.effectiveAddress = address;
+    if (step.addressOnly)
+        return 1;
+    uint32_t value = step.operandValue;
+    if (!ReadMemorySized(step, address, &value, size))
+        return 0;
+    if (mode == ModePostIncrement)
+        Cpu.A[reg] += StepOf(reg, size);
+    step.operandValue = SignExtend(value, size);
+    return 1;
+}
+
+int WriteEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int size)
+{
+    mode &= 7;
+    reg &= 7;
+    const uint32_t value = step.operandValue;
+    if (mode == ModeDataRegister) {
+        const uint32_t mask = MaskOfSize(size);
+        Cpu.D[reg] = (Cpu.D[reg] & ~mask) | (value & mask);
+        return 1;
+    }
+    if (mode == ModeAddressRegister) {
+        if (size == 2 || size == 4)
+            Cpu.A[reg] = SignExtend(value, size);
+        return 1;
+    }
+    if (mode == ModeSpecial && reg >= SpecialPcDisplacement)
+        return 0;
+    uint32_t address = step.effectiveAddress;
+    if (!step.eaCached) {
+        if (!OperandAddress(step, mode, reg, size, true, &address))
+            return 0;
+        step.effectiveAddress = address;
+    }
+    if (!WriteMemorySized(step, address, value, size))
+        return 0;
+    if (mode == ModePostIncrement && !step.eaCached)
+        Cpu.A[reg] += StepOf(reg, size);
+    return 1;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Effective-address operands: the 6-bit mode/register field of an instruction,
+// read into and written from step.operandValue.
+
+#include <cstdint>
+
+#include "simulator/cpu/StepContext.h"
+
+// 1 when the operand was read (or, with step.addressOnly, its address put in
+// step.effectiveAddress), 0 when the instruction must stop. The value is
+// sign-extended from size to 32 bits.
+int ReadEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int size);
+
+// 1 when step.operandValue was stored, 0 when the instruction must stop. With
+// step.eaCached the address of the preceding read is reused: nothing is
+// fetched again and (An)+ / -(An) are not stepped again.
+int WriteEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int size);

@@ -1,0 +1,200 @@
+#include "devices/DeviceLibrary.h"
+
+#include <cstring>
+
+#include "devices/PortDevices.h"
+
+namespace panelux {
+namespace {
+
+constexpr const char* LibraryCaption = "Pane-lux";
+constexpr int MaxTitleLength = 255;
+constexpr int EnableItem = 5000;
+constexpr int DisableItem = 5001;
+
+// What each kind does on the exports and window events; null entries do nothing.
+struct KindBehaviour {
+    void (*setUp)(SimDevice&);
+    void (*write)(SimDevice&, DeviceView&, unsigned reg);
+    void (*read)(SimDevice&, DeviceView&, unsigned reg);
+    int (*command)(SimDevice&, DeviceView&, int id);
+    void (*timer)(SimDevice&, DeviceView&, int id);
+    void (*applyOption)(SimDevice&, DeviceView&);
+    bool (*irqMasked)(const SimDevice&);
+};
+
+void CheckEnableItem(SimDevice& d, DeviceView& view) {
+    const bool enabled = (d.option & 1) != 0;
+    view.CheckMenuItem(EnableItem, enabled);
+    view.CheckMenuItem(DisableItem, !enabled);
+}
+
+bool KeyboardMasked(const SimDevice& d) { return (d.option & 0xF0) == 0; }
+bool FlipFlopMasked(const SimDevice& d) { return d.option == 0; }
+bool DoorMasked(const SimDevice& d) { return (d.option & 1) == 0; }
+
+// Indexed by kind; row 0 is the bare window of a kind outside 1 to 14.
+const KindBehaviour Behaviours[LastKind + 1] = {
+    {},
+    /* ParallelOutput */ {nullptr, WriteParallelOutput, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* DipSwitchInput */ {nullptr, WriteDipSwitchInput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
+    /* SevenSegmentDisplay */ {SetUpSevenSegment, WriteSevenSegment, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* IrqFlipFlop */ {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, FlipFlopMasked},
+    /* SimplePrinter */ {},
+    /* Keyboard */ {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, KeyboardMasked},
+    /* Display */ {},
+    /* DoorSimulator */ {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, DoorMasked},
+    /* Drill */ {},
+    /* Console */ {},
+    /* IoPort */ {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
+    /* HexDisplay */ {SetUpHexDisplay, WriteHexDisplay, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* DriveSelect */ {},
+    /* FloppyDiscDrive */ {},
+};
+
+const KindBehaviour& BehaviourOf(int kind) {
+    return (kind >= FirstKind && kind <= LastKind) ? Behaviours[kind] : Behaviours[0];
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+uint32_t ParseDeviceAddress(const char* name) {
+    if (!name || name[0] != '$') return 0;
+    uint32_t address = 0;
+    for (const char* p = name + 1; HexValue(*p) >= 0; ++p)
+        address = (address << 4) | static_cast<uint32_t>(HexValue(*p));
+    return address;
+}
+
+SimDevice* DeviceLibrary::Find(int handle) const {
+    if (handle < 0 || handle >= MaxDevices) return nullptr;
+    return SimSlots[handle].get();
+}
+
+int DeviceLibrary::QuerySim(int handle) const { return Find(handle) ? 1 : 0; }
+
+int DeviceLibrary::OpenSim(int kind, const char* name, int requiredVersion) {
+    if (requiredVersion > IOVersion) {
+        host.ShowMessage("Sorry, to old DLL, You need an upgrade", LibraryCaption);
+        return -1;
+    }
+    int slot = 0;
+    while (slot < MaxDevices && SimSlots[slot]) ++slot;
+    if (slot == MaxDevices) {
+        host.ShowMessage("To many concurrent simulators", LibraryCaption);
+        return -1;
+    }
+
+    auto device = std::make_unique<SimDevice>();
+    device->slot = slot;
+    device->kind = kind;
+    if (name) device->title.assign(name, strnlen(name, MaxTitleLength));
+    device->address = ParseDeviceAddress(name);
+    if (const DeviceKindInfo* info = FindKindInfo(kind)) {
+        device->option = info->defaultOption;
+        device->bufferA.assign(info->bufferASize, 0);
+        device->bufferB.assign(info->bufferBSize, 0);
+    }
+    if (auto setUp = BehaviourOf(kind).setUp) setUp(*device);
+
+    DeviceView* window = host.CreateDeviceWindow(*device);
+    if (!window) return -1;
+    device->window = window;
+    SimSlots[slot] = std::move(device);
+    if (kind != DriveSelect) host.ShowDeviceWindow(*window);
+    return slot;
+}
+
+int DeviceLibrary::CloseSim(int handle) {
+    if (!Find(handle)) return -1;
+    // Out of the table first: the window's destruction then finds nothing to free.
+    std::unique_ptr<SimDevice> device = std::move(SimSlots[handle]);
+    device->bufferA = {};
+    device->bufferB = {};
+    host.DestroyDeviceWindow(*device->window);
+    return 1;
+}
+
+int DeviceLibrary::OutputSim(int handle, unsigned value, unsigned reg) {
+    SimDevice* d = Find(handle);
+    if (!d || reg > 7) return -1;
+    d->out[reg] = static_cast<uint8_t>(value);
+    if (auto write = BehaviourOf(d->kind).write) write(*d, *d->window, reg);
+    return 1;
+}
+
+char DeviceLibrary::InputSim(int handle, unsigned reg) {
+    SimDevice* d = Find(handle);
+    if (!d || reg > 7) return 0;
+    if (auto read = BehaviourOf(d->kind).read) read(*d, *d->window, reg);
+    // The window may have gone inside the read (a console delivers pending input).
+    d = Find(handle);
+    return d ? static_cast<char>(d->in[reg]) : 0;
+}
+
+int DeviceLibrary::IsPluxPendingIrq(int handle) const {
+    const SimDevice* d = Find(handle);
+    if (!d) return 0;
+    if (auto masked = BehaviourOf(d->kind).irqMasked; masked && masked(*d)) return 0;
+    return d->irq;
+}
+
+void DeviceLibrary::SetOptionSim(int handle, int option) {
+    SimDevice* d = Find(handle);
+    if (!d) return;
+    d->option = option;
+    if (auto apply = BehaviourOf(d->kind).applyOption) apply(*d, *d->window);
+}
+
+int DeviceLibrary::GetOptionSim(int handle) const {
+    const SimDevice* d = Find(handle);
+    return d ? d->option : 0;
+}
+
+char DeviceLibrary::GetDeviceIOType(int handle, int reg) const {
+    const SimDevice* d = Find(handle);
+    if (!d || reg < 0 || reg > 1) return 0;
+    const DeviceKindInfo* info = FindKindInfo(d->kind);
+    return info ? info->ioType[reg] : 0;
+}
+
+int DeviceLibrary::QueryIOListSize() { return IOListLength() + 2; }
+
+int DeviceLibrary::GetIOList(char* buffer) {
+    if (!buffer) return 0;
+    std::memcpy(buffer, IOList(), IOListLength() + 1);
+    return QueryIOListSize();
+}
+
+int DeviceLibrary::GetIOVersion() { return IOVersion; }
+
+void DeviceLibrary::WindowDestroyed(int slot, const DeviceView* window) {
+    if (slot < 0 || slot >= MaxDevices || !SimSlots[slot]) return;
+    if (SimSlots[slot]->window == window) SimSlots[slot].reset();
+}
+
+int DeviceLibrary::Command(int handle, int id) {
+    SimDevice* d = Find(handle);
+    if (!d) return 0;
+    auto command = BehaviourOf(d->kind).command;
+    return command ? command(*d, *d->window, id) : 0;
+}
+
+void DeviceLibrary::Timer(int handle, int id) {
+    SimDevice* d = Find(handle);
+    if (!d) return;
+    if (auto timer = BehaviourOf(d->kind).timer) timer(*d, *d->window, id);
+}
+
+void DeviceLibrary::CloseAll() {
+    for (int handle = 0; handle < MaxDevices; ++handle) CloseSim(handle);
+}
+
+} // namespace panelux

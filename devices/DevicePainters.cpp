@@ -1,0 +1,27 @@
+#include "devices/DevicePainters.h"
+
+#include "devices/DeviceKinds.h"
+#include "devices/PortPainters.h"
+
+namespace panelux {
+namespace {
+
+// Indexed by kind; kinds whose painters are not here paint only their picture.
+const KindPainter* const Painters[LastKind + 1] = {
+    nullptr,
+    &ParallelOutputPainter,
+    &DipSwitchInputPainter,
+    &SevenSegmentPainter,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    &IoPortPainter,
+    &HexDisplayPainter,
+    nullptr, nullptr,
+};
+
+} // namespace
+
+const KindPainter* FindKindPainter(int kind) {
+    return (kind >= FirstKind && kind <= LastKind) ? Painters[kind] : nullptr;
+}
+
+} // namespace panelux

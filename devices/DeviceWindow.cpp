@@ -1,0 +1,182 @@
+#include "devices/DeviceWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "devices/DeviceKinds.h"
+#include "devices/DeviceLibrary.h"
+#include "devices/DevicePainters.h"
+#include "devices/DrawPrimitives.h"
+#include "devices/Pictures.h"
+
+namespace panelux {
+
+DeviceSurface::DeviceSurface(DeviceWindow& window, QSize size) : QWidget(&window), window_(window) {
+    setFixedSize(size);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+}
+
+void DeviceSurface::paintEvent(QPaintEvent*) {
+    QPainter dc(this);
+    window_.paintSurface(dc);
+}
+
+DeviceButton::DeviceButton(DeviceWindow& window, QWidget* parent, int id)
+    : QAbstractButton(parent), window_(window), id_(id) {
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] { window_.command(id_); });
+}
+
+void DeviceButton::paintEvent(QPaintEvent*) {
+    QPainter dc(this);
+    window_.drawButton(dc, id_, rect());
+}
+
+DeviceWindow::DeviceWindow(DeviceLibrary& library, SimDevice& device)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      library_(library), device_(&device), slot_(device.slot) {
+    setObjectName(ClassName);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QString::fromUtf8(device.title.c_str()));
+
+    const DeviceKindInfo* info = FindKindInfo(device.kind);
+    if (info)
+        for (int i = 0; i < 6; ++i)
+            if (info->pictures[i]) pictures_[i] = LoadPicture(info->pictures[i]);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // A kind outside the table keeps the window's own default size.
+    const QSize client = info ? QSize(info->clientWidth, info->clientHeight) : QSize(200, 100);
+    surface_ = new DeviceSurface(*this, client);
+    layout->addWidget(surface_);
+    buildMenus();
+    if (menuBar_) layout->setMenuBar(menuBar_);
+    buildButtons();
+}
+
+DeviceWindow::~DeviceWindow() { detach(); }
+
+void DeviceWindow::detach() {
+    for (auto& [id, timer] : timers_) timer->stop();
+    if (!device_) return;
+    device_ = nullptr;
+    library_.WindowDestroyed(slot_, this);
+}
+
+void DeviceWindow::buildMenus() {
+    const DeviceKindInfo* info = FindKindInfo(device_->kind);
+    if (!info || !info->menus[0].title) return;
+    menuBar_ = new QMenuBar(this);
+    for (const MenuEntry& entry : info->menus) {
+        if (!entry.title) continue;
+        QMenu* menu = menuBar_->addMenu(QString::fromUtf8(entry.title));
+        // Opening a menu shows the option word's check marks.
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            if (device_) library_.SetOptionSim(slot_, device_->option);
+        });
+        for (int i = 0; i < entry.itemCount; ++i) {
+            const MenuItemEntry& item = entry.items[i];
+            QAction* action = menu->addAction(QString::fromUtf8(item.label));
+            action->setData(item.id);
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, id = item.id] { command(id); });
+        }
+    }
+}
+
+void DeviceWindow::buildButtons() {
+    const DeviceKindInfo* info = FindKindInfo(device_->kind);
+    if (!info) return;
+    for (int i = 0; i < info->buttonCount; ++i) {
+        const ButtonEntry& b = info->buttons[i];
+        auto* button = new DeviceButton(*this, surface_, b.id);
+        button->setObjectName(QString::number(b.id));
+        button->setGeometry(b.x, b.y, b.width, b.height);
+    }
+}
+
+void DeviceWindow::Invalidate(const DeviceRect* area, bool) {
+    const QRect r = area ? QRect(QPoint(area->left, area->top), QPoint(area->right - 1, area->bottom - 1))
+                         : surface_->rect();
+    pending_ += r;
+    surface_->update(r);
+    // Switch faces are buttons of their own.
+    for (QWidget* child : surface_->findChildren<QWidget*>())
+        if (r.intersects(child->geometry())) child->update();
+}
+
+void DeviceWindow::UpdateNow() {
+    if (pending_.isEmpty()) return;
+    const QRegion region = pending_;
+    pending_ = QRegion();
+    surface_->repaint(region);
+}
+
+void DeviceWindow::CheckMenuItem(int id, bool checked) {
+    if (!menuBar_) return;
+    for (QAction* action : menuBar_->findChildren<QAction*>())
+        if (action->data().toInt() == id && !action->menu()) action->setChecked(checked);
+}
+
+void DeviceWindow::SetTimer(int id, int periodMs) {
+    QTimer*& timer = timers_[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] {
+            if (device_) library_.Timer(slot_, id);
+        });
+    }
+    timer->start(periodMs);
+}
+
+void DeviceWindow::KillTimer(int id) {
+    if (auto it = timers_.find(id); it != timers_.end()) it->second->stop();
+}
+
+void DeviceWindow::command(int id) {
+    if (device_) library_.Command(slot_, id);
+}
+
+void DeviceWindow::paintSurface(QPainter& dc) {
+    if (!device_) return;
+    const int kind = device_->kind;
+    if (kind < FirstKind || kind > LastKind || kind == DriveSelect) return;
+    if (kind == SimplePrinter) {
+        // The option selects the interface's picture; any other value draws none.
+        if (device_->option >= 1 && device_->option <= 6)
+            BlitPicture(dc, pictures_[device_->option - 1], 0, 0);
+    } else {
+        BlitPicture(dc, pictures_[0], 0, 0);
+    }
+    pending_ = QRegion();
+    if (const KindPainter* painter = FindKindPainter(kind); painter && painter->paint)
+        painter->paint(dc, *device_);
+}
+
+void DeviceWindow::drawButton(QPainter& dc, int id, const QRect& face) {
+    if (!device_) return;
+    if (const KindPainter* painter = FindKindPainter(device_->kind); painter && painter->drawButton)
+        painter->drawButton(dc, *device_, id, face);
+}
+
+// The close box really destroys the window: the slot is free at once and the
+// timers stop now; the widget itself goes when the event loop next runs.
+void DeviceWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    detach();
+    deleteLater();
+}
+
+} // namespace panelux

@@ -1,0 +1,65 @@
+#include "devices/QtDeviceHost.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include "devices/DeviceWindow.h"
+#include "devices/DrawPrimitives.h"
+
+namespace panelux {
+namespace {
+
+bool OnGuiThread() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+
+bool cleanUpRegistered = false;
+
+// Runs as the application object goes: no window, font or picture may outlive it.
+void ReleaseWithApplication() {
+    cleanUpRegistered = false;
+    Library().CloseAll();
+    ReleaseDrawing();
+}
+
+struct Instance {
+    Instance() { host.library = &library; }
+    QtDeviceHost host;
+    DeviceLibrary library{host};
+};
+
+} // namespace
+
+DeviceLibrary& Library() {
+    static Instance instance;
+    return instance.library;
+}
+
+void QtDeviceHost::ShowMessage(const char* text, const char* caption) {
+    if (!OnGuiThread()) return;
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device) {
+    if (!OnGuiThread() || !library) return nullptr;
+    if (!cleanUpRegistered) {
+        qAddPostRoutine(ReleaseWithApplication);
+        cleanUpRegistered = true;
+    }
+    Drawing();
+    return new DeviceWindow(*library, device);
+}
+
+void QtDeviceHost::ShowDeviceWindow(DeviceView& view) {
+    auto& window = static_cast<DeviceWindow&>(view);
+    window.show();
+    window.surface()->repaint();
+}
+
+void QtDeviceHost::DestroyDeviceWindow(DeviceView& view) { delete &static_cast<DeviceWindow&>(view); }
+
+} // namespace panelux

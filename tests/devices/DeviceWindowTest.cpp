@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+#include "devices/DeviceKinds.h"
+#include "devices/DeviceWindow.h"
+#include "devices/QtDeviceHost.h"
+
+namespace panelux {
+namespace {
+
+const QColor On(255, 0, 0);
+const QColor OffLed(144, 0, 0);
+const QColor OffSegment(192, 192, 192);
+
+class DeviceWindowTest : public testing::Test {
+protected:
+    void TearDown() override {
+        Library().CloseAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    DeviceWindow* Open(int kind, const char* name = "$3E0001") {
+        handle = Library().OpenSim(kind, name, 0);
+        if (handle < 0) return nullptr;
+        return static_cast<DeviceWindow*>(Library().Find(handle)->window);
+    }
+    QImage Picture(DeviceWindow* w) { return w->surface()->grab().toImage(); }
+    int handle = -1;
+};
+
+TEST_F(DeviceWindowTest, ClientAreaIsThePictureSize) {
+    for (int kind = FirstKind; kind <= LastKind; ++kind) {
+        if (kind == DriveSelect) continue;
+        const DeviceKindInfo* info = FindKindInfo(kind);
+        DeviceWindow* w = Open(kind);
+        ASSERT_NE(w, nullptr) << kind;
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->objectName(), "plux");
+        EXPECT_EQ(w->windowTitle(), "$3E0001");
+        EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(w->surface()->size(), QSize(info->clientWidth, info->clientHeight)) << info->name;
+        const bool hasMenu = info->menus[0].title != nullptr;
+        EXPECT_EQ(w->findChild<QMenuBar*>() != nullptr, hasMenu) << info->name;
+        if (!hasMenu) EXPECT_EQ(w->size(), w->surface()->size()) << info->name;
+        else EXPECT_GT(w->height(), info->clientHeight) << info->name;
+        Library().CloseSim(handle);
+    }
+}
+
+TEST_F(DeviceWindowTest, KindsWithAMenuBarAreTallerByIt) {
+    DeviceWindow* keyboard = Open(Keyboard);
+    const int keyboardHandle = handle;
+    DeviceWindow* hex = Open(HexDisplay);
+    const int menuHeight = keyboard->findChild<QMenuBar*>()->sizeHint().height();
+    EXPECT_EQ(keyboard->height() - hex->height(), menuHeight + (202 - 138));
+    Library().CloseSim(keyboardHandle);
+}
+
+TEST_F(DeviceWindowTest, DriveSelectStaysHidden) {
+    DeviceWindow* w = Open(DriveSelect);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Library().QuerySim(handle), 1);
+}
+
+TEST_F(DeviceWindowTest, ParallelOutputLightsItsLeds) {
+    DeviceWindow* w = Open(ParallelOutput);
+    Library().OutputSim(handle, 0x81, 0);
+    const QImage image = Picture(w);
+    // LED i sits 8 x 18 above (x, 168).
+    const int xs[8] = {102, 111, 120, 129, 157, 166, 175, 184};
+    for (int i = 0; i < 8; ++i) {
+        const QColor expected = (i == 0 || i == 7) ? On : OffLed;
+        EXPECT_EQ(image.pixelColor(xs[i] + 4, 159), expected) << i;
+        EXPECT_EQ(image.pixelColor(xs[i], 150), expected) << i;
+        EXPECT_EQ(image.pixelColor(xs[i] + 7, 167), expected) << i;
+    }
+    EXPECT_NE(image.pixelColor(110, 159), On);  // between two LEDs
+}
+
+// The middle of each segment's line, by bit.
+struct Mid {
+    int bit, x, y;
+};
+const Mid SevenSegmentMids[] = {{0, 95, 193}, {3, 93, 208}, {6, 91, 226}, {1, 102, 200},
+                                {2, 87, 200}, {4, 85, 217}, {5, 100, 217}};
+const Mid HexLeftMids[] = {{0, 60, 63}, {3, 58, 78}, {6, 56, 96}, {1, 67, 70},
+                           {2, 52, 70}, {4, 50, 87}, {5, 65, 87}};
+const Mid HexRightMids[] = {{0, 100, 63}, {3, 98, 78}, {6, 96, 96}, {1, 107, 70},
+                            {2, 92, 70}, {4, 90, 87}, {5, 105, 87}};
+
+void ExpectDigit(const QImage& image, const Mid (&mids)[7], uint8_t segments, const char* what) {
+    for (const Mid& m : mids)
+        EXPECT_EQ(image.pixelColor(m.x, m.y), (segments >> m.bit) & 1 ? On : OffSegment)
+            << what << " segment bit " << m.bit;
+}
+
+TEST_F(DeviceWindowTest, SevenSegmentShowsTheWrittenSegments) {
+    DeviceWindow* w = Open(SevenSegmentDisplay);
+    ExpectDigit(Picture(w), SevenSegmentMids, 0x00, "dark");
+    Library().OutputSim(handle, 0x5B, 0);
+    QImage image = Picture(w);
+    ExpectDigit(image, SevenSegmentMids, 0x5B, "2");
+    EXPECT_NE(image.pixelColor(107, 226), On);
+    Library().OutputSim(handle, 0xFF, 0);
+    image = Picture(w);
+    ExpectDigit(image, SevenSegmentMids, 0x7F, "8");
+    EXPECT_EQ(image.pixelColor(107, 226), On);
+}
+
+TEST_F(DeviceWindowTest, HexDisplayShowsBothNibbles) {
+    DeviceWindow* w = Open(HexDisplay);
+    ExpectDigit(Picture(w), HexLeftMids, 0x77, "left 0");
+    ExpectDigit(Picture(w), HexRightMids, 0x77, "right 0");
+    Library().OutputSim(handle, 0xA5, 0);
+    const QImage image = Picture(w);
+    ExpectDigit(image, HexLeftMids, 0x3F, "A");
+    ExpectDigit(image, HexRightMids, 0x6D, "5");
+}
+
+TEST_F(DeviceWindowTest, IoPortSwitchClickAndLeds) {
+    DeviceWindow* w = Open(IoPort);
+    Library().OutputSim(handle, 0x0F, 0);
+    QImage image = Picture(w);
+    const int xs[8] = {44, 53, 62, 71, 99, 108, 117, 126};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(image.pixelColor(xs[i] + 4, 104), i >= 4 ? On : OffLed) << i;
+
+    auto* leftmost = w->surface()->findChild<DeviceButton*>("128");
+    ASSERT_NE(leftmost, nullptr);
+    EXPECT_EQ(leftmost->geometry(), QRect(52, 20, 7, 14));
+    const QColor before = leftmost->grab().toImage().pixelColor(3, 2);
+    leftmost->click();
+    EXPECT_EQ(static_cast<uint8_t>(Library().InputSim(handle, 0)), 0x80);
+    EXPECT_NE(leftmost->grab().toImage().pixelColor(3, 2), before);  // the lever moved
+    EXPECT_EQ(Library().Find(handle)->out[0], 0x0F);
+}
+
+TEST_F(DeviceWindowTest, DipSwitchButtonsSitWhereTheBoardHasThem) {
+    DeviceWindow* w = Open(DipSwitchInput);
+    for (int i = 0; i < 8; ++i) {
+        auto* b = w->surface()->findChild<DeviceButton*>(QString::number(128 >> i));
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_EQ(b->geometry(), QRect(26 + 9 * i, 133, 7, 14));
+    }
+    w->surface()->findChild<DeviceButton*>("128")->click();
+    w->surface()->findChild<DeviceButton*>("128")->click();
+    EXPECT_EQ(Library().InputSim(handle, 0), 0);
+}
+
+TEST_F(DeviceWindowTest, UserCloseDestroysTheWindowAndItsTimers) {
+    QPointer<DeviceWindow> w = Open(ParallelOutput);
+    w->SetTimer(1, 5);
+    QPointer<QTimer> timer = w->findChild<QTimer*>();
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    w->close();
+    EXPECT_EQ(Library().QuerySim(handle), 0);
+    EXPECT_EQ(Library().CloseSim(handle), -1);
+    EXPECT_FALSE(timer && timer->isActive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(timer);
+}
+
+TEST_F(DeviceWindowTest, CloseSimDestroysTheWindowAtOnce) {
+    QPointer<DeviceWindow> w = Open(HexDisplay);
+    EXPECT_EQ(Library().CloseSim(handle), 1);
+    EXPECT_FALSE(w);
+}
+
+TEST_F(DeviceWindowTest, PrinterOptionOutsideItsPicturesDrawsNone) {
+    DeviceWindow* w = Open(SimplePrinter);
+    for (int option : {0, 7, -1, 1000}) {
+        Library().SetOptionSim(handle, option);
+        const QImage image = Picture(w);
+        EXPECT_EQ(image.size(), QSize(482, 326));
+    }
+}
+
+TEST_F(DeviceWindowTest, OpeningAMenuShowsTheOptionChecks) {
+    DeviceWindow* w = Open(IrqFlipFlop);
+    Library().Find(handle)->option = 1;
+    QMenu* menu = w->findChild<QMenuBar*>()->actions().first()->menu();
+    emit menu->aboutToShow();
+    const auto items = menu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "&Enable");
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+}
+
+} // namespace
+} // namespace panelux

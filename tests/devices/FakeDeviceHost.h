@@ -1,0 +1,64 @@
+#pragma once
+// A host that records what the library asks of its windows and boxes.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/DeviceLibrary.h"
+
+namespace panelux::test {
+
+struct FakeView final : DeviceView {
+    struct Mark {
+        bool whole;
+        DeviceRect area;
+        bool erase;
+    };
+    void Invalidate(const DeviceRect* area, bool erase) override {
+        marks.push_back({area == nullptr, area ? *area : DeviceRect{}, erase});
+    }
+    void UpdateNow() override { ++updates; }
+    void CheckMenuItem(int id, bool checked) override { checks[id] = checked; }
+    void SetTimer(int id, int periodMs) override { timers[id] = periodMs; }
+    void KillTimer(int id) override { timers.erase(id); }
+
+    std::vector<Mark> marks;
+    int updates = 0;
+    std::map<int, bool> checks;
+    std::map<int, int> timers;
+    bool shown = false;
+};
+
+struct FakeHost final : DeviceHost {
+    void ShowMessage(const char* text, const char* caption) override {
+        messages.push_back(std::string(caption) + ": " + text);
+    }
+    DeviceView* CreateDeviceWindow(SimDevice&) override {
+        if (refuseWindows) return nullptr;
+        views.push_back(std::make_unique<FakeView>());
+        return views.back().get();
+    }
+    void ShowDeviceWindow(DeviceView& view) override { static_cast<FakeView&>(view).shown = true; }
+    void DestroyDeviceWindow(DeviceView& view) override {
+        ++destroyed;
+        // The real window reports its destruction, as this does.
+        for (int slot = 0; slot < MaxDevices; ++slot) library->WindowDestroyed(slot, &view);
+    }
+
+    DeviceLibrary* library = nullptr;
+    std::vector<std::unique_ptr<FakeView>> views;
+    std::vector<std::string> messages;
+    bool refuseWindows = false;
+    int destroyed = 0;
+};
+
+struct LibraryFixture {
+    LibraryFixture() { host.library = &library; }
+    FakeView& ViewOf(int handle) { return static_cast<FakeView&>(*library.Find(handle)->window); }
+    FakeHost host;
+    DeviceLibrary library{host};
+};
+
+} // namespace panelux::test

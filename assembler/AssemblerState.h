@@ -1,0 +1,152 @@
+#pragma once
+// The assembler's one run state. RunAssembler makes a fresh one for every run
+// and hands it to every part of the assembler; a test can make its own.
+
+#include "assembler/OperandRecord.h"
+#include "assembler/SymbolTable.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace assembler {
+
+constexpr int LineBufferSize = 4096;
+constexpr int MaxLineLength = LineBufferSize - 2;  // characters read per line, newline included
+constexpr int ListingCodeSize = 120;
+constexpr int MaxIncludeName = 256;
+constexpr int MaxIncludeDepth = 64;
+constexpr int MaxConditionalDepth = 19;  // levels with a state; the 20th is refused
+
+struct FileCloser {
+    void operator()(std::FILE* f) const
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// One open source file; the records form the source-file stack.
+struct SourceFileRecord {
+    std::string path;  // as opened, "/" separators
+    int savedLine = 0; // FileLineNumber while a file it includes is read
+    FileHandle stream;
+    dev_t device = 0;  // identity of the opened file, for the recursion check
+    ino_t inode = 0;
+    SourceFileRecord* child = nullptr;
+    SourceFileRecord* parent = nullptr;
+};
+
+struct ConditionalStack {
+    int depth = 0;      // open #if levels
+    int skipLevel = 0;  // 0 while assembling, else the level being skipped
+    int state[MaxConditionalDepth + 1] = {};  // levels 1..19: 0 none taken, 1 taken, 2 #else seen
+};
+
+struct ExpressionState {
+    int Depth = 0;
+    int EndFlag = 0;
+    int ErrorFlag = 0;
+    SymbolEntry* UndefinedSymbol = nullptr;
+};
+
+struct SRecordBuilder {
+    int kind = 1;    // 1, 2, 3 data; 7, 8, 9 termination
+    int count = 0;   // address bytes, then data bytes
+    int addressBytes = 2;
+    uint8_t bytes[32] = {};
+};
+
+enum SRecordKind { SRecordData = 0, SRecordTermination = 1 };
+
+struct AssemblerRunState {
+    // Options and files of the run
+    int WarningsEnabled = 0;
+    int ListingRequested = 0;
+    int SymbolListingRequested = 0;
+    std::string SourcePath;
+    std::string StartupDirectory;
+    std::string SourceBaseName;
+    int CpuModel = 1;
+
+    // Passes, addresses, counts
+    int SecondPass = 0;
+    uint32_t LocationCounter = 0;
+    uint32_t LineStartAddress = 0;
+    uint32_t StatementAddress = 0;
+    int FileLineNumber = 0;
+    int PassLineNumber = 0;
+    int ListingLineNumber = 0;
+    int ErrorCount = 0;
+    int WarningCount = 0;
+    int EndSeen = 0;
+
+    // The current line
+    char LineBuffer[LineBufferSize] = {};
+    const char* ScanCursor = LineBuffer;
+    int EndOfStatement = 0;
+    int LineErrorReported = 0;
+    int LabelPresent = 0;
+    int LabelConsumed = 0;
+    int LineHasAddress = 0;
+    uint8_t ListingCode[ListingCodeSize] = {};
+    int ListingCodeCount = 0;
+    int ByteListing = 0;
+    int ForwardReferenceSeen = 0;
+
+    // Listing controls and start addresses
+    int ListingOn = 0;
+    int NolistPending = 0;
+    int ListConditional = 0;
+    int IncludeMarker = 0;
+    int EntryAddressDefined = 0;
+    uint32_t EntryAddress = 0;
+    int FirstOrgAddressDefined = 0;
+    uint32_t FirstOrgAddress = 0;
+    int PhaseErrorMark = 0;
+    int PhaseErrorReported = 0;
+
+    // Lexical scanning
+    char TokenText[MaxSymbolName + 1] = {};
+    int32_t TokenValue = 0;
+    int LastTokenKind = 0;
+
+    ExpressionState Expression;
+    ConditionalStack Conditionals;
+    SymbolTable Symbols;
+    SymbolEntry OverflowScratch = {};  // answered by ReferenceSymbol after the fatal overflow
+    SRecordBuilder SRecord;
+    OperandRecord DirectiveOperand;  // operand record of the directives
+
+    // Source-file stack (top is the newest) and output files
+    std::vector<std::unique_ptr<SourceFileRecord>> SourceStack;
+    std::string LastClosedFile;  // names diagnostics once the stack is empty
+    FileHandle ListingFile;
+    FileHandle SRecordFile;
+    std::string ListingFileName;
+    std::string SRecordFileName;
+    int ListingWriteFailed = 0;
+    int SRecordWriteFailed = 0;
+
+    // Set by the fatal symbol-table overflow; the run unwinds and ends.
+    int FatalError = 0;
+};
+
+// The record on top of the source-file stack, or null.
+SourceFileRecord* CurrentSourceFile(AssemblerRunState& st);
+
+// Sets EndOfStatement at once.
+void MarkEndOfStatement(AssemblerRunState& st);
+// Skips blanks and tabs; sets EndOfStatement at a newline or the end of the text.
+void CheckEndOfStatement(AssemblerRunState& st);
+
+} // namespace assembler
+
+namespace assembler {
+// One whole run over the given state (RunAssembler makes a fresh one).
+int RunAssemblerWith(AssemblerRunState& st, const char* commandLine);
+} // namespace assembler

@@ -1,0 +1,221 @@
+#include "assembler/Lexer.h"
+
+#include "assembler/AssemblerState.h"
+#include "assembler/Diagnostics.h"
+
+#include <cstring>
+
+namespace assembler {
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+bool IsIdentifierTail(char c)
+{
+    return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '$' || Byte(c) == 0xE4 ||
+           Byte(c) == 0xE5 || Byte(c) == 0xF6;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The register names, each recognised only when no term character follows.
+struct RegisterName {
+    const char* name;
+    int kind;
+    int value;
+};
+
+const RegisterName RegisterNames[] = {
+    {"sp", TokenAddressRegister, 23},   {"pc", TokenPC, 32},
+    {"sr", TokenSpecialRegister, RegisterSR},   {"ccr", TokenSpecialRegister, RegisterCCR},
+    {"sfc", TokenSpecialRegister, RegisterSFC}, {"dfc", TokenSpecialRegister, RegisterDFC},
+    {"vbr", TokenSpecialRegister, RegisterVBR}, {"usp", TokenSpecialRegister, RegisterUSP},
+};
+
+struct OperatorName {
+    const char* text;
+    int kind;
+};
+
+// Two-character operators are tried before the single ones.
+const OperatorName Operators[] = {
+    {"==", TokenEqual},      {"!=", TokenNotEqual},   {"<=", TokenLessEqual},  {">=", TokenGreaterEqual},
+    {"||", TokenLogicalOr},  {"&&", TokenLogicalAnd}, {"<<", TokenShiftLeft},  {">>", TokenShiftRight},
+    {"%%", TokenRemainder},  {"=", TokenAssign},      {"<", TokenLess},        {">", TokenGreater},
+    {"(", TokenOpenParen},   {")", TokenCloseParen},  {"!", TokenNot},         {"~", TokenComplement},
+    {"&", TokenAnd},         {"|", TokenOr},          {"^", TokenXor},         {"-", TokenMinus},
+    {"+", TokenPlus},        {"*", TokenTimes},       {"/", TokenDivide},
+};
+
+// The register kind of the name at p (cursor moved behind it), or 0.
+int MatchRegister(AssemblerRunState& st, const char*& p)
+{
+    char c0 = Lower(p[0]);
+    if ((c0 == 'd' || c0 == 'a') && p[1] >= '0' && p[1] <= '7' && !IsTermCharacter(p[2])) {
+        int n = p[1] - '0';
+        st.TokenValue = c0 == 'd' ? 8 + n : 16 + n;
+        p += 2;
+        return c0 == 'd' ? TokenDataRegister : TokenAddressRegister;
+    }
+    for (const RegisterName& r : RegisterNames) {
+        size_t len = std::strlen(r.name);
+        size_t i = 0;
+        while (i < len && Lower(p[i]) == r.name[i])
+            ++i;
+        if (i == len && !IsTermCharacter(p[len])) {
+            st.TokenValue = r.value;
+            p += len;
+            return r.kind;
+        }
+    }
+    return 0;
+}
+
+// Reads the digits of a number after its prefix; kind 0 on a bad digit.
+int ScanDigits(AssemblerRunState& st, const char*& p, int base, const char* message)
+{
+    uint32_t value = 0;
+    while (IsTermCharacter(*p)) {
+        char c = *p;
+        int digit = -1;
+        if (IsDigit(c))
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0 || digit >= base) {
+            st.ScanCursor = p;
+            ReportError(st, message);
+            return TokenEnd;
+        }
+        value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+        ++p;
+    }
+    st.TokenValue = static_cast<int32_t>(value);
+    st.LastTokenKind = TokenNumber;
+    st.ScanCursor = p;
+    return TokenNumber;
+}
+
+} // namespace
+
+bool IsScanBlank(char c) { return static_cast<signed char>(c) <= 32; }
+
+bool IsTermCharacter(char c)
+{
+    if (static_cast<signed char>(c) <= 32)
+        return false;
+    return std::strchr("!%&()*+,-./:;<=>[]^{|}~", c) == nullptr;
+}
+
+void ClearOperandRecord(OperandRecord& record) { record = OperandRecord{}; }
+
+bool ScanIdentifierAt(AssemblerRunState& st, const char* text, const char** end)
+{
+    const char* p = text;
+    if (!(IsAsciiLetter(*p) || *p == '_'))
+        return false;
+    ++p;
+    while (IsIdentifierTail(*p))
+        ++p;
+    // An identifier must not run into any other byte of 0x80 and above.
+    if (Byte(*p) >= 0x80)
+        return false;
+    size_t len = static_cast<size_t>(p - text);
+    if (len > static_cast<size_t>(MaxSymbolName))
+        len = MaxSymbolName;
+    std::memcpy(st.TokenText, text, len);
+    st.TokenText[len] = '\0';
+    *end = p;
+    return true;
+}
+
+bool ScanIdentifier(AssemblerRunState& st)
+{
+    const char* end = nullptr;
+    if (!ScanIdentifierAt(st, st.ScanCursor, &end))
+        return false;
+    st.ScanCursor = end;
+    return true;
+}
+
+int NextToken(AssemblerRunState& st, int mode)
+{
+    st.TokenText[0] = '\0';
+    st.TokenValue = 0;
+    const char* p = st.ScanCursor;
+
+    const char* start = p;
+    if (int kind = MatchRegister(st, p)) {
+        st.ScanCursor = p;
+        return kind;
+    }
+
+    if (mode == OperatorMode) {
+        for (const OperatorName& op : Operators) {
+            size_t len = std::strlen(op.text);
+            if (std::strncmp(p, op.text, len) == 0) {
+                st.ScanCursor = p + len;
+                st.LastTokenKind = op.kind;
+                return op.kind;
+            }
+        }
+    }
+
+    if (p[0] == '\'' && p[1] != '\0' && p[2] == '\'') {
+        st.TokenValue = static_cast<signed char>(p[1]);
+        st.LastTokenKind = TokenNumber;
+        st.ScanCursor = p + 3;
+        return TokenNumber;
+    }
+    if (p[0] == '$' || (p[0] == '0' && p[1] == 'x')) {
+        p += p[0] == '$' ? 1 : 2;
+        if (start[0] == '$' && *p == 'x')
+            ++p;
+        return ScanDigits(st, p, 16, "Illegal hexadecimal digit");
+    }
+    if (p[0] == '@') {
+        ++p;
+        return ScanDigits(st, p, 8, "Illegal octal digit");
+    }
+    if (p[0] == '%') {
+        ++p;
+        return ScanDigits(st, p, 2, "Illegal binary digit");
+    }
+    if (IsDigit(p[0]))
+        return ScanDigits(st, p, 10, "Illegal decimal digit");
+    if (ScanIdentifier(st))
+        return TokenIdentifier;
+
+    // The terminator is never stepped over.
+    if (*p == '\0') {
+        st.LastTokenKind = TokenEnd;
+        return TokenEnd;
+    }
+    int kind = static_cast<signed char>(*p);
+    st.ScanCursor = p + 1;
+    st.LastTokenKind = kind;
+    return kind;
+}
+
+int ExpectComma(AssemblerRunState& st)
+{
+    char c = *st.ScanCursor;
+    if (c != '\0')
+        ++st.ScanCursor;
+    if (c == ',')
+        return 0;
+    ReportError(st, "Bad delimiter");
+    return 1;
+}
+
+void SkipSpacesAndTabs(AssemblerRunState& st)
+{
+    while (*st.ScanCursor == ' ' || *st.ScanCursor == '\t')
+        ++st.ScanCursor;
+}
+
+} // namespace assembler

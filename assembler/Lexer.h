@@ -1,0 +1,73 @@
+#pragma once
+// Lexical primitives: every scanner of the assembler reads the line only through
+// these and the run state's ScanCursor.
+
+#include "assembler/OperandRecord.h"
+
+namespace assembler {
+
+struct AssemblerRunState;
+
+// Token kinds answered by NextToken. A single character that is no operator
+// comes back as its code taken as a signed byte.
+enum TokenKind : int {
+    TokenEnd = 0,
+    TokenPC = 258,
+    TokenDataRegister = 259,
+    TokenAddressRegister = 260,
+    TokenSpecialRegister = 262,
+    TokenAssign = 263,       // =
+    TokenEqual = 264,        // ==
+    TokenNotEqual = 265,     // !=
+    TokenLessEqual = 266,    // <=
+    TokenGreaterEqual = 267, // >=
+    TokenLogicalOr = 268,    // ||
+    TokenLogicalAnd = 270,   // &&
+    TokenNot = 271,          // !
+    TokenComplement = 272,   // ~
+    TokenXor = 273,          // ^
+    TokenMinus = 274,        // -
+    TokenPlus = 275,         // +
+    TokenTimes = 276,        // *
+    TokenDivide = 277,       // /
+    TokenShiftLeft = 278,    // <<
+    TokenShiftRight = 279,   // >>
+    TokenAnd = 280,          // &
+    TokenOr = 281,           // |
+    TokenNumber = 282,
+    TokenIdentifier = 283,
+    TokenLess = 290,         // <
+    TokenGreater = 291,      // >
+    TokenRemainder = 292,    // %%
+    TokenOpenParen = 293,    // (
+    TokenCloseParen = 294,   // )
+};
+
+enum TokenMode : int { OperatorMode = 0, PlainMode = 1 };
+
+// TokenValue of the special registers.
+constexpr int RegisterSR = 128;
+constexpr int RegisterCCR = 192;
+constexpr int RegisterSFC = 4096;
+constexpr int RegisterDFC = 4097;
+constexpr int RegisterUSP = 6144;
+constexpr int RegisterVBR = 6145;
+
+// A blank here: any byte up to 0x20 and any byte of 0x80 and above.
+bool IsScanBlank(char c);
+// A character that continues a number or a register name.
+bool IsTermCharacter(char c);
+
+// An identifier at the ScanCursor into TokenText (cut at MaxSymbolName
+// characters; the cursor moves behind all of it). False, cursor unmoved, when none.
+bool ScanIdentifier(AssemblerRunState& st);
+// The same at any text, leaving the ScanCursor alone; *end is set behind it.
+bool ScanIdentifierAt(AssemblerRunState& st, const char* text, const char** end);
+// The next token at the ScanCursor; blanks are not skipped.
+int NextToken(AssemblerRunState& st, int mode);
+// Takes one character: 0 for ',', else "Bad delimiter" and 1.
+int ExpectComma(AssemblerRunState& st);
+// Skips blanks and tabs (only those two) at the ScanCursor.
+void SkipSpacesAndTabs(AssemblerRunState& st);
+
+} // namespace assembler

@@ -1,0 +1,18 @@
+#pragma once
+// The '#' preprocessor: #define, #error and conditional blocks.
+
+namespace assembler {
+
+struct AssemblerRunState;
+
+constexpr int PreprocessorLineSize = 512;
+
+// The rest of a line after '#' and its blanks: 1 when the keyword is known
+// (the line is done), 0 when it is not.
+int ProcessPreprocessorLine(AssemblerRunState& st, const char* text);
+// True while no conditional block is being skipped.
+bool ConditionalLinesActive(const AssemblerRunState& st);
+bool IsPreprocSymbolDefined(AssemblerRunState& st, const char* name);
+void ResetConditionalStack(AssemblerRunState& st);
+
+} // namespace assembler

@@ -1,0 +1,105 @@
+#include "assembler/SRecordWriter.h"
+
+#include "assembler/AssemblerState.h"
+#include "assembler/Diagnostics.h"
+
+#include <cstdio>
+
+namespace assembler {
+namespace {
+
+void AddListingByte(AssemblerRunState& st, uint8_t byte)
+{
+    if (st.ListingCodeCount < ListingCodeSize)
+        st.ListingCode[st.ListingCodeCount++] = byte;
+}
+
+} // namespace
+
+void StartSRecord(AssemblerRunState& st, int kind, uint32_t address)
+{
+    SRecordBuilder& r = st.SRecord;
+    int width = address < 0x10000u ? 2 : address < 0x1000000u ? 3 : 4;
+    if (kind == SRecordTermination)
+        r.kind = width == 2 ? 9 : width == 3 ? 8 : 7;
+    else
+        r.kind = width - 1;
+    r.addressBytes = width;
+    for (int i = 0; i < width; ++i)
+        r.bytes[i] = static_cast<uint8_t>(address >> (8 * (width - 1 - i)));
+    r.count = width;
+}
+
+void WriteSRecord(AssemblerRunState& st)
+{
+    const SRecordBuilder& r = st.SRecord;
+    unsigned sum = static_cast<unsigned>(r.count + 1);
+    std::string line = FormatText("S%d%2.2X", r.kind, r.count + 1);
+    for (int i = 0; i < r.count; ++i) {
+        line += FormatText("%2.2X", r.bytes[i]);
+        sum += r.bytes[i];
+    }
+    line += FormatText("%2.2X\r\n", ~sum & 0xFFu);
+    std::FILE* f = st.SRecordFile.get();
+    if (f && std::fputs(line.c_str(), f) == EOF)
+        st.SRecordWriteFailed = 1;
+}
+
+void FlushSRecord(AssemblerRunState& st)
+{
+    if (!st.SecondPass)
+        return;
+    SRecordBuilder& r = st.SRecord;
+    bool isData = r.kind >= 1 && r.kind <= 3;
+    if (isData && r.count == r.addressBytes)
+        return;
+    WriteSRecord(st);
+    r.count = r.addressBytes;  // written: nothing left to write twice
+}
+
+void AppendSRecordByte(AssemblerRunState& st, uint8_t byte)
+{
+    if (st.SRecord.count >= 32) {
+        FlushSRecord(st);
+        StartSRecord(st, SRecordData, st.LocationCounter);
+    }
+    st.SRecord.bytes[st.SRecord.count++] = byte;
+    ++st.LocationCounter;
+}
+
+void EmitByte(AssemblerRunState& st, uint8_t byte)
+{
+    if (!st.SecondPass) {
+        ++st.LocationCounter;
+        return;
+    }
+    AppendSRecordByte(st, byte);
+    st.ByteListing = 1;
+    AddListingByte(st, byte);
+}
+
+void EmitWord(AssemblerRunState& st, uint16_t word)
+{
+    if (st.LocationCounter & 1) {
+        ReportError(st, "(F1011) Bad Alignment, can't continue");
+        return;
+    }
+    if (!st.SecondPass) {
+        st.LocationCounter += 2;
+        return;
+    }
+    uint8_t high = static_cast<uint8_t>(word >> 8);
+    uint8_t low = static_cast<uint8_t>(word);
+    AddListingByte(st, high);
+    AddListingByte(st, low);
+    AppendSRecordByte(st, high);
+    AppendSRecordByte(st, low);
+}
+
+void EmitLong(AssemblerRunState& st, uint32_t value)
+{
+    EmitWord(st, static_cast<uint16_t>(value >> 16));
+    EmitWord(st, static_cast<uint16_t>(value));
+}
+
+} // namespace assembler

@@ -1,0 +1,23 @@
+#pragma once
+// Code emission and the Motorola S-record file.
+
+#include <cstdint>
+
+namespace assembler {
+
+struct AssemblerRunState;
+
+// Pass 1 only advances the LocationCounter; pass 2 also fills the listing code
+// and the S-record.
+void EmitByte(AssemblerRunState& st, uint8_t byte);
+// "(F1011) Bad Alignment, can't continue" at an odd address, and nothing emitted.
+void EmitWord(AssemblerRunState& st, uint16_t word);
+// Upper half first, each half checked like EmitWord.
+void EmitLong(AssemblerRunState& st, uint32_t value);
+
+void StartSRecord(AssemblerRunState& st, int kind, uint32_t address);  // kind: SRecordKind
+void FlushSRecord(AssemblerRunState& st);
+void AppendSRecordByte(AssemblerRunState& st, uint8_t byte);
+void WriteSRecord(AssemblerRunState& st);
+
+} // namespace assembler

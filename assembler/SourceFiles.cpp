@@ -1,0 +1,198 @@
+#include "assembler/SourceFiles.h"
+
+#include "assembler/AssemblerState.h"
+#include "assembler/Diagnostics.h"
+#include "assembler/InstructionHook.h"
+#include "shell/StringUtils.h"
+
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+namespace assembler {
+namespace {
+
+std::string JoinPath(const std::string& directory, const std::string& name)
+{
+    if (directory.empty())
+        return name;
+    if (directory.back() == '/')
+        return directory + name;
+    return directory + "/" + name;
+}
+
+// Opens a readable file that is not a directory.
+FileHandle OpenForReading(const std::string& path, struct stat& info)
+{
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)))
+        file.reset();
+    return file;
+}
+
+} // namespace
+
+SourceFileRecord* CurrentSourceFile(AssemblerRunState& st)
+{
+    return st.SourceStack.empty() ? nullptr : st.SourceStack.back().get();
+}
+
+const char* CurrentFileName(AssemblerRunState& st)
+{
+    SourceFileRecord* top = CurrentSourceFile(st);
+    return top ? top->path.c_str() : st.LastClosedFile.c_str();
+}
+
+int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
+{
+    size_t length = std::strlen(name);
+    if (nameLimit >= 0 && length > static_cast<size_t>(nameLimit)) {
+        ReportError(st, "(F1034)");
+        return 0;
+    }
+    // Both separators are accepted; what is opened uses "/", doubled ones collapsed.
+    std::vector<char> source(name, name + length + 1);
+    std::vector<char> collapsed(length + 1);
+    ToBackslashPath(collapsed.data(), source.data());
+    ToForwardSlashes(collapsed.data());
+    std::string p = collapsed.data();
+
+    struct stat info = {};
+    FileHandle stream;
+    std::string opened;
+    bool absolute = !p.empty() && (p[0] == '/' || (p.size() > 1 && p[1] == ':'));
+    std::vector<std::string> candidates{p};
+    if (!absolute) {
+        if (SourceFileRecord* top = CurrentSourceFile(st)) {
+            std::vector<char> dir(top->path.size() + 1);
+            GetDirectoryPart(dir.data(), top->path.c_str());
+            if (dir[0])
+                candidates.push_back(JoinPath(dir.data(), p));
+        }
+        if (!st.StartupDirectory.empty())
+            candidates.push_back(JoinPath(st.StartupDirectory, p));
+    }
+    for (const std::string& candidate : candidates) {
+        stream = OpenForReading(candidate, info);
+        if (stream) {
+            opened = candidate;
+            break;
+        }
+    }
+    if (!stream)
+        return 0;
+
+    // Recursion is judged on the file itself, whatever name reached it.
+    for (const auto& record : st.SourceStack) {
+        if (record->device == info.st_dev && record->inode == info.st_ino) {
+            ReportWarning(st, "Recursion in file stack, file ignored");
+            return 1;
+        }
+    }
+    if (static_cast<int>(st.SourceStack.size()) >= MaxIncludeDepth) {
+        ReportError(st, "Include files nested too deeply, file ignored");
+        return 1;
+    }
+
+    if (SourceFileRecord* top = CurrentSourceFile(st))
+        top->savedLine = st.FileLineNumber;
+    st.FileLineNumber = 0;
+
+    auto record = std::make_unique<SourceFileRecord>();
+    record->path = opened;
+    record->stream = std::move(stream);
+    record->device = info.st_dev;
+    record->inode = info.st_ino;
+    record->parent = CurrentSourceFile(st);
+    if (record->parent)
+        record->parent->child = record.get();
+    st.SourceStack.push_back(std::move(record));
+    return 1;
+}
+
+int PopSourceFile(AssemblerRunState& st)
+{
+    st.LabelPresent = 0;
+    if (st.SourceStack.empty())
+        return 0;
+    st.LastClosedFile = st.SourceStack.back()->path;
+    st.SourceStack.pop_back();
+    SourceFileRecord* parent = CurrentSourceFile(st);
+    if (!parent)
+        return 0;
+    parent->child = nullptr;
+    st.FileLineNumber = parent->savedLine;
+    st.IncludeMarker = 1;
+    return 1;
+}
+
+void ClearSourceStack(AssemblerRunState& st)
+{
+    while (!st.SourceStack.empty())
+        st.SourceStack.pop_back();
+}
+
+namespace {
+
+// Up to MaxLineLength characters of the next line, its newline included; CR LF
+// becomes one newline. 0 when the file has nothing more.
+int ReadLineFromFile(std::FILE* f, char* buffer)
+{
+    int n = 0;
+    while (n < MaxLineLength) {
+        int c = std::getc(f);
+        if (c == EOF)
+            break;
+        if (c == '\r') {
+            int next = std::getc(f);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, f);
+        }
+        buffer[n++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    buffer[n] = '\0';
+    return n;
+}
+
+} // namespace
+
+int ReadSourceLine(AssemblerRunState& st)
+{
+    if (st.EndSeen)
+        return PopSourceFile(st);
+
+    st.ListingCodeCount = 0;
+    st.LineHasAddress = 0;
+    st.LineErrorReported = 0;
+    st.LabelConsumed = 0;
+    st.LabelPresent = 0;
+    st.ByteListing = 0;
+    st.EndOfStatement = 0;
+    st.ForwardReferenceSeen = 0;
+    ClearInstructionLineFlags(st);
+
+    int length = 0;
+    for (;;) {
+        SourceFileRecord* top = CurrentSourceFile(st);
+        if (!top)
+            return 0;
+        length = ReadLineFromFile(top->stream.get(), st.LineBuffer);
+        if (length > 0)
+            break;
+        if (!PopSourceFile(st))
+            return 0;
+    }
+    ++st.FileLineNumber;
+    ++st.PassLineNumber;
+    ++st.ListingLineNumber;
+    st.ScanCursor = st.LineBuffer;
+    if (length >= MaxLineLength)
+        ReportWarning(st, "Source line is to long");
+    return 1;
+}
+
+} // namespace assembler

@@ -1,0 +1,57 @@
+#pragma once
+// The symbol table: labels, equ and #define symbols, and names only referenced.
+// A hash of 256 chains over entries handed out from blocks of 200.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace assembler {
+
+struct AssemblerRunState;
+
+enum SymbolFlags : uint32_t {
+    SymDefined = 0x1,
+    SymMultiplyDefined = 0x2,
+    SymUndefined = 0x20,
+    SymPhaseExempt = 0x40,
+    SymPreprocDefine = 0x400,
+    SymForwardReferenced = 0x2000,
+};
+
+// Longest name kept; longer identifiers are cut here wherever they are met,
+// so a definition and its references still match.
+constexpr int MaxSymbolName = 127;
+constexpr int SymbolBuckets = 256;
+constexpr int SymbolBlockSize = 200;
+constexpr int MaxSymbolBlocks = 200;
+
+struct SymbolEntry {
+    char name[MaxSymbolName + 1];
+    int definitionLine;
+    uint32_t value;
+    int firstForwardReferenceLine;
+    uint32_t flags;
+    SymbolEntry* next;
+};
+
+struct SymbolTable {
+    SymbolEntry* buckets[SymbolBuckets] = {};
+    std::vector<std::unique_ptr<SymbolEntry[]>> blocks;
+    int usedInBlock = 0;  // entries handed out from the last block
+};
+
+void InitSymbolTable(AssemblerRunState& st);
+void FreeSymbolTable(AssemblerRunState& st);
+SymbolEntry* AllocSymbolEntry(AssemblerRunState& st);
+// Null when the name is present ("(F1024)") or on the fatal overflow.
+SymbolEntry* InsertSymbol(AssemblerRunState& st, const char* name, uint32_t value, int definitionLine,
+                          uint32_t flags);
+SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name);
+void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int phaseCheck);
+// Never null: after the fatal overflow it answers a scratch entry that counts as undefined.
+SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text);
+void ResetPreprocSymbols(AssemblerRunState& st);
+void ListSymbols(AssemblerRunState& st);
+
+} // namespace assembler

@@ -1,0 +1,33 @@
+// Assembles without the IDE: the single argument is the assembler's command
+// line; what the Output window would receive goes to standard output.
+// Exit status 0 when the run had no error, else 1.
+
+#include "assembler/Assembler.h"
+#include "platform/ShellServices.h"
+
+#include <cstdio>
+
+namespace {
+
+struct ConsoleServices : platform::ShellServices {
+    void AppendOutputText(const char* text) override { std::fputs(text, stdout); }
+    void ProgramFatalError(const char* text) override { std::fprintf(stderr, "FATAL ERROR: %s\n", text); }
+    // The run unwinds and the tool then fails.
+    void EndProcess(int) override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: run_assembler \"<options> <source>\"\n");
+        return 2;
+    }
+    ConsoleServices services;
+    platform::SetShellServices(&services);
+    int result = RunAssembler(argv[1]);
+    std::fflush(stdout);
+    platform::SetShellServices(nullptr);
+    return result == 1 ? 0 : 1;
+}

@@ -29,6 +29,10 @@ void CheckEnableItem(SimDevice& d, DeviceView& view) {
     view.CheckMenuItem(DisableItem, !enabled);
 }
 
+// The status registers the printer and the drill read before their first event.
+void SetUpPrinter(SimDevice& d) { d.in[1] = 7; }
+void SetUpDrill(SimDevice& d) { d.in[1] = 2; }
+
 bool KeyboardMasked(const SimDevice& d) { return (d.option & 0xF0) == 0; }
 bool FlipFlopMasked(const SimDevice& d) { return d.option == 0; }
 bool DoorMasked(const SimDevice& d) { return (d.option & 1) == 0; }
@@ -40,11 +44,11 @@ const KindBehaviour Behaviours[LastKind + 1] = {
     /* DipSwitchInput */ {nullptr, WriteDipSwitchInput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
     /* SevenSegmentDisplay */ {SetUpSevenSegment, WriteSevenSegment, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* IrqFlipFlop */ {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, FlipFlopMasked},
-    /* SimplePrinter */ {},
+    /* SimplePrinter */ {SetUpPrinter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* Keyboard */ {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, KeyboardMasked},
     /* Display */ {},
     /* DoorSimulator */ {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, DoorMasked},
-    /* Drill */ {},
+    /* Drill */ {SetUpDrill, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* Console */ {},
     /* IoPort */ {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
     /* HexDisplay */ {SetUpHexDisplay, WriteHexDisplay, nullptr, nullptr, nullptr, nullptr, nullptr},

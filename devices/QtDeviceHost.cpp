@@ -21,6 +21,9 @@ bool cleanUpRegistered = false;
 void ReleaseWithApplication() {
     cleanUpRegistered = false;
     Library().CloseAll();
+    // Windows the user closed wait for a deferred delete that will not come now.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<DeviceWindow*>(w)) delete window;
     ReleaseDrawing();
 }
 

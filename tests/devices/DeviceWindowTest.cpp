@@ -8,6 +8,8 @@
 
 #include "devices/DeviceKinds.h"
 #include "devices/DeviceWindow.h"
+#include "devices/DrawPrimitives.h"
+#include <QPainter>
 #include "devices/QtDeviceHost.h"
 
 namespace panelux {
@@ -191,6 +193,50 @@ TEST_F(DeviceWindowTest, OpeningAMenuShowsTheOptionChecks) {
     EXPECT_EQ(items[0]->text(), "&Enable");
     EXPECT_TRUE(items[0]->isChecked());
     EXPECT_FALSE(items[1]->isChecked());
+}
+
+// The primitives on a white canvas: where each one puts its colour.
+TEST(DrawPrimitives, ShapesSitAtTheirCorners) {
+    struct Probe {
+        int x, y;
+        QColor colour;
+    };
+    struct Case {
+        const char* what;
+        void (*draw)(QPainter&);
+        std::vector<Probe> probes;
+    };
+    const QColor white(255, 255, 255), darkGrey(64, 64, 64), lightGrey(192, 192, 192);
+    const Case cases[] = {
+        {"led on", [](QPainter& p) { DrawLed(p, 10, 30, true); },
+         {{10, 12, On}, {17, 29, On}, {18, 29, white}, {10, 30, white}, {10, 11, white}}},
+        {"led off", [](QPainter& p) { DrawLed(p, 10, 30, false); }, {{13, 20, OffLed}}},
+        {"bar led", [](QPainter& p) { DrawBarLed(p, 10, 30, true); },
+         {{10, 24, On}, {27, 29, On}, {28, 29, white}, {10, 23, white}}},
+        {"round led", [](QPainter& p) { DrawRoundLed(p, 20, 20, false); },
+         {{20, 20, OffLed}, {20, 15, OffLed}, {20, 10, white}}},
+        {"segment", [](QPainter& p) { DrawSegment(p, 5, 35, 20, 20, true); },
+         {{20, 19, On}, {20, 21, On}, {20, 24, white}}},
+        {"thin segment", [](QPainter& p) { DrawThinSegment(p, 5, 35, 20, 20, false); },
+         {{20, 20, OffSegment}, {20, 23, white}}},
+        {"switch on", [](QPainter& p) { DrawSwitchFace(p, 10, 10, 17, 24, true); },
+         {{13, 12, lightGrey}, {13, 20, darkGrey}, {13, 9, white}}},
+        {"switch off", [](QPainter& p) { DrawSwitchFace(p, 10, 10, 17, 24, false); },
+         {{13, 12, darkGrey}, {13, 20, lightGrey}, {17, 20, white}}},
+        {"led row 0x81 at 102,168", [](QPainter& p) { DrawLedRow(p, 102, 168, 0x81); },
+         {{102, 160, On}, {184, 160, On}, {111, 160, OffLed}, {157, 160, OffLed}, {110, 160, white}}},
+    };
+    for (const Case& c : cases) {
+        QImage canvas(220, 200, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter p(&canvas);
+            c.draw(p);
+        }
+        for (const Probe& probe : c.probes)
+            EXPECT_EQ(canvas.pixelColor(probe.x, probe.y), probe.colour)
+                << c.what << " at " << probe.x << "," << probe.y;
+    }
 }
 
 } // namespace

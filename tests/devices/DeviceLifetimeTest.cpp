@@ -1,0 +1,46 @@
+// The library's Qt objects live only while an application object does: each
+// test makes and destroys its own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+
+#include "devices/DeviceKinds.h"
+#include "devices/DeviceWindow.h"
+#include "devices/QtDeviceHost.h"
+
+namespace panelux {
+namespace {
+
+int argc = 1;
+char name[] = "devices_lifetime_test";
+char* argv[] = {name, nullptr};
+
+TEST(DeviceLifetime, NoWindowWithoutAnApplication) {
+    EXPECT_EQ(Library().OpenSim(ParallelOutput, "$1", 0), -1);
+    EXPECT_EQ(Library().QuerySim(0), 0);
+}
+
+TEST(DeviceLifetime, WindowsGoWithTheApplicationAndComeBackWithTheNext) {
+    for (int round = 0; round < 2; ++round) {
+        QPointer<DeviceWindow> open, closedByUser;
+        {
+            QApplication app(argc, argv);
+            const int a = Library().OpenSim(HexDisplay, "$1", 0);
+            const int b = Library().OpenSim(IoPort, "$3", 0);
+            ASSERT_EQ(a, 0) << round;
+            ASSERT_EQ(b, 1) << round;
+            open = static_cast<DeviceWindow*>(Library().Find(a)->window);
+            closedByUser = static_cast<DeviceWindow*>(Library().Find(b)->window);
+            closedByUser->close();  // its delete is still pending when the application goes
+            Library().OutputSim(a, 0x12, 0);
+            EXPECT_FALSE(open->surface()->grab().isNull());
+        }
+        EXPECT_FALSE(open) << round;
+        EXPECT_FALSE(closedByUser) << round;
+        for (int h = 0; h < MaxDevices; ++h) EXPECT_EQ(Library().QuerySim(h), 0) << round;
+    }
+}
+
+} // namespace
+} // namespace panelux

@@ -1,0 +1,65 @@
+#pragma once
+// Message boxes and file dialogs, as one small interface so that every flow that
+// asks the user something runs headless in a test. The program installs the Qt
+// implementation (QtDialogs.h); a test installs a RecordingDialogs.
+// No Qt here: the device library and the headless cores may include it.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Box flags and answers keep the numbers the callers compare with.
+constexpr unsigned MB_OK = 0x00;
+constexpr unsigned MB_OKCANCEL = 0x01;
+constexpr unsigned MB_YESNOCANCEL = 0x03;
+constexpr unsigned MB_YESNO = 0x04;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr unsigned MB_BUTTONMASK = 0x0F;
+constexpr unsigned MB_ICONMASK = 0xF0;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+struct FileFilter {
+    std::string description;  // shown as it stands
+    std::string patterns;     // "*.asm;*.s68"
+};
+
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    std::string title;             // empty: the dialog's own title
+    std::vector<FileFilter> filters;
+    int filterIndex = 0;           // the pair selected when the dialog opens
+    std::string initialName;       // proposed file name or path, may be empty
+    std::string directory;         // empty: the current directory
+    std::string defaultExtension;  // without the dot; empty: none
+    bool pathMustExist = false;    // the chosen file's directory must exist
+    bool fileMustExist = false;
+    bool createPrompt = false;     // a missing file is accepted after a confirmation
+    bool overwritePrompt = false;  // an existing file is replaced only after a confirmation
+};
+
+struct Dialogs {
+    virtual ~Dialogs() = default;
+    // Application-modal box; answers IDOK, IDCANCEL, IDYES or IDNO.
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // True with the chosen path; false when the user cancelled.
+    virtual bool FileDialog(const FileDialogRequest& request, std::string& chosen) = 0;
+};
+
+// The answer of a box dismissed with its first button (IDOK or IDYES).
+int FirstButton(unsigned flags);
+
+// Installs dialogs and returns the ones installed before. With none installed
+// a box answers as if dismissed with its first button and a file dialog cancels.
+Dialogs* SetDialogs(Dialogs* dialogs);
+Dialogs& GetDialogs();
+
+} // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/QtDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace platform {
+namespace {
+
+struct ButtonRow {
+    unsigned buttons;
+    QMessageBox::StandardButtons qt;
+    int dismissed;  // the answer when the box is closed without a button
+};
+
+const ButtonRow buttonRows[] = {
+    {MB_OK, QMessageBox::Ok, IDOK},
+    {MB_OKCANCEL, QMessageBox::Ok | QMessageBox::Cancel, IDCANCEL},
+    {MB_YESNOCANCEL, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, IDCANCEL},
+    {MB_YESNO, QMessageBox::Yes | QMessageBox::No, IDNO},
+};
+
+struct IconRow {
+    unsigned icon;
+    QMessageBox::Icon qt;
+};
+
+const IconRow iconRows[] = {
+    {MB_ICONERROR, QMessageBox::Critical},
+    {MB_ICONQUESTION, QMessageBox::Question},
+    {MB_ICONEXCLAMATION, QMessageBox::Warning},
+    {MB_ICONINFORMATION, QMessageBox::Information},
+};
+
+struct AnswerRow {
+    QMessageBox::StandardButton qt;
+    int answer;
+};
+
+const AnswerRow answerRows[] = {
+    {QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}, {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+
+QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// "*.*" means any file, also one without a dot.
+QString qtFilter(const FileFilter& filter)
+{
+    QStringList patterns;
+    for (const QString& p : fromBytes(filter.patterns).split(';', Qt::SkipEmptyParts))
+        patterns << (p == "*.*" ? QString("*") : p.trimmed());
+    return fromBytes(filter.description) + " (" + patterns.join(' ') + ")";
+}
+
+bool confirm(QWidget* owner, const QString& caption, const QString& text)
+{
+    return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace
+
+
+int QtDialogs::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    const ButtonRow* row = &buttonRows[0];
+    for (const ButtonRow& r : buttonRows)
+        if (r.buttons == (flags & MB_BUTTONMASK))
+            row = &r;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    for (const IconRow& r : iconRows)
+        if (r.icon == (flags & MB_ICONMASK))
+            icon = r.qt;
+    QMessageBox box(icon, fromBytes(caption), fromBytes(text), row->qt, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    QMessageBox::StandardButton pressed = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    for (const AnswerRow& r : answerRows)
+        if (r.qt == pressed)
+            return r.answer;
+    return row->dismissed;
+}
+
+bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen)
+{
+    bool save = request.kind == FileDialogRequest::Kind::Save;
+    QString directory = request.directory.empty() ? QDir::currentPath() : fromBytes(request.directory);
+    QFileDialog dialog(owner, fromBytes(request.title), directory);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QStringList filters;
+    for (const FileFilter& f : request.filters)
+        filters << qtFilter(f);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex]);
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(fromBytes(request.defaultExtension));
+    if (!request.initialName.empty())
+        dialog.selectFile(fromBytes(request.initialName));
+
+    QString caption = dialog.windowTitle();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        QString path = dialog.selectedFiles().first();
+        QFileInfo info(path);
+        if (request.pathMustExist && !info.absoluteDir().exists()) {
+            QMessageBox::warning(&dialog, caption, path + "\nPath does not exist.\nCheck the path and try again.");
+            continue;
+        }
+        if (!save && request.createPrompt && !info.exists() &&
+            !confirm(&dialog, caption, path + "\nThis file does not exist.\nDo you want to create it?"))
+            continue;
+        chosen = path.toUtf8().toStdString();
+        return true;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,329 @@
+#include "shell/Frame.h"
+
+#include "shell/Commands.h"
+#include "shell/MainMenu.h"
+#include "shell/MessageBoxes.h"
+#include "shell/OutputWindow.h"
+#include "shell/StatusBar.h"
+#include "shell/StringUtils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+Frame* FrameWindow = nullptr;
+QMdiArea* MdiClientWindow = nullptr;
+QWidget* SimulatorWindow = nullptr;
+
+namespace {
+
+// The items the frame greys on every menu update; the active child enables its own.
+const int documentCommands[] = {IDM_SAVE, IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_CUT, IDM_COPY,
+                                IDM_PASTE, IDM_DELETE, IDM_SELECTALL, IDM_FINDREPLACE};
+
+constexpr int maxCaptionName = 120;
+
+struct FrameMenuState final : platform::MenuState {
+    explicit FrameMenuState(Frame& frame) : frame(frame) {}
+    void Enable(int id, bool enabled) override
+    {
+        if (QAction* a = frame.action(id))
+            a->setEnabled(enabled);
+    }
+    Frame& frame;
+};
+
+} // namespace
+
+const Frame::CommandRow Frame::commandTable[] = {
+    {IDM_NEW, IDM_NEW, &Frame::runNew},
+    {IDM_OPEN, IDM_OPEN, &Frame::runOpen},
+    {IDM_ACCEL_OPEN, IDM_ACCEL_OPEN, &Frame::runOpen},
+    {IDM_CLOSE, IDM_CLOSE, &Frame::runClose},
+    {IDM_SAVEALL, IDM_SAVEALL, &Frame::runSaveAll},
+    {IDM_EXIT, IDM_EXIT, &Frame::runExit},
+    {IDM_COM1, IDM_COM8, &Frame::runComPort},
+    {IDM_OPENTERMINAL, IDM_OPENTERMINAL, &Frame::runOpenTerminal},
+    {IDM_SIMULATOR, IDM_SIMULATOR, &Frame::runSimulator},
+    {IDM_ASSEMBLE, IDM_ASSEMBLE, &Frame::runAssemble},
+    {IDM_CASCADE, IDM_CASCADE, &Frame::runCascade},
+    {IDM_TILE, IDM_TILE, &Frame::runTile},
+    {IDM_CLOSEALL, IDM_CLOSEALL, &Frame::runCloseAll},
+    {IDM_HELP, IDM_HELP, &Frame::runHelp},
+    {IDM_ABOUT, IDM_ABOUT, &Frame::runAbout},
+    {IDM_SHOWOUTPUT, IDM_SHOWOUTPUT, &Frame::runShowOutput},
+    {IDM_RELOADFILE, IDM_RELOADFILE, &Frame::runReloadFile},
+};
+
+Frame::Frame() : status(new StatusBar(this))
+{
+    setObjectName("VuskFrame");
+    setWindowTitle(ProgramTitle);
+    setStatusBar(status);
+    FrameWindow = this;
+    MdiClientWindow = mdiClient();
+    StatusBarWindow = status;
+    connect(mdiClient(), &QMdiArea::subWindowActivated, this, [this] { UpdateFrameTitle(); });
+    // One path from a click to the command: every item carries its id.
+    connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* a) {
+        if (a->data().isValid())
+            sendCommand(a->data().toInt());
+    });
+}
+
+Frame::~Frame()
+{
+    // The children go after this body; their going must not reach a half-gone frame.
+    mdiClient()->disconnect(this);
+    if (FrameWindow == this) {
+        FrameWindow = nullptr;
+        MdiClientWindow = nullptr;
+        StatusBarWindow = nullptr;
+    }
+}
+
+QMenu* Frame::buildMenu(const MenuSpec& spec, QWidget* parent)
+{
+    auto* m = new QMenu(spec.title, parent);
+    for (const MenuItemSpec& item : spec.items) {
+        if (!item.label) {
+            m->addSeparator();
+        } else if (item.submenu) {
+            QMenu* sub = buildMenu(*item.submenu, m);
+            m->addMenu(sub);
+            terminal = sub;
+        } else {
+            QAction* a = m->addAction(item.label);
+            a->setData(item.id);
+            actions[item.id] = a;
+        }
+    }
+    connect(m, &QMenu::aboutToShow, this, [this, m] {
+        UpdateMenuState(m);
+        if (platform::ChildSubWindow* active = activeChild())
+            if (platform::MdiChild* c = active->child()) {
+                FrameMenuState states(*this);
+                c->updateMenuState(states);
+            }
+    });
+    return m;
+}
+
+int Frame::BuildMainMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    actions.clear();
+    menus.clear();
+    for (const MenuSpec& spec : MainMenuTable()) {
+        QMenu* m = buildMenu(spec, bar);
+        bar->addMenu(m);
+        menus.push_back(m);
+    }
+    return 1;
+}
+
+QAction* Frame::action(int id) const
+{
+    auto it = actions.find(id);
+    return it == actions.end() ? nullptr : it->second;
+}
+
+QMenu* Frame::menu(int index) const
+{
+    return index >= 0 && index < int(menus.size()) ? menus[size_t(index)] : nullptr;
+}
+
+platform::ChildSubWindow* Frame::subWindowOf(QWidget* child) const
+{
+    for (platform::ChildSubWindow* window : childWindows())
+        if (window->widget() == child)
+            return window;
+    return nullptr;
+}
+
+void Frame::UpdateMenuState(QMenu* opening)
+{
+    FrameMenuState states(*this);
+    for (int id : documentCommands)
+        states.Enable(id, false);
+    states.Enable(IDM_SAVEALL, hooks.AnyEditorOpen && hooks.AnyEditorOpen());
+    RefreshMdiMenu();
+    states.Enable(IDM_SIMULATOR, SimulatorWindow == nullptr);
+    if (opening && opening == terminal)
+        UpdateComPortMenu(terminal);
+    UpdateFrameTitle();
+}
+
+void Frame::UpdateComPortMenu(QMenu*)
+{
+    for (int port = 0; port < 8; ++port)
+        if (QAction* a = action(IDM_COM1 + port))
+            a->setEnabled(hooks.ProbeComPort && hooks.ProbeComPort(port) != 0);
+}
+
+void Frame::RefreshMdiMenu()
+{
+    if (QMenu* windows = menu(WindowsMenuIndex))
+        fillWindowList(windows);
+}
+
+void Frame::UpdateFrameTitle()
+{
+    QString name;
+    platform::ChildSubWindow* top = topChild();
+    const char* path = top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
+    if (path) {
+        name = QString::fromUtf8(GetFileNamePart(path)).left(maxCaptionName);
+        platform::MdiChild* editor = top->child();
+        if (editor && editor->command(IDM_ISMODIFIED, 0, false))
+            name += " *";
+    }
+    QString title = QString("Tessik %1").arg(ProgramTitle);
+    if (!name.isEmpty())
+        title += QString(" - [%1]").arg(name);
+    setWindowTitle(title);
+}
+
+void Frame::OpenSourceFileCommand()
+{
+    if (!hooks.OpenEditorWindow)
+        return;
+    SourceFileDialog& record = GetFileDialogState().sourceDialog;
+    if (BrowseSourceFileOpen(record, nullptr, GetSourceFileFilter()))
+        hooks.OpenEditorWindow(0, record.fileName.c_str(), -1);
+}
+
+void Frame::NewSourceFileCommand()
+{
+    if (!hooks.OpenEditorWindow)
+        return;
+    SourceFileDialog& record = GetFileDialogState().sourceDialog;
+    if (BrowseSourceFileSave(record, nullptr, 1, GetSourceFileFilter()))
+        hooks.OpenEditorWindow(1, record.fileName.c_str(), -1);
+}
+
+void Frame::SaveAllEditors()
+{
+    if (hooks.SaveModifiedEditors)
+        hooks.SaveModifiedEditors();
+}
+
+bool Frame::frameCommand(int id, intptr_t param, bool, intptr_t& result)
+{
+    for (const CommandRow& row : commandTable)
+        if (id >= row.first && id <= row.last) {
+            (this->*row.run)(id, param);
+            result = 0;
+            return true;
+        }
+    return false;
+}
+
+void Frame::runNew(int, intptr_t) { NewSourceFileCommand(); }
+
+void Frame::runOpen(int, intptr_t) { OpenSourceFileCommand(); }
+
+void Frame::runClose(int, intptr_t)
+{
+    closeChild(activeChild());
+    UpdateFrameTitle();
+}
+
+void Frame::runSaveAll(int, intptr_t)
+{
+    SaveAllEditors();
+    UpdateFrameTitle();
+}
+
+void Frame::runExit(int, intptr_t) { close(); }
+
+void Frame::runComPort(int id, intptr_t) { sendCommand(IDM_OPENTERMINAL, id - IDM_COM1); }
+
+void Frame::runOpenTerminal(int, intptr_t param)
+{
+    if (hooks.OpenTerminalWindow)
+        hooks.OpenTerminalWindow(int(param));
+}
+
+void Frame::runSimulator(int, intptr_t)
+{
+    if (!hooks.CreateSimulatorWindow)
+        return;
+    if (!BrowseLoadFile())
+        return;
+    const std::string& path = GetFileDialogState().LoadFilePath;
+    if (hooks.ResetDebugTarget)
+        hooks.ResetDebugTarget();
+    if (hooks.SetDebugTarget)
+        hooks.SetDebugTarget(IDM_SIMULATOR);
+    if (!SimulatorWindow)
+        hooks.CreateSimulatorWindow(path.c_str());
+    if (platform::ChildSubWindow* window = subWindowOf(SimulatorWindow))
+        mdiClient()->setActiveSubWindow(window);
+    if (SimulatorWindow && hooks.LoadTargetImage)
+        hooks.LoadTargetImage(path.c_str());
+}
+
+void Frame::runAssemble(int, intptr_t)
+{
+    if (!hooks.AssembleSourceFile)
+        return;
+    platform::ChildSubWindow* top = topChild();
+    const char* path = top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
+    hooks.AssembleSourceFile(path);
+}
+
+void Frame::runCascade(int, intptr_t) { mdiClient()->cascadeSubWindows(); }
+
+void Frame::runTile(int, intptr_t) { mdiClient()->tileSubWindows(); }
+
+void Frame::runCloseAll(int, intptr_t) { closeAllChildren(); }
+
+// There is no help viewer on this platform: the help command does nothing.
+void Frame::runHelp(int, intptr_t) {}
+
+void Frame::runAbout(int, intptr_t)
+{
+    if (hooks.ShowAboutBox)
+        hooks.ShowAboutBox();
+}
+
+void Frame::runShowOutput(int, intptr_t)
+{
+    if (OutputWindow) {
+        if (platform::ChildSubWindow* window = subWindowOf(OutputWindow))
+            mdiClient()->setActiveSubWindow(window);
+        return;
+    }
+    auto* output = new OutputView;
+    platform::ChildSubWindow* window = addChild(output);
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    int screenWidth = screen ? screen->size().width() : 800;
+    int width = screenWidth - 2 - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    window->setGeometry(0, 0, width, mdiClient()->viewport()->height() / 4);
+    RefreshMdiMenu();
+}
+
+void Frame::runReloadFile(int, intptr_t)
+{
+    if (platform::ChildSubWindow* top = topChild())
+        if (platform::MdiChild* c = top->child())
+            c->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(GetFileDialogState().LoadFilePath.c_str()), false);
+}
+
+void Frame::closeEvent(QCloseEvent* event)
+{
+    sendCommand(IDM_CLOSEALL);
+    if (!childWindows().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}

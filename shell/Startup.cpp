@@ -1,0 +1,101 @@
+#include "shell/Startup.h"
+
+#include "platform/Accelerators.h"
+#include "platform/QtDialogs.h"
+#include "shell/FileDialogs.h"
+#include "shell/Frame.h"
+#include "shell/FrameServices.h"
+#include "shell/MainMenu.h"
+#include "shell/MessageBoxes.h"
+#include "shell/StringUtils.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <unistd.h>
+
+StartupState& GetStartupState()
+{
+    static StartupState state;
+    return state;
+}
+
+void CreateFixedFonts(QWidget* window)
+{
+    StartupState& state = GetStartupState();
+    QFont font("Courier");
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    font.setFixedPitch(true);
+    font.setPointSize(10);
+    font.setWeight(QFont::Light);
+    state.FixedFont = font;
+    QFontMetrics metrics(font, window);
+    state.lineHeight = std::max(1, metrics.lineSpacing());
+    state.charWidth = std::max(1, metrics.averageCharWidth());
+
+    // The same face, as large as fits one line of the fixed font.
+    QFont output = font;
+    int pixels = state.lineHeight;
+    output.setPixelSize(pixels);
+    while (pixels > 1 && QFontMetrics(output, window).height() > state.lineHeight)
+        output.setPixelSize(--pixels);
+    state.OutputFont = output;
+}
+
+int InitStartupPaths(const char* programPath)
+{
+    StartupState& state = GetStartupState();
+    GetFileDialogState().LoadFilePath.clear();
+    if (!programPath || !*programPath) {
+        ProgramErrorBox("Can't retrieve start directory");
+        return 0;
+    }
+    std::string directory(programPath);
+    if (const char* separator = FindLastPathSeparator(directory.c_str()))
+        directory.resize(size_t(separator - directory.c_str()));
+    state.programDirectory = directory.empty() ? std::string("/") : directory;
+    if (chdir(state.programDirectory.c_str()) != 0)
+        ProgramErrorBoxF("Can't change to the start directory '%s'", state.programDirectory.c_str());
+    state.helpFilePath = directory + "/tarnik_kaltu.chm";
+    if (FrameWindow && FrameWindow->hooks.SetTargetType)
+        FrameWindow->hooks.SetTargetType(12);
+    return 1;
+}
+
+// Each later part of the shell adds its hooks here as its windows arrive.
+void InstallSubsystems(Frame& frame) { (void)frame; }
+
+int WinMain(QApplication& app)
+{
+    StartupState& state = GetStartupState();
+    state.EditorBackgroundBrush = QBrush(QColor(0xE0, 0xE0, 0xE0));
+
+    Frame frame;
+    platform::QtDialogs dialogs(&frame);
+    platform::Dialogs* previousDialogs = platform::SetDialogs(&dialogs);
+    FrameServices services;
+    platform::ShellServices* previousServices = platform::SetShellServices(&services);
+    platform::AcceleratorFilter accelerators(&frame, MainAccelerators());
+    app.installEventFilter(&accelerators);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        frame.setGeometry(QRect(QPoint(0, 0), screen->availableGeometry().size()));
+    CreateFixedFonts(&frame);
+    frame.BuildMainMenu();
+    InstallSubsystems(frame);
+    InitStartupPaths(QCoreApplication::applicationFilePath().toUtf8().constData());
+    if (frame.hooks.ShowSplash)
+        frame.hooks.ShowSplash(&frame);
+    frame.showMaximized();
+    frame.UpdateMenuState(nullptr);
+
+    QObject::connect(&frame, &Frame::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    int code = app.exec();
+
+    app.removeEventFilter(&accelerators);
+    platform::SetShellServices(previousServices);
+    platform::SetDialogs(previousDialogs);
+    return code;
+}

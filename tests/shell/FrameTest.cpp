@@ -1,0 +1,312 @@
+#include "ShellFixture.h"
+
+#include "shell/Commands.h"
+#include "shell/StatusBar.h"
+#include "shell/WindowPlacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+
+#include <map>
+
+namespace {
+
+struct Item {
+    std::string label;  // "|" a separator, ">" a submenu
+    int id;
+};
+
+std::vector<Item> Items(QMenu* menu)
+{
+    std::vector<Item> items;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            items.push_back({"|", 0});
+        else if (a->menu())
+            items.push_back({">" + a->text().toStdString(), 0});
+        else
+            items.push_back({a->text().toStdString(), a->data().toInt()});
+    }
+    return items;
+}
+
+bool operator==(const Item& a, const Item& b) { return a.label == b.label && a.id == b.id; }
+
+std::ostream& operator<<(std::ostream& out, const Item& item) { return out << item.label << "=" << item.id; }
+
+class FrameTest : public ShellFixture {
+protected:
+    void openMenu(QMenu* menu) { emit menu->aboutToShow(); }
+    bool enabled(int id) { return frame->action(id)->isEnabled(); }
+    std::string title() { return frame->windowTitle().toStdString(); }
+};
+
+TEST_F(FrameTest, MenuBarHasTheLabelsAndIds)
+{
+    const std::vector<std::pair<std::string, std::vector<Item>>> expected = {
+        {"&File",
+         {{"&New", 42182}, {"&Open", 42175}, {"&Close", 42018}, {"|", 0}, {"&Save", 42019}, {"Save &As", 42021},
+          {"Save A&ll", 42022}, {"|", 0}, {"&Print", 42023}, {"|", 0}, {"&Exit", 42027}}},
+        {"&Edit",
+         {{"Cu&t", 42043}, {"&Copy", 42044}, {"&Paste", 42045}, {"&Delete", 42046}, {"|", 0},
+          {"Select &All", 42047}, {"|", 0}, {"&Find/Replace", 42048}}},
+        {"&Debug", {{">&Terminal", 0}, {"&Simulator", 42097}, {"&Assemble", 42107}}},
+        {"&Windows", {{"&Cascade", 42038}, {"&Tile", 42039}, {"Close &All", 42041}}},
+        {"&Help", {{"&Help on TARNIK 6", 42030}, {"|", 0}, {"&About", 42029}}},
+    };
+    QList<QAction*> bar = frame->menuBar()->actions();
+    ASSERT_EQ(bar.size(), int(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(bar[int(i)]->text().toStdString(), expected[i].first);
+        EXPECT_EQ(Items(bar[int(i)]->menu()), expected[i].second) << expected[i].first;
+    }
+    std::vector<Item> com;
+    for (int n = 1; n <= 8; ++n)
+        com.push_back({"COM&" + std::to_string(n), 42124 + n});
+    EXPECT_EQ(Items(frame->terminalMenu()), com);
+}
+
+TEST_F(FrameTest, FrameCommandsRunForwardedOnesReachTheActiveChild)
+{
+    std::vector<int> ports;
+    frame->hooks.OpenTerminalWindow = [&](int port) -> QWidget* {
+        ports.push_back(port);
+        return nullptr;
+    };
+    FakeChild* child = addChild("child");
+    frame->sendCommand(IDM_COM1 + 2);
+    frame->sendCommand(IDM_COM8);
+    EXPECT_EQ(ports, (std::vector<int>{2, 7}));
+    EXPECT_TRUE(child->commands.empty());
+
+    frame->sendCommand(IDM_SAVE, 5);
+    frame->sendCommand(IDM_DOWN, 0, true);
+    frame->sendCommand(IDM_ACCEL_SAVE, 0, true);
+    EXPECT_EQ(child->commands, (std::vector<ReceivedCommand>{
+                                   {IDM_SAVE, 5, false}, {IDM_DOWN, 0, true}, {IDM_ACCEL_SAVE, 0, true}}));
+
+    // Through the menu bar: one path from a click to the command.
+    frame->action(IDM_COPY)->trigger();
+    EXPECT_EQ(child->commands.back(), (ReceivedCommand{IDM_COPY, 0, false}));
+}
+
+TEST_F(FrameTest, CaptionFollowsTheTopEditor)
+{
+    const std::string plain = "Tessik Tarnik 6 for MC68000 (Kaltu)";
+    frame->UpdateFrameTitle();
+    EXPECT_EQ(title(), plain);
+
+    FakeChild* editor = addEditor("/src/prog.s68");
+    frame->UpdateFrameTitle();
+    EXPECT_EQ(title(), plain + " - [prog.s68]");
+    editor->answerId = IDM_ISMODIFIED;
+    editor->answer = 1;
+    frame->UpdateFrameTitle();
+    EXPECT_EQ(title(), plain + " - [prog.s68 *]");
+
+    addChild("Terminal");
+    EXPECT_EQ(title(), plain);
+
+    addEditor("/src/" + std::string(200, 'n') + ".s68");
+    frame->UpdateFrameTitle();
+    EXPECT_EQ(title(), plain + " - [" + std::string(120, 'n') + "]");
+}
+
+TEST_F(FrameTest, CloseAllClosesWhoAgreesAndTheFrameStaysForARefusal)
+{
+    QSignalSpy closed(frame.get(), &Frame::closed);
+    FakeChild* agreeing = addChild("editor");
+    FakeChild* refusing = addChild("terminal");
+    refusing->agrees = false;
+
+    frame->sendCommand(IDM_CLOSEALL);
+    EXPECT_EQ(agreeing->closeQuestions, 1);
+    ASSERT_EQ(frame->childWindows().size(), 1);
+    EXPECT_EQ(frame->childWindows()[0]->widget(), refusing);
+
+    frame->sendCommand(IDM_EXIT);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(refusing->closeQuestions, 2);
+
+    refusing->agrees = true;
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+}
+
+TEST_F(FrameTest, CloseAsksTheActiveChildOnly)
+{
+    FakeChild* back = addChild("back");
+    FakeChild* front = addChild("front");
+    front->agrees = false;
+    frame->sendCommand(IDM_CLOSE);
+    EXPECT_EQ(front->closeQuestions, 1);
+    EXPECT_EQ(back->closeQuestions, 0);
+    EXPECT_EQ(frame->childWindows().size(), 2);
+    front->agrees = true;
+    frame->sendCommand(IDM_CLOSE);
+    EXPECT_EQ(frame->childWindows().size(), 1);
+    frame->sendCommand(IDM_CLOSE);
+    frame->sendCommand(IDM_CLOSE);  // no child left: nothing happens
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+}
+
+TEST_F(FrameTest, OpeningAMenuGreysThenTheChildEnables)
+{
+    bool editorsOpen = false;
+    frame->hooks.AnyEditorOpen = [&] { return editorsOpen; };
+    openMenu(frame->menu(0));
+    for (int id : {IDM_SAVE, IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_SAVEALL, IDM_CUT, IDM_FINDREPLACE})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(IDM_NEW));
+    EXPECT_TRUE(enabled(IDM_SIMULATOR));
+
+    FakeChild* child = addChild("editor");
+    child->enables = {IDM_SAVE, IDM_CUT};
+    editorsOpen = true;
+    QWidget simulator;
+    SimulatorWindow = &simulator;
+    openMenu(frame->menu(1));
+    EXPECT_TRUE(enabled(IDM_SAVE));
+    EXPECT_TRUE(enabled(IDM_CUT));
+    EXPECT_TRUE(enabled(IDM_SAVEALL));
+    EXPECT_FALSE(enabled(IDM_COPY));
+    EXPECT_FALSE(enabled(IDM_SIMULATOR));
+
+    // The Windows menu lists the children.
+    QList<QAction*> windows = frame->menu(3)->actions();
+    ASSERT_EQ(windows.size(), 5);
+    EXPECT_EQ(windows[4]->text(), "&1 editor");
+    EXPECT_EQ(windows[4]->data().toInt(), IDM_FIRSTCHILD);
+}
+
+TEST_F(FrameTest, TerminalMenuProbesEachPort)
+{
+    std::vector<int> probed;
+    frame->hooks.ProbeComPort = [&](int port) {
+        probed.push_back(port);
+        return port == 1 ? 0 : 1;
+    };
+    openMenu(frame->terminalMenu());
+    EXPECT_EQ(probed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(enabled(IDM_COM1));
+    EXPECT_FALSE(enabled(IDM_COM1 + 1));
+    EXPECT_TRUE(enabled(IDM_COM8));
+}
+
+TEST_F(FrameTest, CtrlOAndFileOpenShowTheSameDialog)
+{
+    std::vector<std::pair<int, std::string>> opened;
+    frame->hooks.OpenEditorWindow = [&](int newFile, const char* path, int line) -> QWidget* {
+        EXPECT_EQ(line, -1);
+        opened.emplace_back(newFile, path);
+        return nullptr;
+    };
+    dialogs.ChooseFile("/src/a.s68");
+    frame->sendCommand(IDM_ACCEL_OPEN, 0, true);
+    dialogs.ChooseFile("/src/b.s68");
+    frame->action(IDM_OPEN)->trigger();
+    dialogs.ChooseFile("/src/new.s68");
+    frame->sendCommand(IDM_NEW);
+    frame->sendCommand(IDM_OPEN);  // cancelled: nothing opens
+    ASSERT_EQ(dialogs.fileDialogs.size(), 4u);
+    EXPECT_EQ(dialogs.fileDialogs[0].kind, dialogs.fileDialogs[1].kind);
+    EXPECT_EQ(dialogs.fileDialogs[0].filters[0].description, dialogs.fileDialogs[1].filters[0].description);
+    EXPECT_EQ(dialogs.fileDialogs[2].kind, platform::FileDialogRequest::Kind::Save);
+    EXPECT_TRUE(dialogs.fileDialogs[2].overwritePrompt);
+    EXPECT_EQ(opened, (std::vector<std::pair<int, std::string>>{{0, "/src/a.s68"}, {0, "/src/b.s68"}, {1, "/src/new.s68"}}));
+}
+
+TEST_F(FrameTest, SimulatorCommandLoadsTheChosenFile)
+{
+    std::vector<std::string> calls;
+    FakeChild* simulator = nullptr;
+    frame->hooks.ResetDebugTarget = [&] { calls.push_back("reset"); };
+    frame->hooks.SetDebugTarget = [&](int id) { calls.push_back("target " + std::to_string(id)); };
+    frame->hooks.CreateSimulatorWindow = [&](const char* path) -> QWidget* {
+        calls.push_back(std::string("create ") + path);
+        simulator = addChild("Simulator");
+        SimulatorWindow = simulator;
+        return simulator;
+    };
+    frame->hooks.LoadTargetImage = [&](const char* path) {
+        calls.push_back(std::string("load ") + path);
+        return 1;
+    };
+    frame->sendCommand(IDM_SIMULATOR);  // cancelled
+    EXPECT_TRUE(calls.empty());
+
+    addChild("other");
+    dialogs.ChooseFile("/b/one.s19");
+    frame->sendCommand(IDM_SIMULATOR);
+    dialogs.ChooseFile("/b/two.s19");
+    frame->sendCommand(IDM_SIMULATOR);
+    EXPECT_EQ(calls, (std::vector<std::string>{"reset", "target 42097", "create /b/one.s19", "load /b/one.s19",
+                                               "reset", "target 42097", "load /b/two.s19"}));
+    EXPECT_EQ(frame->activeChild()->widget(), simulator);
+}
+
+TEST_F(FrameTest, ReloadSendsTheLoadFilePathToTheTopChild)
+{
+    FakeChild* terminal = addChild("Terminal");
+    GetFileDialogState().LoadFilePath = "/b/prog.s19";
+    frame->sendCommand(IDM_RELOADFILE, 1234);
+    ASSERT_EQ(terminal->commands.size(), 1u);
+    EXPECT_EQ(terminal->commands[0].id, IDM_LOADFILE);
+    EXPECT_STREQ(reinterpret_cast<const char*>(terminal->commands[0].param), "/b/prog.s19");
+}
+
+TEST_F(FrameTest, AssembleNamesTheTopEditorOrNone)
+{
+    std::vector<std::string> assembled;
+    frame->hooks.AssembleSourceFile = [&](const char* path) { assembled.push_back(path ? path : "(ask)"); };
+    addEditor("/src/prog.s68");
+    frame->sendCommand(IDM_ASSEMBLE);
+    addChild("Terminal");
+    frame->sendCommand(IDM_ASSEMBLE);
+    EXPECT_EQ(assembled, (std::vector<std::string>{"/src/prog.s68", "(ask)"}));
+}
+
+TEST_F(FrameTest, FatalErrorShowsItsBoxAndExits)
+{
+    QSignalSpy closed(frame.get(), &Frame::closed);
+    addChild("editor");
+    ProgramFatalError("Symbol table overflow");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "FATAL ERROR: Symbol table overflow, Closing Tarnik 6 for MC68000 (Kaltu)");
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+}
+
+TEST_F(FrameTest, StatusBarHasTwoParts)
+{
+    ASSERT_EQ(StatusBarWindow, frame->statusBarWindow());
+    EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
+    SetStatusText("Assembling");
+    SetStatusPartText(1, "Ln 3 Col 7");
+    EXPECT_EQ(StatusBarWindow->partText(0), "Assembling");
+    EXPECT_EQ(StatusBarWindow->partText(1), "Ln 3 Col 7");
+    SetStatusReady();
+    EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
+}
+
+TEST_F(FrameTest, CentringOverTheFrame)
+{
+    EXPECT_EQ(CenterInArea(1000, 700, 300, 201).x, 350);
+    EXPECT_EQ(CenterInArea(1000, 700, 300, 201).y, 250);
+    EXPECT_EQ(CenterInArea(101, 101, 300, 400).x, -100);
+    EXPECT_EQ(CenterInArea(101, 101, 300, 400).y, -150);
+
+    FakeChild* child = addChild("child");
+    QWidget* window = frame->subWindowOf(child);
+    window->resize(200, 100);
+    CenterWindowInFrame(window);
+    QSize area = frame->centralWidget()->size();
+    EXPECT_EQ(window->pos(), QPoint(area.width() / 2 - 100, area.height() / 2 - 50));
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// A fresh frame with recording dialogs, the program's services and fake children.
+
+#include "../platform/FakeChild.h"
+#include "platform/RecordingDialogs.h"
+#include "shell/FileDialogs.h"
+#include "shell/Frame.h"
+#include "shell/FrameServices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetFileDialogState() = FileDialogState();
+        previousServices = platform::SetShellServices(&services);
+        frame = std::make_unique<Frame>();
+        frame->BuildMainMenu();
+        frame->resize(1000, 700);
+        frame->show();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        platform::SetShellServices(previousServices);
+        SimulatorWindow = nullptr;
+    }
+
+    FakeChild* addChild(const QString& title)
+    {
+        auto* child = new FakeChild(title);
+        frame->addChild(child);
+        return child;
+    }
+    // A fake editor of a file: GetEditorFilePath knows it.
+    FakeChild* addEditor(const std::string& path)
+    {
+        FakeChild* editor = addChild(QString::fromStdString(path));
+        editorPaths[editor] = path;
+        frame->hooks.GetEditorFilePath = [this](QWidget* w) -> const char* {
+            auto it = editorPaths.find(w);
+            return it == editorPaths.end() ? nullptr : it->second.c_str();
+        };
+        return editor;
+    }
+
+    platform::RecordingDialogs dialogs;
+    FrameServices services;
+    platform::ShellServices* previousServices = nullptr;
+    std::unique_ptr<Frame> frame;
+    std::map<QWidget*, std::string> editorPaths;
+};

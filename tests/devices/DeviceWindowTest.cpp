@@ -62,6 +62,16 @@ TEST_F(DeviceWindowTest, KindsWithAMenuBarAreTallerByIt) {
     Library().CloseSim(keyboardHandle);
 }
 
+TEST_F(DeviceWindowTest, RestoringAfterMinimisingKeepsSizeAndTopmost) {
+    DeviceWindow* w = Open(Display);
+    const QSize size = w->size();
+    w->showMinimized();
+    w->showNormal();
+    EXPECT_EQ(w->size(), size);
+    EXPECT_EQ(w->surface()->size(), QSize(167, 199));
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 TEST_F(DeviceWindowTest, DriveSelectStaysHidden) {
     DeviceWindow* w = Open(DriveSelect);
     ASSERT_NE(w, nullptr);

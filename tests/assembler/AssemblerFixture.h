@@ -1,0 +1,168 @@
+#pragma once
+// Runs the assembler in a scratch directory of its own, with the Output
+// window and the fatal-error path recorded.
+
+#include "assembler/Assembler.h"
+#include "assembler/AssemblerState.h"
+#include "platform/ShellServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace asmtest {
+
+struct RecordingServices : platform::ShellServices {
+    std::string output;
+    std::vector<std::string> fatalTexts;
+    std::vector<int> exitCodes;
+    void AppendOutputText(const char* text) override { output += text; }
+    void ProgramFatalError(const char* text) override { fatalTexts.push_back(text); }
+    void EndProcess(int exitCode) override { exitCodes.push_back(exitCode); }
+};
+
+class AssemblerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousDirectory_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "asmtest-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory_ = pattern;
+        std::filesystem::current_path(directory_);
+        previousServices_ = platform::SetShellServices(&services);
+    }
+
+    void TearDown() override
+    {
+        platform::SetShellServices(previousServices_);
+        std::filesystem::current_path(previousDirectory_);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+
+    static void Write(const std::string& name, const std::string& text)
+    {
+        std::filesystem::path path(name);
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path());
+        std::ofstream(name, std::ios::binary) << text;
+    }
+
+    static std::string Read(const std::string& name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
+
+    // Runs the assembler; the Output text of this run is in `services.output`.
+    int Assemble(const std::string& commandLine)
+    {
+        services.output.clear();
+        return RunAssembler(commandLine.c_str());
+    }
+
+    // Writes t.s68 and assembles it with the IDE's options.
+    int AssembleSource(const std::string& source, const std::string& options = " -L -w ")
+    {
+        Write("t.s68", source);
+        return Assemble(options + "t.s68");
+    }
+
+    std::string Listing() const { return Read("t.lst"); }
+    std::string SRecords() const { return Read("t.s19"); }
+
+    std::filesystem::path directory_;
+    RecordingServices services;
+
+private:
+    std::filesystem::path previousDirectory_;
+    platform::ShellServices* previousServices_ = nullptr;
+};
+
+// A run state in pass 2 whose line holds text, for the scanners and the evaluator.
+inline std::unique_ptr<assembler::AssemblerRunState> StateOnLine(const std::string& text, int secondPass = 1)
+{
+    auto st = std::make_unique<assembler::AssemblerRunState>();
+    assembler::InitSymbolTable(*st);
+    st->SecondPass = secondPass;
+    text.copy(st->LineBuffer, assembler::LineBufferSize - 1);
+    st->ScanCursor = st->LineBuffer;
+    return st;
+}
+
+// The Output lines of a run, the summary last.
+inline std::vector<std::string> Lines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(output);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// The listing lines without their CR LF and without the banner.
+inline std::vector<std::string> ListingBody(const std::string& listing)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(listing);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (++n > 5)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+inline std::string Diagnostic(int line, const char* kind, const std::string& message, const char* file = "t.s68")
+{
+    return "\"" + std::string(file) + "\" (" + std::to_string(line) + "): " + kind + ": " + message + "\n";
+}
+inline std::string Error(int line, const std::string& message) { return Diagnostic(line, "error", message); }
+inline std::string Warning(int line, const std::string& message) { return Diagnostic(line, "warning", message); }
+
+// The records of an S-record file as "S1 1000 4E71" (type, address, data), one
+// per record; the checksum and the byte count are checked on the way.
+inline std::vector<std::string> Records(const std::string& s19)
+{
+    std::vector<std::string> records;
+    std::stringstream in(s19);
+    std::string line;
+    while (std::getline(in, line)) {
+        EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line end is not CR LF: " << line;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() < 4 || line[0] != 'S') {
+            ADD_FAILURE() << "not a record: " << line;
+            continue;
+        }
+        int kind = line[1] - '0';
+        int addressDigits = (kind == 1 || kind == 9) ? 4 : (kind == 2 || kind == 8) ? 6 : 8;
+        unsigned count = std::stoul(line.substr(2, 2), nullptr, 16);
+        EXPECT_EQ(line.size(), 4 + 2 * count) << line;
+        unsigned sum = 0;
+        for (size_t i = 2; i + 1 < line.size(); i += 2)
+            sum += std::stoul(line.substr(i, 2), nullptr, 16);
+        EXPECT_EQ(sum & 0xFF, 0xFFu) << "checksum: " << line;
+        std::string data = line.substr(4 + addressDigits, line.size() - 6 - addressDigits);
+        records.push_back(line.substr(0, 2) + " " + line.substr(4, addressDigits) + (data.empty() ? "" : " " + data));
+    }
+    return records;
+}
+
+} // namespace asmtest

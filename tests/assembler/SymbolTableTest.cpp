@@ -1,0 +1,85 @@
+#include "AssemblerFixture.h"
+
+namespace asmtest {
+namespace {
+
+class Symbols : public AssemblerTest {};
+
+TEST_F(Symbols, DefinitionsAndReferences)
+{
+    const struct {
+        const char* name;
+        std::string source;
+        std::string output;
+    } cases[] = {
+        {"label twice", "lab\tdc.b 1\nlab\tdc.b 2\n\tdc.b lab\n",
+         Error(1, "Multiple definition") + Error(2, "Multiple definition") + "-- 2 error(s)."},
+        {"names agree up to a Latin-1 letter", "ab\xE4" "1\tdc.b 0\nab\xE4" "2\tdc.b 0\n",
+         Error(1, "Multiple definition") + Error(2, "Multiple definition") + "-- 2 error(s)."},
+        {"one phase error per run",
+         "\tds.b later-first\nfirst\tdc.b 0\nlater\tdc.b 0\n\tdc.b 1;\n",
+         Error(2, "Phase error between passes") + Error(4, "Bad delimiter") + "-- 2 error(s)."},
+        {"undefined", "\tdc.w nowhere\n", Error(1, "Undefined symbol 'nowhere'") + "-- 1 error(s)."},
+        {"first met in pass 2", "\tentry nowhere\n", Error(1, "Undefined symbol: 'nowhere'") + "-- 1 error(s)."},
+        {"case matters", "Lab\tdc.b 0\n\tdc.b lab\n", Error(2, "Undefined symbol 'lab'") + "-- 1 error(s)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssembleSource(c.source);
+        EXPECT_EQ(services.output, c.output);
+    }
+}
+
+TEST_F(Symbols, LongNamesAreCutAlikeWhereDefinedAndUsed)
+{
+    std::string longName(300, 'k');
+    EXPECT_EQ(AssembleSource("\tdc.b 0\n" + longName + "\tdc.b " + longName + "\n"), 1);
+    EXPECT_EQ(Records(SRecords()), (std::vector<std::string>{"S1 0000 0001", "S9 0002"}));
+    // Two names that differ only after the cut are one symbol.
+    std::string a = std::string(130, 'n') + "a", b = std::string(130, 'n') + "b";
+    AssembleSource(a + "\tdc.b 0\n" + b + "\tdc.b 0\n");
+    EXPECT_EQ(services.output, Error(1, "Multiple definition") + Error(2, "Multiple definition") + "-- 2 error(s).");
+}
+
+TEST_F(Symbols, ListingKeepsBucketAndFirstMetOrder)
+{
+    // "ab" and "ba" share a bucket (same byte sum); buckets come in order.
+    EXPECT_EQ(AssembleSource("ba\tdc.b 1\nb\tdc.b 2\nab\tdc.b 3\na\tequ $12345678\n", " -w -S "), 1);
+    EXPECT_EQ(services.output, "\tValue   \tSymbol \t12345678\ta\t00000001\tb\t00000000\tba\t00000002\tab"
+                               "No Errors.");
+    EXPECT_EQ(AssembleSource("\tdc.b 1\n", " -w -S "), 1);
+    EXPECT_EQ(services.output, "No Errors.");  // no symbols: no header either
+}
+
+std::string ManyLabels(int count)
+{
+    std::string source;
+    source.reserve(static_cast<size_t>(count) * 8);
+    for (int i = 0; i < count; ++i)
+        source += "s" + std::to_string(i) + "\n";
+    return source;
+}
+
+TEST_F(Symbols, FortyThousandFit)
+{
+    EXPECT_EQ(AssembleSource(ManyLabels(assembler::SymbolBlockSize * assembler::MaxSymbolBlocks), " -w "), 1);
+    EXPECT_TRUE(services.fatalTexts.empty());
+}
+
+TEST_F(Symbols, OverflowIsFatalAndTheRunUnwinds)
+{
+    Write("t.s19", "old");
+    EXPECT_EQ(AssembleSource(ManyLabels(40001), " -L -w "), 0);
+    EXPECT_EQ(services.fatalTexts, std::vector<std::string>{"(F1010) Symbol table overflow"});
+    EXPECT_EQ(services.exitCodes, std::vector<int>{-1});
+    EXPECT_EQ(services.output, "");
+    EXPECT_FALSE(Exists("t.s19"));
+    // The next run starts clean.
+    services.fatalTexts.clear();
+    EXPECT_EQ(AssembleSource("\tdc.b 1\n"), 1);
+    EXPECT_EQ(services.output, "No Errors.");
+    EXPECT_TRUE(services.fatalTexts.empty());
+}
+
+} // namespace
+} // namespace asmtest

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace platform {
@@ -26,7 +27,8 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !event->spontaneous() || !watched->isWidgetType())
         return false;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    // Menus and modal dialogs keep their own keys, as they run a loop of their own.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(watched))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     int command = find(key->key(), int(key->modifiers()));

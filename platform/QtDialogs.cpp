@@ -53,6 +53,25 @@ QString qtFilter(const FileFilter& filter)
     return fromBytes(filter.description) + " (" + patterns.join(' ') + ")";
 }
 
+// A long path has no blank to wrap at: allow a break every few characters, so the
+// whole text shows in a box no wider than the screen. Display only.
+QString wrappable(const QString& text)
+{
+    constexpr int longestRun = 40;
+    QString out;
+    int run = 0;
+    for (QChar ch : text) {
+        if (ch.isSpace())
+            run = 0;
+        else if (++run > longestRun) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += ch;
+    }
+    return out;
+}
+
 bool confirm(QWidget* owner, const QString& caption, const QString& text)
 {
     return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -71,8 +90,9 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& caption, u
     for (const IconRow& r : iconRows)
         if (r.icon == (flags & MB_ICONMASK))
             icon = r.qt;
-    QMessageBox box(icon, fromBytes(caption), fromBytes(text), row->qt, owner);
+    QMessageBox box(icon, fromBytes(caption), wrappable(fromBytes(text)), row->qt, owner);
     box.setWindowModality(Qt::ApplicationModal);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     QMessageBox::StandardButton pressed = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
@@ -110,6 +130,10 @@ bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen
             return false;
         QString path = dialog.selectedFiles().first();
         QFileInfo info(path);
+        if (request.fileMustExist && !info.exists()) {
+            QMessageBox::warning(&dialog, caption, path + "\nFile not found.\nCheck the file name and try again.");
+            continue;
+        }
         if (request.pathMustExist && !info.absoluteDir().exists()) {
             QMessageBox::warning(&dialog, caption, path + "\nPath does not exist.\nCheck the path and try again.");
             continue;

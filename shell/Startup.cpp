@@ -4,6 +4,7 @@
 #include "platform/QtDialogs.h"
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
+#include "shell/Commands.h"
 #include "shell/FrameServices.h"
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
@@ -13,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSessionManager>
 
 #include <unistd.h>
 
@@ -56,8 +58,9 @@ int InitStartupPaths(const char* programPath)
     if (const char* separator = FindLastPathSeparator(directory.c_str()))
         directory.resize(size_t(separator - directory.c_str()));
     state.programDirectory = directory.empty() ? std::string("/") : directory;
-    if (chdir(state.programDirectory.c_str()) != 0)
-        ProgramErrorBoxF("Can't change to the start directory '%s'", state.programDirectory.c_str());
+    // A directory that cannot be entered leaves the one the program was started in.
+    int changed = chdir(state.programDirectory.c_str());
+    (void)changed;
     state.helpFilePath = directory + "/tarnik_kaltu.chm";
     if (FrameWindow && FrameWindow->hooks.SetTargetType)
         FrameWindow->hooks.SetTargetType(12);
@@ -72,6 +75,8 @@ int WinMain(QApplication& app)
     StartupState& state = GetStartupState();
     state.EditorBackgroundBrush = QBrush(QColor(0xE0, 0xE0, 0xE0));
 
+    // The loop ends when the frame has closed, not when some other window was last.
+    app.setQuitOnLastWindowClosed(false);
     Frame frame;
     platform::QtDialogs dialogs(&frame);
     platform::Dialogs* previousDialogs = platform::SetDialogs(&dialogs);
@@ -91,6 +96,12 @@ int WinMain(QApplication& app)
     frame.showMaximized();
     frame.UpdateMenuState(nullptr);
 
+    // A logout asks every child too, and is refused while one stays open.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
+        frame.sendCommand(IDM_CLOSEALL);
+        if (!frame.childWindows().isEmpty())
+            manager.cancel();
+    }, Qt::DirectConnection);
     QObject::connect(&frame, &Frame::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     int code = app.exec();
 

@@ -1,11 +1,15 @@
 #include "ShellFixture.h"
 
 #include "shell/Commands.h"
+#include "shell/MainMenu.h"
 #include "shell/StatusBar.h"
 #include "shell/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QtTest/QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -307,6 +311,52 @@ TEST_F(FrameTest, CentringOverTheFrame)
     CenterWindowInFrame(window);
     QSize area = frame->centralWidget()->size();
     EXPECT_EQ(window->pos(), QPoint(area.width() / 2 - 100, area.height() / 2 - 50));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameTest, MainAcceleratorsBecomeCommandsWithExactModifiers)
+{
+    struct Row {
+        int key, modifiers, command;
+    };
+    const Row expected[] = {
+        {Qt::Key_Down, Qt::NoModifier, 40032},   {Qt::Key_Left, Qt::NoModifier, 40030},
+        {Qt::Key_Right, Qt::NoModifier, 40033},  {Qt::Key_Up, Qt::NoModifier, 40031},
+        {Qt::Key_F, Qt::ControlModifier, 40027}, {Qt::Key_O, Qt::ControlModifier, 40025},
+        {Qt::Key_S, Qt::ControlModifier, 40026},
+    };
+    const std::vector<platform::Accelerator>& table = MainAccelerators();
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].key, expected[i].key);
+        EXPECT_EQ(table[i].modifiers, expected[i].modifiers);
+        EXPECT_EQ(table[i].command, expected[i].command);
+    }
+
+    platform::AcceleratorFilter filter(frame.get(), MainAccelerators());
+    qApp->installEventFilter(&filter);
+    int opened = 0;
+    frame->hooks.OpenEditorWindow = [&](int, const char*, int) -> QWidget* {
+        ++opened;
+        return nullptr;
+    };
+    FakeChild* child = addChild("editor");
+    QDialog find;  // modeless, as the find dialog is
+    auto* edit = new QLineEdit("text", &find);
+    find.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+    dialogs.ChooseFile("/src/a.s68");
+    QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(child->received(IDM_DOWN), (std::vector<ReceivedCommand>{{IDM_DOWN, 0, true}}));
+    EXPECT_TRUE(child->received(IDM_RIGHT).empty());
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace

@@ -83,7 +83,8 @@ TEST_F(FrameTest, FrameCommandsRunForwardedOnesReachTheActiveChild)
     FakeChild* child = addChild("child");
     frame->sendCommand(IDM_COM1 + 2);
     frame->sendCommand(IDM_COM8);
-    EXPECT_EQ(ports, (std::vector<int>{2, 7}));
+    frame->action(IDM_COM1)->trigger();  // from the submenu
+    EXPECT_EQ(ports, (std::vector<int>{2, 7, 0}));
     EXPECT_TRUE(child->commands.empty());
 
     frame->sendCommand(IDM_SAVE, 5);

@@ -2,7 +2,13 @@
 
 #include "shell/Startup.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "shell/Commands.h"
+#include "shell/StatusBar.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -68,6 +74,48 @@ TEST_F(StartupTest, FixedFontsAreFixedPitchAndMeasured)
     EXPECT_GT(state.lineHeight, 0);
     EXPECT_GT(state.charWidth, 0);
     EXPECT_LE(QFontMetrics(state.OutputFont).height(), state.lineHeight);
+}
+
+} // namespace
+
+namespace {
+
+// The whole start-up on the offscreen screen: the loop runs until the frame closes,
+// and its result is the exit code.
+TEST(WinMain, RunsTheFrameUntilItClosesAndReturnsTheLoopsResult)
+{
+    std::filesystem::path before = std::filesystem::current_path();
+    std::string title, status;
+    int menus = 0;
+    bool visible = false, stayed = false;
+    FakeChild* refusing = nullptr;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(FrameWindow, nullptr);
+        title = FrameWindow->windowTitle().toStdString();
+        menus = int(FrameWindow->menuBar()->actions().size());
+        visible = FrameWindow->isVisible();
+        status = StatusBarWindow->partText(0).toStdString();
+        refusing = new FakeChild("terminal");
+        refusing->agrees = false;
+        FrameWindow->addChild(refusing);
+        FrameWindow->close();
+        stayed = FrameWindow->isVisible();
+        refusing->agrees = true;
+        FrameWindow->sendCommand(IDM_EXIT);
+    });
+    int code = WinMain(*static_cast<QApplication*>(QCoreApplication::instance()));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(title, "Tessik Tarnik 6 for MC68000 (Kaltu)");
+    EXPECT_EQ(menus, 5);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(status, "Ready");
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(FrameWindow, nullptr);
+    EXPECT_EQ(std::filesystem::current_path().string(), QCoreApplication::applicationDirPath().toStdString());
+
+    QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
+    EXPECT_EQ(WinMain(*static_cast<QApplication*>(QCoreApplication::instance())), 3);
+    std::filesystem::current_path(before);
 }
 
 } // namespace

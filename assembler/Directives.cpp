@@ -69,6 +69,10 @@ int DirUse(AssemblerRunState& st)
     st.LineHasAddress = 0;
     std::vector<char> name(std::strlen(st.ScanCursor) + 1);
     CopyArgument(name.data(), st.ScanCursor);
+    // An unclosed quote runs to the end of the text; the line end is no part of a name.
+    size_t length = std::strlen(name.data());
+    if (length > 0 && name[length - 1] == '\n')
+        name[length - 1] = '\0';
     if (!OpenSourceFile(st, name.data(), MaxIncludeName))
         ReportErrorF(st, "%s: '%s'", "File not found", name.data());
     else

@@ -82,6 +82,8 @@ TEST_F(Directives, Table)
          {}},
         {"use of a missing file", "\tuse \"nothere.s68\"\n", Error(1, "File not found: 'nothere.s68'") + Failed(1),
          {}},
+        {"use with an unclosed quote", "\tuse \"nothere.s68\n", Error(1, "File not found: 'nothere.s68'") + Failed(1),
+         {}},
         {"odd word", "\tdc.b 1\n\tdc.w 2\n\tdc.l 3\n",
          Error(2, "(F1011) Bad Alignment, can't continue") + Error(3, "(F1011) Bad Alignment, can't continue") +
              Failed(2),

@@ -155,6 +155,9 @@ TEST_F(Driver, MissingSourceIsSaidPlainly)
     EXPECT_FALSE(Exists("nothere.s19"));
     EXPECT_EQ(Assemble(" -L -w "), 0);
     EXPECT_EQ(services.output, "error: Can't open source file ''\n");
+    std::string longPath(5000, 'p');
+    EXPECT_EQ(Assemble(" -w \"" + longPath + "\""), 0);
+    EXPECT_EQ(services.output, "error: Can't open source file '" + longPath + "'\n");
 }
 
 TEST_F(Driver, SourceIsNeverItsOwnOutput)

@@ -1,0 +1,347 @@
+#include "assembler/MnemonicTable.h"
+
+#include "assembler/AssemblerState.h"
+
+namespace assembler {
+namespace {
+
+constexpr uint32_t All = 0xFFFFFFFF;
+
+// The fourteen conditions hi to le, each in bits 11-8 of the opcode.
+#define CONDITION_ROWS(prefix, suffix, base, source, destination, coder, cpu)        \
+    {prefix "hi" suffix, (base) | 0x0200, source, destination, coder, cpu},          \
+        {prefix "ls" suffix, (base) | 0x0300, source, destination, coder, cpu},      \
+        {prefix "cc" suffix, (base) | 0x0400, source, destination, coder, cpu},      \
+        {prefix "cs" suffix, (base) | 0x0500, source, destination, coder, cpu},      \
+        {prefix "ne" suffix, (base) | 0x0600, source, destination, coder, cpu},      \
+        {prefix "eq" suffix, (base) | 0x0700, source, destination, coder, cpu},      \
+        {prefix "vc" suffix, (base) | 0x0800, source, destination, coder, cpu},      \
+        {prefix "vs" suffix, (base) | 0x0900, source, destination, coder, cpu},      \
+        {prefix "pl" suffix, (base) | 0x0A00, source, destination, coder, cpu},      \
+        {prefix "mi" suffix, (base) | 0x0B00, source, destination, coder, cpu},      \
+        {prefix "ge" suffix, (base) | 0x0C00, source, destination, coder, cpu},      \
+        {prefix "lt" suffix, (base) | 0x0D00, source, destination, coder, cpu},      \
+        {prefix "gt" suffix, (base) | 0x0E00, source, destination, coder, cpu},      \
+        {prefix "le" suffix, (base) | 0x0F00, source, destination, coder, cpu}
+
+// bra, bsr and the fourteen conditional branches with one suffix.
+#define BRANCH_ROWS(suffix, base, coder, cpu)                                   \
+    {"sr" suffix, (base) | 0x0100, 0x40000, All, coder, cpu},                   \
+        {"ra" suffix, (base), 0x40000, All, coder, cpu},                         \
+        CONDITION_ROWS("", suffix, base, 0x40000, All, coder, cpu)
+
+// The sixteen trap conditions (t, f and hi to le) with one suffix.
+#define TRAP_ROWS(suffix, base, source)                                          \
+    {"rapt" suffix, (base), source, All, 41, 4}, {"rapf" suffix, (base) | 0x0100, source, All, 41, 4}, \
+        CONDITION_ROWS("rap", suffix, base, source, All, 41, 4)
+
+#define SIZED3(name, b, w, l, source, destination, coder)                                    \
+    {name ".b", b, source, destination, coder, 1}, {name ".w", w, source, destination, coder, 1}, \
+        {name ".l", l, source, destination, coder, 1}
+
+const MnemonicEntry ListA[] = {
+    {"bcd", 0xC100, 0x00011, 0x00011, 0, 1},
+    {"dda.w", 0xD0C0, 0x3FFFF, 0x00002, 9, 1},
+    {"dda.l", 0xD1C0, 0x3FFFF, 0x00002, 9, 1},
+    SIZED3("ddx", 0xD100, 0xD140, 0xD180, 0x00011, 0x00011, 0),
+    // An address register is no byte operand.
+    {"dd.b", 0xD000, 0x3FFFD, 0x182BD, 1, 1},
+    {"dd.w", 0xD040, 0x3FFFF, 0x182BD, 1, 1},
+    {"dd.l", 0xD080, 0x3FFFF, 0x182BD, 1, 1},
+    SIZED3("ddi", 0x0600, 0x0640, 0x0680, 0x20000, 0x1AABD, 13),
+    // and takes no address register source.
+    SIZED3("nd", 0xC000, 0xC040, 0xC080, 0x187FD, 0x182BD, 1),
+    {"ndi", 0x023C, 0x20000, 0x80000, 2, 1},
+    SIZED3("ndi", 0x0200, 0x0240, 0x0280, 0x20000, 0x1AABD, 13),
+    {"ddq.b", 0x5000, 0x20000, 0x1AABD, 12, 1},
+    {"ddq.w", 0x5040, 0x20000, 0x182BF, 12, 1},
+    {"ddq.l", 0x5080, 0x20000, 0x182BF, 12, 1},
+    SIZED3("sl", 0xE100, 0xE140, 0xE180, 0x20001, 0x00001, 14),
+    {"sl", 0xE1C0, 0x182BC, All, 27, 1},
+    SIZED3("sr", 0xE000, 0xE040, 0xE080, 0x20001, 0x00001, 14),
+    {"sr", 0xE0C0, 0x182BC, All, 27, 1},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListB[] = {
+    {"gnd", 0x4AFA, All, All, 25, 4},
+    BRANCH_ROWS(".s", 0x6000, 10, 1),
+    BRANCH_ROWS(".b", 0x6000, 10, 1),
+    BRANCH_ROWS("", 0x6000, 90, 1),
+    {"chg.b", 0x0040, 0x20001, 0x1AABD, 15, 1},
+    {"chg.l", 0x0040, 0x20001, 0x00001, 15, 1},
+    // btst with an address register would be movep.
+    {"tst.b", 0x0000, 0x20001, 0x1AABD, 15, 1},
+    {"tst.l", 0x0000, 0x20001, 0x00001, 15, 1},
+    {"set.b", 0x00C0, 0x20001, 0x1AABD, 15, 1},
+    {"set.l", 0x00C0, 0x20001, 0x00001, 15, 1},
+    {"clr.b", 0x0080, 0x20001, 0x1AABD, 15, 1},
+    {"clr.l", 0x0080, 0x20001, 0x00001, 15, 1},
+    BRANCH_ROWS(".w", 0x6000, 11, 1),
+    BRANCH_ROWS(".l", 0x60FF, 11, 4),
+    {"fchg", 0xEAC0, 0x1AAA5, All, 44, 8},
+    {"fset", 0xEEC0, 0x1AAA5, All, 44, 8},
+    {"fclr", 0xECC0, 0x1AAA5, All, 44, 8},
+    {"ftst", 0xE8C0, 0x1AAA5, All, 44, 8},
+    {"fexts", 0xEBC0, 0x1FFE5, All, 48, 8},
+    {"fextu", 0xE9C0, 0x1FFE5, All, 48, 8},
+    {"fffo", 0xEDC0, 0x1FFE5, All, 48, 8},
+    {"fins", 0xEFC0, 0x1AAA5, All, 48, 8},
+    {"kpt", 0x4848, 0x20000, All, 3, 4},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListC[] = {
+    {"hk", 0x4180, 0x387FD, 0x00001, 22, 1},
+    {"hk.w", 0x4180, 0x387FD, 0x00001, 22, 1},
+    {"hk.l", 0x4100, 0x387FD, 0x00001, 22, 1},
+    {"mp.b", 0xB000, 0x181FD, 0x00001, 1, 1},
+    {"mp.w", 0xB040, 0x187FF, 0x00001, 1, 1},
+    {"mp.l", 0xB080, 0x187FF, 0x00001, 1, 1},
+    SIZED3("mpm", 0xB108, 0xB148, 0xB188, 0x00008, 0x00008, 4),
+    SIZED3("mpi", 0x0C00, 0x0C40, 0x0C80, 0x20000, 0x1AFFD, 13),
+    {"mpa.w", 0xB0C0, 0x3FFFF, 0x00002, 9, 1},
+    {"mpa.l", 0xB1C0, 0x3FFFF, 0x00002, 9, 1},
+    SIZED3("lr", 0x4200, 0x4240, 0x4280, 0x1AABD, All, 19),
+    {"hk2.b", 0x80C0, 0x1FFE4, 0x00003, 49, 4},
+    {"hk2.w", 0x82C0, 0x1FFE4, 0x00003, 49, 4},
+    {"hk2.l", 0x84C0, 0x1FFE4, 0x00003, 49, 4},
+    {"mp2.b", 0x00C0, 0x1FFE4, 0x00003, 49, 4},
+    {"mp2.w", 0x02C0, 0x1FFE4, 0x00003, 49, 4},
+    {"mp2.l", 0x04C0, 0x1FFE4, 0x00003, 49, 4},
+    {"allm", 0x06C0, 0x20000, 0x1FFE4, 45, 8},
+    {"as.b", 0x0AC0, All, All, 46, 8},
+    {"as.w", 0x0CC0, All, All, 46, 8},
+    {"as.l", 0x0EC0, All, All, 46, 8},
+    {"as2.w", 0x0CFC, All, All, 47, 8},
+    {"as2.l", 0x0EFC, All, All, 47, 8},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListD[] = {
+    {"ivs", 0x81C0, 0x387FD, 0x00001, 22, 1},
+    {"ivu", 0x80C0, 0x387FD, 0x00001, 22, 1},
+    {"ivs.w", 0x81C0, 0x3FFFD, 0x00001, 22, 1},
+    {"ivs.l", 0x4C40, All, All, 50, 4},
+    {"ivsl.l", 0x4C41, All, All, 50, 4},
+    {"ivu.w", 0x80C0, 0x3FFFD, 0x00001, 22, 1},
+    {"ivu.l", 0x4C42, All, All, 50, 4},
+    {"ivul.l", 0x4C43, All, All, 50, 4},
+    CONDITION_ROWS("b", "", 0x50C8, 0x00001, 0x18000, 7, 1),
+    {"bt", 0x50C8, 0x00001, 0x18000, 7, 1},
+    {"bf", 0x51C8, 0x00001, 0x18000, 7, 1},
+    {"bra", 0x51C8, 0x00001, 0x18000, 7, 1},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListE[] = {
+    SIZED3("or", 0xB100, 0xB140, 0xB180, 0x00001, 0x1AABD, 15),
+    {"ori", 0x0A3C, 0x20000, 0x80000, 2, 1},
+    SIZED3("ori", 0x0A00, 0x0A40, 0x0A80, 0x20000, 0x1AABD, 13),
+    {"xt.w", 0x4880, 0x00001, All, 19, 1},
+    {"xt.l", 0x48C0, 0x00001, All, 19, 1},
+    {"xtb.l", 0x49C0, 0x00001, All, 19, 4},
+    {"xg", 0xC100, 0x00003, 0x00003, 5, 1},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListI[] = {
+    {"llegal", 0x4AFC, All, All, 25, 1},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListJ[] = {
+    {"mp", 0x4EC0, 0x181E4, All, 19, 1},
+    {"sr", 0x4E80, 0x181E4, All, 19, 1},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListL[] = {
+    {"ink", 0x4E50, 0x00002, 0x20000, 8, 1},
+    {"ink.w", 0x4E50, 0x00002, 0x20000, 8, 1},
+    {"ink.l", 0x4808, 0x00002, 0x20000, 8, 4},
+    {"ea", 0x41C0, 0x181E4, 0x00002, 9, 1},
+    SIZED3("sl", 0xE108, 0xE148, 0xE188, 0x20001, 0x00001, 14),
+    {"sl", 0xE3C0, 0x182BC, All, 27, 1},
+    SIZED3("sr", 0xE008, 0xE048, 0xE088, 0x20001, 0x00001, 14),
+    {"sr", 0xE2C0, 0x182BC, All, 27, 1},
+    {"pstop", 0x0000, All, All, 59, 4},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListM[] = {
+    {"ove", 0x0000, 0xBFFFF, 0x9AABF, 21, 1},
+    {"ove.b", 0x1000, 0x3FFFD, 0x1AABD, 20, 1},
+    {"ove.w", 0x3000, 0x3FFFF, 0x1AABD, 20, 1},
+    {"ove.l", 0x2000, 0x3FFFF, 0x1AABD, 20, 1},
+    {"ovea.w", 0x3040, 0x3FFFF, 0x00002, 9, 1},
+    {"ovea.l", 0x2040, 0x3FFFF, 0x00002, 9, 1},
+    {"ovem.w", 0x4880, 0x180BC, 0x180BC, 16, 1},
+    {"ovem.l", 0x48C0, 0x180BC, 0x180BC, 16, 1},
+    {"ovep.w", 0x0108, 0x00021, 0x00021, 17, 1},
+    {"ovep.l", 0x0148, 0x00021, 0x00021, 17, 1},
+    {"oveq", 0x7000, 0x20000, 0x00001, 18, 1},
+    {"oveq.l", 0x7000, 0x20000, 0x00001, 18, 1},
+    {"ovec", 0x4E7A, All, All, 23, 4},
+    SIZED3("oves", 0x0E00, 0x0E40, 0x0E80, All, All, 30),
+    {"uls", 0xC1C0, 0x381FD, 0x00001, 22, 1},
+    {"ulu", 0xC0C0, 0x381FD, 0x00001, 22, 1},
+    {"ulu.w", 0xC0C0, 0x3FFFD, 0x00001, 22, 1},
+    {"ulu.l", 0x4C02, All, All, 43, 4},
+    {"uls.w", 0xC1C0, 0x3FFFD, 0x00001, 22, 1},
+    {"uls.l", 0x4C00, All, All, 43, 4},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListN[] = {
+    {"op", 0x4E71, All, All, 25, 1},
+    {"bcd", 0x4800, 0x1AABD, All, 19, 1},
+    SIZED3("eg", 0x4400, 0x4440, 0x4480, 0x1AABD, All, 19),
+    SIZED3("egx", 0x4000, 0x4040, 0x4080, 0x1AABD, All, 19),
+    SIZED3("ot", 0x4600, 0x4640, 0x4680, 0x1AABD, All, 19),
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListO[] = {
+    SIZED3("r", 0x8000, 0x8040, 0x8080, 0x181FD, 0x1AABD, 1),
+    {"ri", 0x003C, 0x20000, 0x80000, 2, 1},
+    SIZED3("ri", 0x0000, 0x0040, 0x0080, 0x20000, 0x1AABD, 13),
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListP[] = {
+    {"ea", 0x4840, 0x181E4, All, 19, 1},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListR[] = {
+    {"eset", 0x4E70, All, All, 25, 1},
+    {"te", 0x4E73, All, All, 25, 1},
+    {"tr", 0x4E77, All, All, 25, 1},
+    {"ts", 0x4E75, All, All, 25, 1},
+    {"td", 0x4E74, 0x20000, All, 29, 1},
+    SIZED3("ol", 0xE118, 0xE158, 0xE198, 0x20001, 0x00001, 14),
+    {"ol", 0xE7C0, 0x182BC, All, 27, 1},
+    SIZED3("or", 0xE018, 0xE058, 0xE098, 0x20001, 0x00001, 14),
+    {"or", 0xE6C0, 0x182BC, All, 27, 1},
+    SIZED3("oxl", 0xE110, 0xE150, 0xE190, 0x20001, 0x00001, 14),
+    {"oxl", 0xE5C0, 0x182BC, All, 27, 1},
+    SIZED3("oxr", 0xE010, 0xE050, 0xE090, 0x20001, 0x00001, 14),
+    {"oxr", 0xE4C0, 0x182BC, All, 27, 1},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListS[] = {
+    {"top", 0x4E72, 0x20000, All, 6, 1},
+    {"bcd", 0x8100, 0x00011, 0x00011, 0, 1},
+    {"ub.b", 0x9000, 0x181FD, 0x182BD, 1, 1},
+    {"ub.w", 0x9040, 0x187FF, 0x182BD, 1, 1},
+    {"ub.l", 0x9080, 0x187FF, 0x182BD, 1, 1},
+    {"uba.w", 0x90C0, 0x3FFFF, 0x00002, 9, 1},
+    {"uba.l", 0x91C0, 0x3FFFF, 0x00002, 9, 1},
+    {"ubq.b", 0x5100, 0x20000, 0x1AABD, 12, 1},
+    {"ubq.w", 0x5140, 0x20000, 0x1AABF, 12, 1},
+    {"ubq.l", 0x5180, 0x20000, 0x1AABF, 12, 1},
+    SIZED3("ubi", 0x0400, 0x0440, 0x0480, 0x20000, 0x1AABD, 13),
+    SIZED3("ubx", 0x9100, 0x9140, 0x9180, 0x00011, 0x00011, 0),
+    CONDITION_ROWS("", "", 0x50C0, 0x1AABD, All, 19, 1),
+    {"t", 0x50C0, 0x1AABD, All, 19, 1},
+    {"f", 0x51C0, 0x1AABD, All, 19, 1},
+    {"wap", 0x4840, 0x00001, All, 19, 1},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListT[] = {
+    {"rap", 0x4E40, 0x20000, All, 3, 1},
+    {"rapv", 0x4E76, All, All, 25, 1},
+    {"as", 0x4AC0, 0x1AABD, All, 19, 1},
+    SIZED3("st", 0x4A00, 0x4A40, 0x4A80, 0x3FFFF, All, 19),
+    {"blu.b", 0xF800, All, All, 58, 4},
+    {"blu.w", 0xF801, All, All, 58, 4},
+    {"blu.l", 0xF802, All, All, 58, 4},
+    {"blun.b", 0xF803, All, All, 58, 4},
+    {"blun.w", 0xF804, All, All, 58, 4},
+    {"blun.l", 0xF805, All, All, 58, 4},
+    {"bls.b", 0xF806, All, All, 58, 4},
+    {"bls.w", 0xF807, All, All, 58, 4},
+    {"bls.l", 0xF808, All, All, 58, 4},
+    {"blsn.b", 0xF809, All, All, 58, 4},
+    {"blsn.w", 0xF80A, All, All, 58, 4},
+    {"blsn.l", 0xF80B, All, All, 58, 4},
+    TRAP_ROWS("", 0x50FC, All),
+    TRAP_ROWS(".w", 0x50FA, 0x20000),
+    TRAP_ROWS(".l", 0x50FB, 0x20000),
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry ListU[] = {
+    {"nlk", 0x4E58, 0x00002, All, 19, 1},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+const MnemonicEntry EmptyList[] = {
+    {nullptr, 0, 0, 0, 0, 0},
+};
+
+#undef CONDITION_ROWS
+#undef BRANCH_ROWS
+#undef TRAP_ROWS
+#undef SIZED3
+
+} // namespace
+
+const MnemonicEntry* const MnemonicTable[MnemonicLetters] = {
+    ListA, ListB, ListC, ListD, ListE, EmptyList, EmptyList, EmptyList, ListI,
+    ListJ, EmptyList, ListL, ListM, ListN, ListO, ListP, EmptyList, ListR,
+    ListS, ListT, ListU, EmptyList, EmptyList, EmptyList, EmptyList,
+};
+
+int MnemonicRowCount()
+{
+    int rows = 0;
+    for (const MnemonicEntry* list : MnemonicTable)
+        for (const MnemonicEntry* row = list; row->name; ++row)
+            ++rows;
+    return rows;
+}
+
+int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
+{
+    char first = *st.ScanCursor;
+    if (first == '\0')
+        return 0;
+    ++st.ScanCursor;
+    int letter;
+    if (first >= 'a' && first <= 'y')
+        letter = first - 'a';
+    else if (first >= 'A' && first <= 'Y')
+        letter = first - 'A';
+    else
+        return 0;
+
+    for (const MnemonicEntry* row = MnemonicTable[letter]; row->name; ++row) {
+        const char* name = row->name;
+        const char* source = st.ScanCursor;
+        // An upper-case letter is its lower-case name character less 0x20.
+        while (*name && (*source == *name || *source == *name - 0x20)) {
+            ++name;
+            ++source;
+        }
+        if (*name)
+            continue;
+        unsigned char after = static_cast<unsigned char>(*source);
+        if (after > 0x20 && after < 0x80)
+            continue;
+        descriptor.Opcode = static_cast<uint16_t>(row->opcode);
+        descriptor.Size = row->opcode & 0xC0;
+        descriptor.SourceMask = row->sourceMask;
+        descriptor.DestinationMask = row->destinationMask;
+        descriptor.Coder = static_cast<uint16_t>(row->coder);
+        descriptor.ProcessorClass = row->processorClass;
+        st.ScanCursor = source;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace assembler

@@ -26,3 +26,4 @@ void HaltSimulatorWithMessage(const char* text) { simulator::Hooks().HaltSimulat
 void EndInterruptService(int level) { simulator::Hooks().EndInterruptService(level); }
 bool IsExceptionHandlingEnabled() { return simulator::Hooks().IsExceptionHandlingEnabled(); }
 bool BreakOnIoAccess() { return simulator::Hooks().BreakOnIoAccess(); }
+void AppendDisassemblyText(const char* text) { simulator::Hooks().AppendDisassemblyText(text); }

@@ -21,6 +21,9 @@ struct SimulatorHooks {
     // An access to an IO bank: true when break on IO halted a run, and the
     // memory map then skips the access.
     virtual bool BreakOnIoAccess() { return false; }
+    // The text of one disassembled instruction, for the disassembly line
+    // being built (the caller has written the address column already).
+    virtual void AppendDisassemblyText(const char* text) { (void)text; }
 };
 
 // Installs hooks and returns the ones installed before (null at first).
@@ -35,3 +38,4 @@ void HaltSimulatorWithMessage(const char* text);
 void EndInterruptService(int level);
 bool IsExceptionHandlingEnabled();
 bool BreakOnIoAccess();
+void AppendDisassemblyText(const char* text);

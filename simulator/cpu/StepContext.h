@@ -16,6 +16,10 @@ struct ConditionFlags {
     uint8_t X = 0;
 };
 
+// Room for the longest instruction text (MOVEM with all sixteen registers
+// and an indexed operand needs 75 characters).
+constexpr int StepTextCapacity = 96;
+
 struct StepContext {
     uint16_t opcode = 0;            // the instruction's first word
     uint16_t secondWord = 0;        // an extension word a decoder keeps for its text
@@ -30,4 +34,8 @@ struct StepContext {
     int eaCached = 0;               // the write reuses effectiveAddress (read-modify-write)
     int addressOnly = 0;            // the read computes effectiveAddress only
     ConditionFlags flags;           // the instruction's condition-code temporaries
+    // The instruction's text, held back until the decoder has accepted it.
+    // Left uninitialised: only textLength bytes are ever read.
+    char text[StepTextCapacity];
+    uint16_t textLength = 0;
 };

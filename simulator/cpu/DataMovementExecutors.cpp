@@ -1,0 +1,383 @@
+#include "simulator/cpu/DataMovementExecutors.h"
+
+#include <cstdint>
+
+#include "simulator/cpu/ExecutorSupport.h"
+#include "simulator/cpu/Exceptions.h"
+#include "simulator/cpu/OpcodeDecoders.h"
+
+namespace {
+
+void StoreDataRegister(uint32_t reg, uint32_t value, int size)
+{
+    const uint32_t mask = MaskOfSize(size);
+    Cpu.D[reg] = (Cpu.D[reg] & ~mask) | (value & mask);
+}
+
+enum class FlagClass { Logic, Add, Subtract };
+
+// The flags of a two-operand result that was written.
+void FoldResultFlags(StepContext& step, FlagClass flagClass, uint32_t source, uint32_t destination, uint32_t result,
+                     int size)
+{
+    if (flagClass == FlagClass::Add)
+        FoldAddFlags(step, source, destination, result, size);
+    else if (flagClass == FlagClass::Subtract)
+        FoldSubFlags(step, source, destination, result, size, true);
+    else
+        FoldMoveFlags(step, result, size);
+}
+
+} // namespace
+
+void ExecuteMove(StepContext& step, uint16_t opcode, int size)
+{
+    if (!ReadOperand(step, FieldMode(opcode), FieldY(opcode), size))
+        return;
+    const uint32_t value = step.operandValue;
+    const uint32_t destinationMode = (opcode >> 6) & 7;
+    if (destinationMode == 1) {
+        if (size != 1)
+            Cpu.A[FieldX(opcode)] = SignExtend(value, size);
+        return;
+    }
+    if (!WriteOperand(step, destinationMode, FieldX(opcode), size))
+        return;
+    FoldMoveFlags(step, value, size);
+}
+
+void ExecuteMoveq(StepContext& step, uint16_t opcode, int)
+{
+    const uint32_t value = SignExtend(opcode & 0xFF, 1);
+    Cpu.D[FieldX(opcode)] = value;
+    FoldMoveFlags(step, value, 4);
+}
+
+void ExecuteMovem(StepContext& step, uint16_t opcode, int)
+{
+    uint32_t mask = 0;
+    if (!FetchExtension(step, 2, &mask))
+        return;
+    const int size = (opcode & 0x40) ? 4 : 2;
+    const uint32_t mode = FieldMode(opcode);
+    const uint32_t y = FieldY(opcode);
+    const bool toRegisters = opcode & 0x0400;
+    if (!toRegisters && mode == 4) {
+        // Bit 0 is A7, bit 15 is D0: the highest register goes highest.
+        for (int k = 0; k < 16; ++k) {
+            if (!(mask & (1u << k)))
+                continue;
+            step.operandValue = RegisterOfList(15 - k);
+            if (!WriteEffectiveAddress(step, 4, y, size))
+                return;
+        }
+        return;
+    }
+    if (toRegisters && mode == 3) {
+        for (int r = 0; r < 16; ++r) {
+            if (!(mask & (1u << r)))
+                continue;
+            if (!ReadEffectiveAddress(step, 3, y, size))
+                return;
+            RegisterOfList(r) = SignExtend(step.operandValue, size);
+        }
+        return;
+    }
+    step.addressOnly = 1;
+    if (!ReadOperand(step, mode, y, 4))
+        return;
+    uint32_t address = step.effectiveAddress;
+    for (int r = 0; r < 16; ++r) {
+        if (!(mask & (1u << r)))
+            continue;
+        if (toRegisters) {
+            uint32_t value = 0;
+            if (!ReadMemorySized(step, address, &value, size))
+                return;
+            RegisterOfList(r) = SignExtend(value, size);
+        } else if (!WriteMemorySized(step, address, RegisterOfList(r), size)) {
+            return;
+        }
+        address += uint32_t(size);
+    }
+}
+
+void ExecuteLea(StepContext& step, uint16_t opcode, int)
+{
+    step.addressOnly = 1;
+    if (ReadOperand(step, FieldMode(opcode), FieldY(opcode), 4))
+        Cpu.A[FieldX(opcode)] = step.effectiveAddress;
+}
+
+void ExecutePea(StepContext& step, uint16_t opcode, int)
+{
+    step.addressOnly = 1;
+    if (!ReadOperand(step, FieldMode(opcode), FieldY(opcode), 4))
+        return;
+    Cpu.A[7] -= 4;
+    WriteMemorySized(step, Cpu.A[7], step.effectiveAddress, 4);
+}
+
+void ExecuteExg(StepContext&, uint16_t opcode, int kind)
+{
+    uint32_t& first = kind == 2 ? Cpu.A[FieldX(opcode)] : Cpu.D[FieldX(opcode)];
+    uint32_t& second = kind == 1 ? Cpu.D[FieldY(opcode)] : Cpu.A[FieldY(opcode)];
+    const uint32_t held = first;
+    first = second;
+    second = held;
+}
+
+void ExecuteSwap(StepContext& step, uint16_t opcode, int)
+{
+    uint32_t& reg = Cpu.D[FieldY(opcode)];
+    reg = (reg << 16) | (reg >> 16);
+    FoldMoveFlags(step, reg, 4);
+}
+
+void ExecuteExt(StepContext& step, uint16_t opcode, int kind)
+{
+    uint32_t& reg = Cpu.D[FieldY(opcode)];
+    if (kind == 2) {
+        reg = SignExtend(reg, 2);
+        FoldMoveFlags(step, reg, 4);
+    } else {
+        reg = (reg & 0xFFFF0000u) | (SignExtend(reg, 1) & 0xFFFF);
+        FoldMoveFlags(step, reg, 2);
+    }
+}
+
+void ExecuteClr(StepContext& step, uint16_t opcode, int)
+{
+    step.operandValue = 0;
+    if (!WriteOperand(step, FieldMode(opcode), FieldY(opcode), SizeFromOpcode(opcode)))
+        return;
+    FoldMoveFlags(step, 0, 4);
+}
+
+void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
+{
+    const uint32_t mode = FieldMode(opcode);
+    const uint32_t x = FieldX(opcode);
+    const uint32_t y = FieldY(opcode);
+    if ((opcode & 0xC0) == 0xC0) {  // ADDA, SUBA, CMPA on the whole Ax
+        const int size = (opcode & 0x0100) ? 4 : 2;
+        if (!ReadOperand(step, mode, y, size))
+            return;
+        const uint32_t source = step.operandValue;
+        const uint32_t destination = Cpu.A[x];
+        if (kind == KindAdda)
+            Cpu.A[x] = destination + source;
+        else if (kind == KindSub)
+            Cpu.A[x] = destination - source;
+        else
+            FoldSubFlags(step, source, destination, destination - source, 4, false);
+        return;
+    }
+    const int size = SizeFromOpcode(opcode);
+    const bool toOperand = opcode & 0x0100;
+    uint32_t source = 0;
+    uint32_t destination = 0;
+    if (toOperand) {
+        source = Cpu.D[x];
+        step.eaCached = 1;
+        if (!ReadOperand(step, mode, y, size))
+            return;
+        destination = step.operandValue;
+    } else {
+        if (!ReadOperand(step, mode, y, size))
+            return;
+        source = step.operandValue;
+        destination = Cpu.D[x];
+    }
+    uint32_t result = 0;
+    switch (kind) {
+    case KindOr: result = destination | source; break;
+    case KindEor: result = destination ^ source; break;
+    case KindAnd: result = destination & source; break;
+    case KindAdd: result = destination + source; break;
+    default: result = destination - source; break;  // SUB, CMP
+    }
+    if (kind == KindCmp) {
+        FoldSubFlags(step, source, destination, result, size, false);
+        return;
+    }
+    if (toOperand) {
+        step.operandValue = result;
+        if (!WriteOperand(step, mode, y, size))
+            return;
+    } else {
+        StoreDataRegister(x, result, size);
+    }
+    FoldResultFlags(step, kind == KindAdd ? FlagClass::Add : kind == KindSub ? FlagClass::Subtract : FlagClass::Logic,
+                    source, destination, result, size);
+}
+
+void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
+{
+    const int size = SizeFromOpcode(opcode);
+    uint32_t immediate = 0;
+    if (!FetchExtension(step, size == 4 ? 4 : 2, &immediate))
+        return;
+    if (size == 1)
+        immediate &= 0xFF;
+    const auto compute = [kind](uint32_t destination, uint32_t source) {
+        switch (kind) {
+        case KindOri: return destination | source;
+        case KindAndi: return destination & source;
+        case KindEori: return destination ^ source;
+        case KindAddi: return destination + source;
+        default: return destination - source;  // SUBI, CMPI
+        }
+    };
+    if ((opcode & 0x3F) == 0x3C) {  // CCR (byte) and SR (word) forms
+        if (size == 2 && !CpuIsSupervisor()) {
+            PrivilegeViolation(step);
+            return;
+        }
+        if (kind == KindCmpi)
+            return;
+        const uint32_t result = compute(Cpu.SR, immediate);
+        Cpu.SR = size == 1 ? uint16_t((Cpu.SR & 0xFF00) | (result & 0xFF)) : uint16_t(result);
+        return;
+    }
+    const uint32_t mode = FieldMode(opcode);
+    const uint32_t y = FieldY(opcode);
+    step.eaCached = 1;
+    if (!ReadOperand(step, mode, y, size))
+        return;
+    const uint32_t destination = step.operandValue;
+    const uint32_t result = compute(destination, immediate);
+    if (kind == KindCmpi) {
+        FoldSubFlags(step, immediate, destination, result, size, false);
+        return;
+    }
+    step.operandValue = result;
+    if (!WriteOperand(step, mode, y, size))
+        return;
+    FoldResultFlags(step, kind == KindAddi ? FlagClass::Add : kind == KindSubi ? FlagClass::Subtract : FlagClass::Logic,
+                    immediate, destination, result, size);
+}
+
+void ExecuteQuick(StepContext& step, uint16_t opcode, int)
+{
+    const uint32_t quick = FieldX(opcode) == 0 ? 8 : FieldX(opcode);
+    const bool subtract = opcode & 0x0100;
+    const int size = SizeFromOpcode(opcode);
+    const uint32_t mode = FieldMode(opcode);
+    const uint32_t y = FieldY(opcode);
+    uint32_t destination = 0;
+    if (mode == 1) {
+        if (size != 1) {  // the whole An, no flags
+            Cpu.A[y] = subtract ? Cpu.A[y] - quick : Cpu.A[y] + quick;
+            return;
+        }
+        destination = Cpu.A[y];  // byte size: flags only, register kept
+    } else {
+        step.eaCached = 1;
+        if (!ReadOperand(step, mode, y, size))
+            return;
+        destination = step.operandValue;
+    }
+    const uint32_t result = subtract ? destination - quick : destination + quick;
+    if (mode != 1) {
+        step.operandValue = result;
+        if (!WriteOperand(step, mode, y, size))
+            return;
+    }
+    if (subtract)
+        FoldSubFlags(step, quick, destination, result, size, true);
+    else
+        FoldAddFlags(step, quick, destination, result, size);
+}
+
+void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int)
+{
+    const uint32_t line = opcode >> 12;
+    const int size = SizeFromOpcode(opcode);
+    const uint32_t mode = (opcode & 0x08) ? (line == 0xB ? 3 : 4) : 0;
+    if (!ReadOperand(step, mode, FieldY(opcode), size))
+        return;
+    const uint32_t source = step.operandValue;
+    step.eaCached = 1;
+    if (!ReadOperand(step, mode, FieldX(opcode), size))
+        return;
+    const uint32_t destination = step.operandValue;
+    if (line == 0xB) {
+        FoldSubFlags(step, source, destination, destination - source, size, false);
+        return;
+    }
+    const uint32_t extend = ExtendBit();
+    const uint32_t result = line == 0xD ? source + destination + extend : destination - source - extend;
+    step.operandValue = result;
+    if (!WriteOperand(step, mode, FieldX(opcode), size))
+        return;
+    if (line == 0xD)
+        AddCarryOverflow(step.flags, source, destination, result, size);
+    else
+        SubCarryOverflow(step.flags, source, destination, result, size);
+    FoldExtendedFlags(step, result, size);
+}
+
+namespace {
+
+void Negate(StepContext& step, uint16_t opcode, bool withExtend)
+{
+    const uint32_t mode = FieldMode(opcode);
+    const uint32_t y = FieldY(opcode);
+    const int size = SizeFromOpcode(opcode);
+    step.eaCached = 1;
+    if (!ReadOperand(step, mode, y, size))
+        return;
+    const uint32_t destination = step.operandValue;
+    const uint32_t result = 0u - destination - (withExtend ? ExtendBit() : 0u);
+    step.operandValue = result;
+    if (!WriteOperand(step, mode, y, size))
+        return;
+    NegCarryOverflow(step.flags, destination, result, size);
+    if (withExtend) {
+        FoldExtendedFlags(step, result, size);
+        return;
+    }
+    SetNZFlags(step.flags, result, size);
+    step.flags.X = step.flags.C;
+    FoldFlagsIntoSr(step.flags, FlagsAll);
+}
+
+} // namespace
+
+void ExecuteNeg(StepContext& step, uint16_t opcode, int) { Negate(step, opcode, false); }
+void ExecuteNegx(StepContext& step, uint16_t opcode, int) { Negate(step, opcode, true); }
+
+void ExecuteMulDiv(StepContext& step, uint16_t opcode, int)
+{
+    if (!ReadOperand(step, FieldMode(opcode), FieldY(opcode), 2))
+        return;
+    const uint32_t source = step.operandValue & 0xFFFF;
+    const bool isSigned = opcode & 0x0100;
+    uint32_t& reg = Cpu.D[FieldX(opcode)];
+    if (opcode & 0x4000) {
+        const uint32_t product = isSigned ? uint32_t(int32_t(int16_t(reg)) * int32_t(int16_t(source)))
+                                          : (reg & 0xFFFF) * source;
+        reg = product;
+        FoldMoveFlags(step, product, 4);
+        return;
+    }
+    if (source == 0) {
+        CpuExceptionWithPc(step, VectorDivideByZero, step.fetchCursor);
+        return;
+    }
+    // 64-bit arithmetic: $80000000 / -1 is an overflow, not undefined behaviour.
+    const int64_t dividend = isSigned ? int64_t(int32_t(reg)) : int64_t(reg);
+    const int64_t divisor = isSigned ? int64_t(int16_t(source)) : int64_t(source);
+    const int64_t quotient = dividend / divisor;
+    const int64_t remainder = dividend % divisor;
+    const bool overflow = isSigned ? quotient < -32768 || quotient > 32767 : quotient > 0xFFFF;
+    if (overflow) {
+        step.flags.V = 1;
+        step.flags.C = 0;
+        FoldFlagsIntoSr(step.flags, SrOverflow | SrCarry);
+        return;
+    }
+    reg = (uint32_t(remainder) << 16) | (uint32_t(quotient) & 0xFFFF);
+    FoldMoveFlags(step, uint32_t(quotient), 2);
+}

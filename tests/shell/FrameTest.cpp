@@ -361,3 +361,22 @@ TEST_F(FrameTest, MainAcceleratorsBecomeCommandsWithExactModifiers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameTest, CascadeStaggersAndTileSharesTheClient)
+{
+    addChild("a");
+    addChild("b");
+    addChild("c");
+    QList<platform::ChildSubWindow*> windows = frame->childWindows();
+    frame->sendCommand(IDM_CASCADE);
+    EXPECT_LT(windows[0]->pos().y(), windows[1]->pos().y());
+    EXPECT_LT(windows[1]->pos().y(), windows[2]->pos().y());
+    frame->sendCommand(IDM_TILE);
+    for (int i = 0; i < windows.size(); ++i)
+        for (int j = i + 1; j < windows.size(); ++j)
+            EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry())) << i << " " << j;
+}
+
+} // namespace

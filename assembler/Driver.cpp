@@ -12,6 +12,7 @@
 #include "shell/StringUtils.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -190,28 +190,32 @@ bool IsPreprocSymbolDefined(AssemblerRunState& st, const char* name)
 
 int ProcessPreprocessorLine(AssemblerRunState& st, const char* text)
 {
-    PreprocessorWords w = SplitWords(text);
-    const std::string& k = w.keyword;
-    if (k == "define")
-        Define(st, w);
-    else if (k == "error") {
-        if (!Skipping(st))
-            ReportError(st, "Message Directive");
-    } else if (k == "if")
-        OpenConditional(st, IfKind::If, w);
-    else if (k == "ifdef")
-        OpenConditional(st, IfKind::Ifdef, w);
-    else if (k == "ifndef")
-        OpenConditional(st, IfKind::Ifndef, w);
-    else if (k == "elif")
-        Elif(st, w);
-    else if (k == "else")
-        Else(st);
-    else if (k == "endif")
-        Endif(st);
-    else
-        return 0;
-    return 1;
+    struct Keyword {
+        const char* name;
+        void (*run)(AssemblerRunState&, const PreprocessorWords&);
+    };
+    static const Keyword keywords[] = {
+        {"define", Define},
+        {"error",
+         [](AssemblerRunState& s, const PreprocessorWords&) {
+             if (!Skipping(s))
+                 ReportError(s, "Message Directive");
+         }},
+        {"if", [](AssemblerRunState& s, const PreprocessorWords& w) { OpenConditional(s, IfKind::If, w); }},
+        {"ifdef", [](AssemblerRunState& s, const PreprocessorWords& w) { OpenConditional(s, IfKind::Ifdef, w); }},
+        {"ifndef", [](AssemblerRunState& s, const PreprocessorWords& w) { OpenConditional(s, IfKind::Ifndef, w); }},
+        {"elif", Elif},
+        {"else", [](AssemblerRunState& s, const PreprocessorWords&) { Else(s); }},
+        {"endif", [](AssemblerRunState& s, const PreprocessorWords&) { Endif(s); }},
+    };
+    PreprocessorWords words = SplitWords(text);
+    for (const Keyword& k : keywords) {
+        if (words.keyword == k.name) {
+            k.run(st, words);
+            return 1;
+        }
+    }
+    return 0;
 }
 
 } // namespace assembler

@@ -33,15 +33,27 @@ void StartSRecord(AssemblerRunState& st, int kind, uint32_t address)
 void WriteSRecord(AssemblerRunState& st)
 {
     const SRecordBuilder& r = st.SRecord;
+    static const char hex[] = "0123456789ABCDEF";
+    char line[2 + 2 + 64 + 2 + 3];
+    int n = 0;
+    auto put = [&](unsigned byte) {
+        line[n++] = hex[(byte >> 4) & 0xF];
+        line[n++] = hex[byte & 0xF];
+    };
+    line[n++] = 'S';
+    line[n++] = static_cast<char>('0' + r.kind);
     unsigned sum = static_cast<unsigned>(r.count + 1);
-    std::string line = FormatText("S%d%2.2X", r.kind, r.count + 1);
+    put(sum);
     for (int i = 0; i < r.count; ++i) {
-        line += FormatText("%2.2X", r.bytes[i]);
+        put(r.bytes[i]);
         sum += r.bytes[i];
     }
-    line += FormatText("%2.2X\r\n", ~sum & 0xFFu);
+    put(~sum & 0xFFu);
+    line[n++] = '\r';  // written in the design's text mode
+    line[n++] = '\n';
+    line[n] = '\0';
     std::FILE* f = st.SRecordFile.get();
-    if (f && std::fputs(line.c_str(), f) == EOF)
+    if (f && std::fputs(line, f) == EOF)
         st.SRecordWriteFailed = 1;
 }
 

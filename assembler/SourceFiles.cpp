@@ -21,11 +21,12 @@ std::string JoinPath(const std::string& directory, const std::string& name)
     return directory + "/" + name;
 }
 
-// Opens a readable file that is not a directory.
+// Opens a plain file: a directory, a device or a pipe is no source (and
+// /dev/zero would never end).
 FileHandle OpenForReading(const std::string& path, struct stat& info)
 {
     FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)))
+    if (file && (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)))
         file.reset();
     return file;
 }

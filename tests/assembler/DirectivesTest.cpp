@@ -82,6 +82,7 @@ TEST_F(Directives, Table)
          {}},
         {"use of a missing file", "\tuse \"nothere.s68\"\n", Error(1, "File not found: 'nothere.s68'") + Failed(1),
          {}},
+        {"use of a device", "\tuse /dev/null\n", Error(1, "File not found: '/dev/null'") + Failed(1), {}},
         {"use with an unclosed quote", "\tuse \"nothere.s68\n", Error(1, "File not found: 'nothere.s68'") + Failed(1),
          {}},
         {"odd word", "\tdc.b 1\n\tdc.w 2\n\tdc.l 3\n",

@@ -65,7 +65,7 @@ TEST_F(Driver, LabelsAndLineForms)
         {"unknown keyword in column 1", "#include \"x.s68\"\n", Error(1, "Illegal label") + "-- 1 error(s)."},
         {"unknown keyword indented", " #include \"x.s68\"\n", Error(1, "Illegal mnemonic") + "-- 1 error(s)."},
         {"illegal label", "1abc\tdc.b 1\n", Error(1, "Illegal label") + "-- 1 error(s)."},
-        {"mnemonics are unknown without an instruction set", "\tzap d0\n",
+        {"unknown mnemonic", "\tzap d0\n",
          Error(1, "Illegal mnemonic") + "-- 1 error(s)."},
         {"debug lines", ".stabs \"x\",1\\\n  more\\\n  last\n\tdc.b 1\n", "No Errors."},
         {"input ends inside a debug line", "\tdc.b 1\n.stabs \"x\"\\\n",

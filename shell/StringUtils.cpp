@@ -14,6 +14,8 @@ bool IsIdentifierChar(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+} // namespace
+
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -24,6 +26,8 @@ int HexDigitValue(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 // Copies characters while keep() holds, at most limit of them (limit < 0: no bound).
 template <typename Keep>

@@ -23,6 +23,8 @@ const char* CopyArgument(char* destination, const char* source);
 // Reads a hexadecimal number ("-", "0x" and a trailing ":" allowed); 0 with the
 // value stored, -1 (result untouched) on a bad digit. Every caller passes 16.
 int ParseNumberToken(const char* text, uint32_t* result, int radix);
+// The value of one hexadecimal digit of either case, or -1.
+int HexDigitValue(char c);
 
 // Paths: "\" and "/" both separate on input; what is produced uses "/".
 constexpr int MaxPathLength = 260;

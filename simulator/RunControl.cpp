@@ -1,0 +1,347 @@
+#include "simulator/RunControl.h"
+
+#include "simulator/Breakpoints.h"
+#include "simulator/MemoryMap.h"
+#include "simulator/SRecordLoader.h"
+#include "simulator/SimulatorCommands.h"
+#include "simulator/SimulatorState.h"
+#include "simulator/SimulatorView.h"
+#include "simulator/cpu/CpuState.h"
+#include "simulator/cpu/Exceptions.h"
+#include "simulator/cpu/InstructionStep.h"
+
+using simulator::View;
+
+namespace {
+
+int (*deviceIrqQuery)() = nullptr;
+
+bool IsRunning() { return SimulatorState.runMode != RunModeHalted; }
+
+void Halt()
+{
+    SimulatorWindowState& s = SimulatorState;
+    ++s.haltCount;
+    View().StopRunTimer(s.runTimer);
+    s.runMode = RunModeHalted;
+    View().InvalidateChangedLamps();
+    View().UpdateToolbarButtons();
+    View().EnableStepButton(true);
+    View().SetProgramCounterLine(CpuGetPc());
+    View().InvalidateDisassembly();
+    // Refreshing the register edits enables Apply Changes; it stays off when
+    // it was off before the halt.
+    const bool applyWasDisabled = !View().IsApplyChangesEnabled();
+    View().EnableApplyChanges(false);
+    View().ShowRegisters();
+    View().RefreshDisassembly(false);
+    View().ShowMemoryDump();
+    View().InvalidateViews();
+    if (applyWasDisabled)
+        View().EnableApplyChanges(false);
+}
+
+void RefreshAfterReset()
+{
+    View().ShowRegisters();
+    View().RefreshDisassembly(false);
+    View().ShowMemoryDump();
+    View().InvalidateViews();
+    View().EnableApplyChanges(false);
+}
+
+void StartRun(int mode)
+{
+    SimulatorWindowState& s = SimulatorState;
+    // A run already going keeps one timer, not two.
+    if (IsRunning())
+        View().StopRunTimer(s.runTimer);
+    // A stopped CPU waits for an interrupt even when a run starts; otherwise
+    // the run's first instruction goes at once, without the breakpoint test,
+    // so a run started on a breakpoint leaves it.
+    if (!Cpu.Stopped) {
+        const int halts = s.haltCount;
+        StepAndShow();
+        if (s.haltCount != halts)
+            return;  // the instruction itself halted the simulator
+    }
+    s.runMode = mode;
+    View().EnableStepButton(false);
+    View().InvalidateViews();
+    View().UpdateToolbarButtons();
+    s.runTimer = mode == RunModeRun ? RunTimerId : RunFastTimerId;
+    View().StartRunTimer(s.runTimer);
+    if (mode == RunModeRun)
+        View().FocusSimulatorWindow();
+}
+
+void ResetSimulatorCommand()
+{
+    ResetSimulatorState(false);
+    CpuSetRegister(RegisterPc, SRecordLoad.LoadEntryAddress);
+    RefreshAfterReset();
+}
+
+void ResetCpuCommand()
+{
+    CpuReset(true);
+    RefreshAfterReset();
+}
+
+void StepCommand()
+{
+    View().SetRefreshing(true);
+    SimulateOneStep(true);
+    View().FocusSimulatorWindow();
+    View().SetRefreshing(false);
+}
+
+void ClearByteCounter()
+{
+    SimulatorState.byteCounter = 0;
+    View().InvalidateDisassembly();
+    View().FocusSimulatorWindow();
+}
+
+void FlipRomWrite()
+{
+    SetRomWriteEnabled(!IsRomWriteEnabled());
+    View().InvalidateChangedLamps();
+    View().ShowMemoryDump();
+}
+
+void FlipExceptionHandling()
+{
+    SimulatorState.exceptionHandling = !SimulatorState.exceptionHandling;
+    View().InvalidateChangedLamps();
+}
+
+struct RunCommandEntry {
+    int id;
+    void (*run)();
+};
+const RunCommandEntry RunCommands[] = {
+    {IDM_SIM_RESET, ResetSimulatorCommand},
+    {IDM_SIM_RESETCPU, ResetCpuCommand},
+    {IDM_SIM_RUN, [] { StartRun(RunModeRun); }},
+    {IDM_SIM_RUNFAST, [] { StartRun(RunModeRunFast); }},
+    {IDM_SIM_HALT, Halt},
+    {IDM_SIM_STEP, StepCommand},
+    {IDM_SIM_CLEARCOUNTER, ClearByteCounter},
+    {IDM_SIM_ROMWRITE, FlipRomWrite},
+    {IDM_SIM_EXCEPTIONS, FlipExceptionHandling},
+};
+
+struct BreakCommandEntry {
+    int id;
+    void (*run)(uint32_t address);
+};
+const BreakCommandEntry BreakCommands[] = {
+    {IDM_SIM_SETBREAK, [](uint32_t a) { SetBreakpoint(a, false); }},
+    {IDM_SIM_REMOVEBREAK, [](uint32_t a) { RemoveBreakpoint(a); }},
+    {IDM_SIM_CLEARBREAKS, [](uint32_t) { ClearAllBreakpointsAndBreakFlags(); }},
+    {IDM_SIM_ENABLEBREAK, [](uint32_t a) { EnableBreakpoint(a); }},
+    {IDM_SIM_DISABLEBREAK, [](uint32_t a) { DisableBreakpoint(a); }},
+    {IDM_SIM_ENABLEIOBREAK, [](uint32_t) { SimulatorState.breakOnIo = true; }},
+    {IDM_SIM_DISABLEIOBREAK, [](uint32_t) { SimulatorState.breakOnIo = false; }},
+    {IDM_SIM_ENABLEIRQBREAK, [](uint32_t) { SimulatorState.breakOnIrq = true; }},
+    {IDM_SIM_DISABLEIRQBREAK, [](uint32_t) { SimulatorState.breakOnIrq = false; }},
+    {IDM_SIM_GOTOHERE,
+     [](uint32_t a) {
+         SetBreakpoint(a, true);
+         StartRun(RunModeRunFast);
+     }},
+};
+
+struct RunControlHooksImpl : simulator::SimulatorHooks {
+    void HaltSimulator() override { Halt(); }
+    void HaltSimulatorWithMessage(const char* text) override
+    {
+        Halt();
+        View().MessageBox(text, "Kaltu Visual Simulator", simulator::BoxExclamation);
+    }
+    void ProgramWarningBox(const char* text) override { View().ProgramWarningBox(text); }
+    void EndInterruptService(int level) override
+    {
+        if (level >= 1 && level <= IrqLevels)
+            SimulatorState.serviceLamp[level] = false;
+        View().InvalidateChangedLamps();
+    }
+    bool IsExceptionHandlingEnabled() override { return SimulatorState.exceptionHandling; }
+    bool BreakOnIoAccess() override
+    {
+        if (!SimulatorState.breakOnIo || !IsRunning())
+            return false;
+        Halt();
+        return true;
+    }
+    void AppendDisassemblyText(const char* text) override { View().AppendDisassemblyText(text); }
+};
+RunControlHooksImpl runControlHooks;
+
+} // namespace
+
+int RunControlCommand(int id)
+{
+    if (id >= IDM_SIM_IRQ1 && id <= IDM_SIM_IRQ7) {
+        SimulatorState.irqRequest[id - IDM_SIM_IRQ1 + 1] = true;
+        View().InvalidateChangedLamps();
+        return 1;
+    }
+    for (const RunCommandEntry& entry : RunCommands) {
+        if (entry.id == id) {
+            entry.run();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int BreakCommand(int id, uint32_t lineAddress)
+{
+    for (const BreakCommandEntry& entry : BreakCommands) {
+        if (entry.id == id) {
+            entry.run(lineAddress);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void RunTimerProc()
+{
+    SimulatorWindowState& s = SimulatorState;
+    int count = 0;
+    while (IsRunning()) {
+        if (Breakpoint* entry = FindBreakpoint(CpuGetPc())) {
+            if (entry->state == BreakpointOneShot) {
+                *entry = Breakpoint{};
+                Halt();
+                return;
+            }
+            if (entry->state == BreakpointEnabled) {
+                Halt();
+                return;
+            }
+        }
+        s.stepped = true;
+        if (s.runMode == RunModeRun) {
+            SimulateOneStep(true);
+            break;
+        }
+        SimulateOneStep(false);
+        if (++count >= RunFastStepsPerTick)
+            break;
+    }
+    // A halt inside a step left the views as they were during the run.
+    if (!IsRunning() && s.stepped) {
+        View().ShowRegisters();
+        View().ShowMemoryDump();
+        View().InvalidateStackView();
+        s.stepped = false;
+    }
+}
+
+int TakeRequestedIrqLevel()
+{
+    for (int level = 1; level <= IrqLevels; ++level) {
+        if (SimulatorState.irqRequest[level]) {
+            SimulatorState.irqRequest[level] = false;
+            return level;
+        }
+    }
+    return 0;
+}
+
+void SimulateOneStep(bool show)
+{
+    SimulatorWindowState& s = SimulatorState;
+    int level = TakeRequestedIrqLevel();
+    // A device's request is level 1; a button press taken above is consumed.
+    if (deviceIrqQuery && deviceIrqQuery())
+        level = 1;
+    if (level != 0) {
+        if (!s.exceptionHandling) {
+            Halt();
+            View().MessageBox("IRQ-pending but exception handling is disabled", "Message", simulator::BoxNoIcon);
+            return;
+        }
+        if (CpuRequestInterrupt(level)) {
+            s.serviceLamp[level] = true;
+            if (show) {
+                View().ShowRegisters();
+                View().RefreshDisassembly(false);
+                View().ShowMemoryDump();
+                View().InvalidateViews();
+            }
+            if (s.breakOnIrq)
+                Halt();
+            return;
+        }
+    }
+    if (Cpu.Stopped) {
+        View().InvalidateByteCounter();
+        return;
+    }
+    if (show) {
+        StepAndShow();
+        View().ShowRegisters();
+        View().ShowMemoryDump();
+        View().InvalidateStackView();
+        View().InvalidateChangedLamps();
+        return;
+    }
+    s.byteCounter += CpuStep(CpuGetPc(), 1, 0, nullptr);
+    View().InvalidateByteCounter();
+    View().ShowRegisters();
+    View().InvalidateChangedLamps();
+}
+
+void StepAndShow()
+{
+    const uint32_t pc = CpuGetPc();
+    uint32_t flowChanged = 0;
+    const uint32_t length = CpuStep(pc, 1, 0, &flowChanged);
+    SimulatorState.byteCounter += length;
+    View().ShowSteppedInstruction(pc, length, flowChanged != 0);
+}
+
+void ResetSimulatorState(bool clearBreakpoints)
+{
+    SimulatorWindowState& s = SimulatorState;
+    // Only its halt stops a run's timer.
+    if (IsRunning())
+        Halt();
+    SetRomWriteEnabled(true);
+    s.exceptionHandling = true;
+    s.runMode = RunModeHalted;
+    s.byteCounter = 0;
+    Cpu.Stopped = false;
+    for (int level = 1; level <= IrqLevels; ++level) {
+        s.serviceLamp[level] = false;
+        s.irqRequest[level] = false;
+    }
+    if (clearBreakpoints) {
+        View().ClearSelectedLine();
+        ClearAllBreakpointsAndBreakFlags();
+    }
+    CpuReset(false);
+    View().UpdateToolbarButtons();
+}
+
+void SoftResetSimulator()
+{
+    ResetSimulatorState(false);
+}
+
+void SetDeviceIrqQuery(int (*query)())
+{
+    deviceIrqQuery = query;
+}
+
+namespace simulator {
+SimulatorHooks& RunControlHooks()
+{
+    return runControlHooks;
+}
+} // namespace simulator

@@ -1,0 +1,3 @@
+#include "simulator/SimulatorState.h"
+
+SimulatorWindowState SimulatorState;

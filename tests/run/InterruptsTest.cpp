@@ -1,0 +1,154 @@
+// Interrupt requests before each step: the IRQ buttons' latches, a connected
+// device's request, the interrupt mask, exception handling off, STOP and the
+// service lamps.
+
+#include "RunFixture.h"
+#include "simulator/SimulatorCommands.h"
+
+namespace {
+
+constexpr uint16_t Nop = 0x4E71;
+constexpr uint16_t Rte = 0x4E73;
+constexpr uint32_t Handler = 0x2000;
+
+int deviceRequest = 0;
+int DeviceRequest() { return deviceRequest; }
+
+class InterruptsTest : public RunFixture {
+protected:
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        deviceRequest = 0;
+        // Every autovector leads to an RTE; the program is a row of NOPs.
+        for (int level = 1; level <= IrqLevels; ++level)
+            Poke(uint32_t(4 * (24 + level)), {0x0000, uint16_t(Handler)});
+        Poke(Handler, {Rte});
+        Poke(0x1000, {Nop, Nop, Nop, Nop});
+        Cpu.PC = 0x1000;
+        Cpu.SR = 0x2000;  // supervisor, mask 0
+    }
+
+    static void PressIrq(int level) { RunControlCommand(IDM_SIM_IRQ1 + level - 1); }
+    static void Step() { RunControlCommand(IDM_SIM_STEP); }
+    static bool Lamp(int level) { return SimulatorState.serviceLamp[level]; }
+};
+
+TEST_F(InterruptsTest, LowestLatchIsOfferedFirstAndTheOthersWait)
+{
+    PressIrq(5);
+    PressIrq(3);
+    Step();
+    EXPECT_EQ(Cpu.PC, Handler);
+    EXPECT_EQ(CpuInterruptMask(), 3);
+    EXPECT_TRUE(Lamp(3));
+    EXPECT_TRUE(SimulatorState.irqRequest[5]);
+    Step();  // 5 is above mask 3
+    EXPECT_EQ(CpuInterruptMask(), 5);
+    EXPECT_TRUE(Lamp(5));
+    EXPECT_EQ(TakeRequestedIrqLevel(), 0);
+}
+
+TEST_F(InterruptsTest, RequestRefusedByTheMaskIsDropped)
+{
+    Cpu.SR = 0x2300;
+    PressIrq(3);
+    Step();
+    EXPECT_EQ(Cpu.PC, 0x1002u);  // the step executed the NOP instead
+    EXPECT_FALSE(Lamp(3));
+    Cpu.SR = 0x2000;
+    Step();
+    EXPECT_EQ(Cpu.PC, 0x1004u);
+    EXPECT_FALSE(Lamp(3));
+}
+
+TEST_F(InterruptsTest, LevelSevenIsTakenWhateverTheMask)
+{
+    Cpu.SR = 0x2700;
+    PressIrq(7);
+    Step();
+    EXPECT_EQ(Cpu.PC, Handler);
+    EXPECT_TRUE(Lamp(7));
+}
+
+TEST_F(InterruptsTest, DeviceRequestIsLevelOneAndConsumesTheButtonPress)
+{
+    SetDeviceIrqQuery(DeviceRequest);
+    deviceRequest = 1;
+    PressIrq(5);
+    Step();
+    EXPECT_EQ(CpuInterruptMask(), 1);
+    EXPECT_TRUE(Lamp(1));
+    EXPECT_FALSE(Lamp(5));
+    EXPECT_FALSE(SimulatorState.irqRequest[5]);
+}
+
+TEST_F(InterruptsTest, RequestWithExceptionHandlingOffHaltsWithoutAnInstruction)
+{
+    RunControlCommand(IDM_SIM_EXCEPTIONS);
+    RunControlCommand(IDM_SIM_RUNFAST);  // the first NOP runs at once
+    PressIrq(2);
+    RunTimerProc();
+    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(Cpu.PC, 0x1002u);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].text, "IRQ-pending but exception handling is disabled");
+    EXPECT_EQ(view.boxes[0].caption, "Message");
+    EXPECT_FALSE(SimulatorState.irqRequest[2]);
+    EXPECT_FALSE(Lamp(2));
+}
+
+TEST_F(InterruptsTest, StopIdlesUntilAnInterruptAndRteSwitchesItsLampOff)
+{
+    Poke(0x1000, {0x4E72, 0x2000, Nop});  // STOP #$2000
+    Step();
+    ASSERT_TRUE(Cpu.Stopped);
+    EXPECT_EQ(Cpu.PC, 0x1004u);
+    const uint32_t bytes = SimulatorState.byteCounter;
+    Step();
+    RunControlCommand(IDM_SIM_RUNFAST);  // a stopped CPU runs nothing either
+    RunTimerProc();
+    EXPECT_EQ(Cpu.PC, 0x1004u);
+    EXPECT_EQ(SimulatorState.byteCounter, bytes);
+
+    PressIrq(4);
+    RunTimerProc();  // takes the interrupt, runs the RTE, then the NOP
+    EXPECT_FALSE(Cpu.Stopped);
+    EXPECT_FALSE(Lamp(4));
+    EXPECT_EQ(CpuInterruptMask(), 0);
+    EXPECT_EQ(SimulatorState.runMode, RunModeRunFast);
+    EXPECT_GT(Cpu.PC, 0x1004u);
+}
+
+TEST_F(InterruptsTest, ServiceLampLitUntilRteAtItsLevel)
+{
+    PressIrq(4);
+    Step();
+    EXPECT_TRUE(Lamp(4));
+    // An RTE at mask 0 (lamp 3 lit by hand) switches no lamp.
+    Cpu.SR = 0x2000;
+    SimulatorState.serviceLamp[3] = true;
+    Cpu.A[7] -= 6;
+    Poke(Cpu.A[7], {0x2400, 0x0000, 0x1000});  // frame: SR mask 4, PC $1000
+    Step();
+    EXPECT_TRUE(Lamp(3));
+    EXPECT_TRUE(Lamp(4));
+    EXPECT_EQ(CpuInterruptMask(), 4);
+    Cpu.PC = Handler;
+    Step();  // the handler's RTE, at mask 4
+    EXPECT_FALSE(Lamp(4));
+    EXPECT_TRUE(Lamp(3));
+}
+
+TEST_F(InterruptsTest, BreakOnIrqHaltsTheRunAfterAcceptance)
+{
+    SimulatorState.breakOnIrq = true;
+    RunControlCommand(IDM_SIM_RUNFAST);
+    PressIrq(6);
+    RunTimerProc();
+    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(Cpu.PC, Handler);
+    EXPECT_TRUE(Lamp(6));
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// Run, Run Fast and Halt: one tick at a time against the breakpoint table,
+// the 400-instruction cap, halts from inside an instruction and the resets.
+
+#include "RunFixture.h"
+#include "simulator/SimulatorCommands.h"
+#include "tests/memory/SimulatorFakes.h"
+
+namespace {
+
+constexpr uint16_t Nop = 0x4E71;
+constexpr uint16_t Illegal = 0x4AFC;
+
+class RunTickTest : public RunFixture {
+protected:
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        // $1000: three NOPs, then BRA.S back to $1000.
+        Poke(0x1000, {Nop, Nop, Nop, 0x60F8});
+        Cpu.PC = 0x1000;
+    }
+
+    // Ticks until the run halts; the number of ticks, or -1 when it still runs.
+    static int TicksUntilHalt(int limit)
+    {
+        for (int tick = 1; tick <= limit; ++tick) {
+            RunTimerProc();
+            if (SimulatorState.runMode == RunModeHalted)
+                return tick;
+        }
+        return -1;
+    }
+};
+
+TEST_F(RunTickTest, BreakpointStateAgainstWhereTheRunStarts)
+{
+    struct Case {
+        const char* name;
+        int command;
+        uint32_t address;
+        bool oneShot;
+        bool disabled;
+        int ticks;      // -1: still running after 5 ticks
+        uint32_t pc;    // where the run halted
+        bool kept;      // the entry is still in the table
+    };
+    const Case cases[] = {
+        {"Run on an enabled one leaves it, halts when back", IDM_SIM_RUN, 0x1000, false, false, 4, 0x1000, true},
+        {"Run Fast on an enabled one halts in the first tick", IDM_SIM_RUNFAST, 0x1000, false, false, 1, 0x1000, true},
+        {"Run to a one-shot removes it", IDM_SIM_RUN, 0x1004, true, false, 2, 0x1004, false},
+        {"Run Fast to a one-shot removes it", IDM_SIM_RUNFAST, 0x1004, true, false, 1, 0x1004, false},
+        {"Run Fast started on a one-shot halts when back", IDM_SIM_RUNFAST, 0x1000, true, false, 1, 0x1000, false},
+        {"a disabled one is passed", IDM_SIM_RUNFAST, 0x1004, false, true, -1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetBreakpoint(c.address, c.oneShot);
+        if (c.disabled)
+            DisableBreakpoint(c.address);
+        RunControlCommand(c.command);
+        const int ticks = TicksUntilHalt(5);
+        EXPECT_EQ(ticks, c.ticks);
+        if (c.ticks > 0) {
+            EXPECT_EQ(Cpu.PC, c.pc);
+        }
+        EXPECT_EQ(HasBreakpoint(c.address), c.kept);
+    }
+}
+
+TEST_F(RunTickTest, OneShotStopsOnceAndTheNextRunGoesOn)
+{
+    BreakCommand(IDM_SIM_GOTOHERE, 0x1006);  // sets it and starts Run Fast
+    EXPECT_EQ(TicksUntilHalt(2), 1);
+    EXPECT_EQ(Cpu.PC, 0x1006u);
+    RunControlCommand(IDM_SIM_RUNFAST);
+    EXPECT_EQ(TicksUntilHalt(3), -1);
+}
+
+TEST_F(RunTickTest, RunFastTickStopsAfter400InstructionsAndShowsOnlyTheFirst)
+{
+    RunControlCommand(IDM_SIM_RUNFAST);
+    EXPECT_EQ(view.timersStarted, std::vector<int>{RunFastTimerId});
+    EXPECT_FALSE(view.stepButtonEnabled);
+    RunTimerProc();
+    EXPECT_EQ(SimulatorState.runMode, RunModeRunFast);
+    EXPECT_EQ(SimulatorState.byteCounter, 2u * (1 + RunFastStepsPerTick));
+    EXPECT_EQ(view.steppedShown, 1);  // the run's first instruction
+    RunControlCommand(IDM_SIM_HALT);
+    EXPECT_EQ(view.timersStopped, std::vector<int>{RunFastTimerId});
+    EXPECT_TRUE(view.stepButtonEnabled);
+}
+
+TEST_F(RunTickTest, RunTickExecutesOneInstructionWithTheDisplay)
+{
+    RunControlCommand(IDM_SIM_RUN);
+    EXPECT_EQ(view.timersStarted, std::vector<int>{RunTimerId});
+    RunTimerProc();
+    RunTimerProc();
+    EXPECT_EQ(Cpu.PC, 0x1006u);
+    EXPECT_EQ(view.steppedShown, 3);
+    EXPECT_EQ(SimulatorState.byteCounter, 6u);
+}
+
+TEST_F(RunTickTest, StartingARunWhileOneRunsKeepsOneTimer)
+{
+    RunControlCommand(IDM_SIM_RUNFAST);
+    RunControlCommand(IDM_SIM_RUN);
+    EXPECT_EQ(view.timersStopped, std::vector<int>{RunFastTimerId});
+    RunControlCommand(IDM_SIM_HALT);
+    EXPECT_EQ(view.timersStopped, (std::vector<int>{RunFastTimerId, RunTimerId}));
+}
+
+TEST_F(RunTickTest, BreakOnIoHaltsARunBeforeTheAccessButNotAStep)
+{
+    FakeDevices devices;
+    const int led = devices.Connect(0x3E0000, 1);
+    // $1000: NOP; MOVE.B D0,$3E0000; NOP
+    Poke(0x1000, {Nop, 0x13C0, 0x003E, 0x0000, Nop});
+    Cpu.D[0] = 0x5A;
+    SimulatorState.breakOnIo = true;
+
+    RunControlCommand(IDM_SIM_RUNFAST);
+    EXPECT_EQ(TicksUntilHalt(1), 1);
+    EXPECT_EQ(Cpu.PC, 0x1008u);  // the instruction completed without its access
+    EXPECT_NE(devices.devices[size_t(led)].registers[0], 0x5A);
+    EXPECT_FALSE(SimulatorState.stepped);  // the tick refreshed the views
+    EXPECT_GT(view.registerRefreshes, 0);
+
+    Cpu.PC = 0x1002;
+    RunControlCommand(IDM_SIM_STEP);
+    EXPECT_EQ(devices.devices[size_t(led)].registers[0], 0x5A);
+    EXPECT_EQ(Cpu.PC, 0x1008u);
+}
+
+TEST_F(RunTickTest, HaltInsideTheRunsFirstInstructionKeepsTheSimulatorHalted)
+{
+    Poke(0x1000, {Illegal, Nop});
+    RunControlCommand(IDM_SIM_EXCEPTIONS);  // handling off: the exception halts
+    RunControlCommand(IDM_SIM_RUNFAST);
+    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_TRUE(view.timersStarted.empty());
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].text, "Illegal Instruction");
+    EXPECT_EQ(view.boxes[0].caption, "Kaltu Visual Simulator");
+}
+
+TEST_F(RunTickTest, ResetSimulatorRestoresTheRunStateAndStopsARun)
+{
+    SRecordLoad.LoadEntryAddress = 0x1004;
+    SetBreakpoint(0x2000, false);
+    SimulatorState.breakOnIo = true;
+    RunControlCommand(IDM_SIM_EXCEPTIONS);
+    RunControlCommand(IDM_SIM_ROMWRITE);
+    RunControlCommand(IDM_SIM_IRQ1 + 2);
+    SimulatorState.serviceLamp[4] = true;
+    RunControlCommand(IDM_SIM_RUNFAST);
+    RunTimerProc();
+    ASSERT_NE(SimulatorState.byteCounter, 0u);
+
+    view.applyChangesEnabled = true;
+    RunControlCommand(IDM_SIM_RESET);
+    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(view.timersStopped, std::vector<int>{RunFastTimerId});
+    EXPECT_EQ(Cpu.PC, 0x1004u);
+    EXPECT_EQ(Cpu.A[7], 0x3000u);
+    EXPECT_EQ(Cpu.SR, 0x2700);
+    EXPECT_TRUE(SimulatorState.exceptionHandling);
+    EXPECT_TRUE(IsRomWriteEnabled());
+    EXPECT_EQ(SimulatorState.byteCounter, 0u);
+    for (int level = 1; level <= IrqLevels; ++level) {
+        EXPECT_FALSE(SimulatorState.irqRequest[level]);
+        EXPECT_FALSE(SimulatorState.serviceLamp[level]);
+    }
+    EXPECT_TRUE(HasBreakpoint(0x2000));
+    EXPECT_TRUE(SimulatorState.breakOnIo);
+    EXPECT_FALSE(view.applyChangesEnabled);
+}
+
+TEST_F(RunTickTest, ResetCpuLoadsTheVectorsAndLeavesTheRunState)
+{
+    Poke(0, {0x0000, 0x8000, 0x0000, 0x1004});
+    SimulatorState.byteCounter = 12;
+    RunControlCommand(IDM_SIM_EXCEPTIONS);
+    RunControlCommand(IDM_SIM_RESETCPU);
+    EXPECT_EQ(Cpu.A[7], 0x8000u);
+    EXPECT_EQ(Cpu.PC, 0x1004u);
+    EXPECT_EQ(SimulatorState.byteCounter, 12u);
+    EXPECT_FALSE(SimulatorState.exceptionHandling);
+}
+
+TEST_F(RunTickTest, ClearByteCounter)
+{
+    RunControlCommand(IDM_SIM_STEP);
+    EXPECT_EQ(SimulatorState.byteCounter, 2u);
+    RunControlCommand(IDM_SIM_CLEARCOUNTER);
+    EXPECT_EQ(SimulatorState.byteCounter, 0u);
+}
+
+} // namespace

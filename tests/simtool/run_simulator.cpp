@@ -1,0 +1,149 @@
+// Runs an S-record file without the IDE: loads it into the default memory
+// map, resets the simulator to its entry address and runs Run Fast ticks
+// until the program stops (STOP with no interrupt left to give, a halt, a
+// breakpoint) or the tick limit. Prints why it stopped and the registers.
+//
+//   run_simulator [-t ticks] [-b address]... [-i level]... file.s19
+//
+// -b sets a breakpoint (hexadecimal address); -i presses that IRQ button the
+// next time the program waits in STOP, one press per STOP, in order.
+// Exit status 0 when the program ran, 2 when the file did not load or the
+// arguments are wrong.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "platform/ShellServices.h"
+#include "simulator/Breakpoints.h"
+#include "simulator/MemoryMap.h"
+#include "simulator/RunControl.h"
+#include "simulator/SRecordLoader.h"
+#include "simulator/SimulatorCommands.h"
+#include "simulator/SimulatorState.h"
+#include "simulator/SimulatorView.h"
+#include "simulator/cpu/CpuState.h"
+
+namespace {
+
+struct ConsoleServices : platform::ShellServices {
+    void AppendOutputText(const char* text) override { std::fputs(text, stdout); }
+    void ProgramFatalError(const char* text) override { std::fprintf(stderr, "FATAL ERROR: %s\n", text); }
+    void EndProcess(int) override {}
+};
+
+// The window's boxes become the halt message.
+struct ConsoleView : simulator::SimulatorView {
+    std::string message;
+    void MessageBox(const char* text, const char*, int) override { message = text; }
+    void ProgramWarningBox(const char* text) override { message = text; }
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: run_simulator [-t ticks] [-b address]... [-i level]... file.s19\n");
+    return 2;
+}
+
+bool ParseNumber(const char* text, int base, unsigned long* value)
+{
+    char* end = nullptr;
+    *value = std::strtoul(text, &end, base);
+    return *text && *end == '\0';
+}
+
+void PrintRegisters()
+{
+    for (int i = 0; i < 8; ++i)
+        std::printf("D%d=%08X%c", i, Cpu.D[i], i == 7 ? '\n' : ' ');
+    for (int i = 0; i < 8; ++i)
+        std::printf("A%d=%08X%c", i, Cpu.A[i], i == 7 ? '\n' : ' ');
+    std::printf("PC=%08X SR=%04X USP=%08X\n", Cpu.PC, Cpu.SR, Cpu.USP);
+    std::printf("Bytes executed: %u\n", SimulatorState.byteCounter);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    unsigned long tickLimit = 1000;
+    std::deque<int> irqPresses;
+    std::deque<uint32_t> breakpoints;
+    const char* path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        unsigned long value = 0;
+        if ((arg == "-t" || arg == "-b" || arg == "-i") && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], arg == "-b" ? 16 : 10, &value))
+                return Usage();
+            if (arg == "-t")
+                tickLimit = value;
+            else if (arg == "-b")
+                breakpoints.push_back(uint32_t(value));
+            else if (value >= 1 && value <= IrqLevels)
+                irqPresses.push_back(int(value));
+            else
+                return Usage();
+        } else if (!path && arg[0] != '-') {
+            path = argv[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (!path)
+        return Usage();
+
+    ConsoleServices services;
+    ConsoleView view;
+    platform::SetShellServices(&services);
+    simulator::SetSimulatorView(&view);
+    simulator::SetSimulatorHooks(&simulator::RunControlHooks());
+    if (InitTargetMemory() != 1) {
+        std::fprintf(stderr, "run_simulator: cannot allocate target memory\n");
+        return 2;
+    }
+    ResetSimulatorState(true);
+    const int loaded = LoadSRecordFile(path);
+    if (loaded != LoadedOk) {
+        std::fprintf(stderr, "run_simulator: %s: %s\n", path,
+                     loaded == LoadCannotOpen ? "cannot open the file" : "the load stopped at an error");
+        return 2;
+    }
+    for (uint32_t address : breakpoints)
+        SetBreakpoint(address, false);
+    RunControlCommand(IDM_SIM_RESET);
+
+    RunControlCommand(IDM_SIM_RUNFAST);
+    unsigned long ticks = 0;
+    bool waiting = false;
+    while (SimulatorState.runMode != RunModeHalted && ticks < tickLimit) {
+        if (Cpu.Stopped) {
+            if (irqPresses.empty()) {
+                waiting = true;
+                break;
+            }
+            RunControlCommand(IDM_SIM_IRQ1 + irqPresses.front() - 1);
+            irqPresses.pop_front();
+        }
+        RunTimerProc();
+        ++ticks;
+    }
+    if (waiting)
+        std::printf("Stopped: STOP at %08X\n", Cpu.PC);
+    else if (!view.message.empty())
+        std::printf("Halted: %s\n", view.message.c_str());
+    else if (SimulatorState.runMode == RunModeHalted)
+        std::printf("Halted: breakpoint at %08X\n", Cpu.PC);
+    else
+        std::printf("Running: tick limit %lu reached\n", tickLimit);
+    std::printf("Ticks: %lu\n", ticks);
+    PrintRegisters();
+    RunControlCommand(IDM_SIM_HALT);
+    simulator::SetSimulatorHooks(nullptr);
+    simulator::SetSimulatorView(nullptr);
+    platform::SetShellServices(nullptr);
+    FreeTargetMemory();
+    return 0;
+}

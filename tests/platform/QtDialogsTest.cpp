@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -50,6 +53,64 @@ TEST(QtDialogs, BoxShowsItsWholeTextAndAnswersItsButton)
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     pressWhenShown(QMessageBox::Yes, seen);
     EXPECT_EQ(dialogs.MessageBox("Save?", "Title", MB_YESNO | MB_ICONQUESTION), IDYES);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QtDialogs, FileDialogShowsTheRequestAndAsksBeforeCreating)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.title = "Load File";
+    request.filters = {{"Source File (.asm,.s68)", "*.asm;*.s68"}, {"Any File (*.*)", "*.*"}};
+    request.directory = dir.path().toStdString();
+    request.defaultExtension = "asm";
+    request.createPrompt = true;
+    const QString missing = dir.path() + "/new.s68";
+
+    QStringList filters;
+    QString title, directory;
+    int prompts = 0;
+    // Plays the user: fills in the missing file, answers No to the creation question
+    // (the dialog comes back), then fills it in again and answers Yes.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && dialog->isVisible()) {
+            filters = dialog->nameFilters();
+            title = dialog->windowTitle();
+            directory = dialog->directory().absolutePath();
+            dialog->selectFile(missing);
+            static_cast<QDialog*>(dialog)->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+            box->button(prompts++ == 0 ? QMessageBox::No : QMessageBox::Yes)->click();
+        }
+    });
+    user.start(10);
+    QtDialogs dialogs;
+    std::string chosen;
+    ASSERT_TRUE(dialogs.FileDialog(request, chosen));
+    EXPECT_EQ(QString::fromStdString(chosen), missing);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(title, "Load File");
+    EXPECT_EQ(directory, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(filters, (QStringList{"Source File (.asm,.s68) (*.asm *.s68)", "Any File (*.*) (*)"}));
+}
+
+TEST(QtDialogs, CancelledFileDialogChoosesNothing)
+{
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    QtDialogs dialogs;
+    std::string chosen = "kept";
+    EXPECT_FALSE(dialogs.FileDialog({}, chosen));
+    EXPECT_EQ(chosen, "kept");
 }
 
 } // namespace

@@ -116,7 +116,9 @@ bool IsLater(const timespec& a, const timespec& b)
 
 int LoadSRecordFile(const char* path)
 {
-    if (!path)
+    // A directory opens as a stream that reads nothing; it is no load file.
+    struct stat status;
+    if (!path || stat(path, &status) != 0 || S_ISDIR(status.st_mode))
         return LoadCannotOpen;
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -158,6 +160,8 @@ int LoadSRecordFile(const char* path)
             if (!StoreRecordData(line, 4 + size_t(kind->addressDigits), address))
                 return LoadStoppedAtError;
         }
+        if (file.bad())
+            stored = false;  // a read error is no end of file
     }
     if (!stored)
         return LoadStoppedAtError;

@@ -180,6 +180,7 @@ TEST_F(LoaderTest, MissingFileChangesNothing)
     ASSERT_EQ(LoadSRecordFile(Write(Lines({Record('1', 0x1000, {1})})).c_str()), 0);
     SRecordLoad.LoadEntryAddress = 0x1234;
     EXPECT_EQ(LoadSRecordFile((dir + "/none.s19").c_str()), 1);
+    EXPECT_EQ(LoadSRecordFile(dir.c_str()), 1);
     EXPECT_EQ(SRecordLoad.LoadEntryAddress, 0x1234u);
     EXPECT_EQ(SRecordLoad.LoadFileName, "prog.s19");
     EXPECT_TRUE(view.boxes.empty());

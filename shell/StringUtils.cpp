@@ -298,8 +298,15 @@ void NormalizePath(char* destination, char* source)
 int ShortenPathForDisplay(const char* source, char* destination, int limit)
 {
     int length = static_cast<int>(std::strlen(source));
+    if (limit < 0)
+        limit = 0;
     if (length <= limit) {
         std::memcpy(destination, source, static_cast<size_t>(length) + 1);
+    } else if (limit < 12) {
+        // Too short for the elision: the first characters alone.
+        std::memcpy(destination, source, static_cast<size_t>(limit));
+        destination[limit] = '\0';
+        length = limit;
     } else {
         static const char middle[] = ".\\....\\.";
         int tail = limit - 12;

@@ -223,6 +223,8 @@ TEST(Paths, ShortenForDisplay)
     EXPECT_STREQ(out, "d:/w./..../.programs/blink.s19");
     EXPECT_EQ(ShortenPathForDisplay("C:\\Short\\A.S19", out, 30), 14);
     EXPECT_STREQ(out, "c:/short/a.s19");
+    EXPECT_EQ(ShortenPathForDisplay("C:\\Short\\A.S19", out, 5), 5);  // below the elision's own length
+    EXPECT_STREQ(out, "c:/sh");
 }
 
 TEST(Paths, ForwardSlashesAndWorkingDirectory)

@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
+#include <thread>
+
 namespace {
 
 class OutputWindowTest : public ShellFixture {
@@ -169,6 +171,21 @@ TEST_F(OutputWindowTest, PaintsItsLinesInBlackOnWhite)
     EXPECT_GT(dark, 0);
     EXPECT_EQ(darkBelow, 0);
     EXPECT_EQ(qGray(image.pixel(image.width() - 1, image.height() - 1)), 255);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OutputWindowTest, TextFromAnotherThreadWaitsForTheWindowsThread)
+{
+    ClearOutputWindow();
+    std::thread sender([] { AppendOutputText("from the download thread\n"); });
+    sender.join();
+    EXPECT_EQ(OutputWindow->model().lastLine, -1);
+    QApplication::processEvents();
+    ASSERT_EQ(OutputWindow->model().lastLine, 0);
+    EXPECT_EQ(OutputWindow->model().lines[0].text, "from the download thread");
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "simulator/cpu/StepContext.h"
 #include "tests/memory/SimulatorFakes.h"
 
+// Handler addresses of the vector table that InstallVectors writes at 0.
+constexpr uint32_t HandlerOf(int vector) { return 0x4000 + 0x10 * uint32_t(vector); }
+
 class CpuTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,6 +33,11 @@ protected:
         Cpu = CpuState{};
     }
 
+    static void InstallVectors()
+    {
+        for (int v = 0; v < 64; ++v)
+            PokeLong(4 * uint32_t(v), HandlerOf(v));
+    }
     static void Poke(uint32_t address, std::initializer_list<uint8_t> bytes)
     {
         for (uint8_t byte : bytes)

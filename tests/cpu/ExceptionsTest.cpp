@@ -5,15 +5,12 @@
 
 namespace {
 
-constexpr uint32_t HandlerOf(int vector) { return 0x4000 + 0x10 * uint32_t(vector); }
-
 class ExceptionsTest : public CpuTest {
 protected:
     void SetUp() override
     {
         CpuTest::SetUp();
-        for (int v = 0; v < 64; ++v)
-            PokeLong(4 * uint32_t(v), HandlerOf(v));
+        InstallVectors();
     }
     // The 6-byte frame at the stack top: SR, then the PC.
     void ExpectFrame(uint32_t at, uint16_t sr, uint32_t pc)

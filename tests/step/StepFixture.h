@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "simulator/cpu/InstructionStep.h"
 #include "tests/cpu/CpuFixture.h"
@@ -12,7 +13,7 @@
 class StepTest : public CpuTest {
 protected:
     // Places the words at address.
-    static void Place(uint32_t address, std::initializer_list<uint16_t> words)
+    static void Place(uint32_t address, const std::vector<uint16_t>& words)
     {
         for (uint16_t word : words) {
             PokeWord(address, word);

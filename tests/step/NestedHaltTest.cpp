@@ -1,0 +1,142 @@
+// A halt requested inside an instruction runs the Halt command nested in the
+// step, and the Halt command's disassembly refresh steps the CPU again (decode
+// with text). The running instruction must finish as if nothing happened.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "simulator/RunControl.h"
+#include "simulator/SimulatorCommands.h"
+#include "simulator/SimulatorState.h"
+#include "simulator/SimulatorView.h"
+#include "simulator/cpu/InstructionStep.h"
+#include "tests/step/StepFixture.h"
+
+namespace {
+
+constexpr uint32_t Io = 0x3E0000;
+
+// A disassembly view that rebuilds twelve lines the way the window does.
+struct DisassemblyView : simulator::SimulatorView {
+    std::vector<std::string> lines;
+    int refreshes = 0;
+    void RefreshDisassembly(bool) override
+    {
+        ++refreshes;
+        lines.clear();
+        uint32_t address = CpuGetPc();
+        for (int k = 0; k < 12; ++k) {
+            lines.emplace_back();
+            address += CpuStep(address, 0, 1, nullptr);
+        }
+    }
+    void AppendDisassemblyText(const char* text) override { lines.back() += text; }
+};
+
+class NestedHaltTest : public StepTest {
+protected:
+    void SetUp() override
+    {
+        StepTest::SetUp();
+        previousView = simulator::SetSimulatorView(&view);
+        previousHooks = simulator::SetSimulatorHooks(&simulator::RunControlHooks());
+        SimulatorState = SimulatorWindowState{};
+        devices.Connect(Io, 4);
+    }
+    void TearDown() override
+    {
+        simulator::SetSimulatorHooks(previousHooks);
+        simulator::SetSimulatorView(previousView);
+        SimulatorState = SimulatorWindowState{};
+        StepTest::TearDown();
+    }
+    void RunFastWithBreakOnIo()
+    {
+        SimulatorState.breakOnIo = true;
+        RunControlCommand(IDM_SIM_RUNFAST);
+        RunTimerProc();
+    }
+
+    DisassemblyView view;
+    simulator::SimulatorView* previousView = nullptr;
+    simulator::SimulatorHooks* previousHooks = nullptr;
+};
+
+TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)
+{
+    // Run Fast carries out its first instruction before the run starts, so a
+    // NOP leads each instruction that is to break.
+    Place(0x1000, {
+                      0x4E71,                  // NOP
+                      0x5239, 0x003E, 0x0000,  // ADDQ.B #1,($3E0000).L
+                      0x4E71,                  // NOP
+                      0x33C0, 0x003E, 0x0000,  // MOVE.W D0,($3E0000).L
+                      0x60FE,                  // BRA.S *
+                  });
+    Cpu.D[0] = 0x1234;
+    RunFastWithBreakOnIo();
+    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(Cpu.PC, 0x1008u);
+    EXPECT_EQ(SimulatorState.byteCounter, 8u);
+    // The Halt command refreshed the view from inside the ADDQ.
+    ASSERT_EQ(view.lines.size(), 12u);
+    EXPECT_EQ(view.lines[0], "ADDQ.B\t#1,($3E0000).L");
+    EXPECT_EQ(view.lines[1], "NOP");
+    EXPECT_EQ(view.lines[2], "MOVE.W\tD0,($3E0000).L");
+    // The broken read never reached the device; the write after the halt did.
+    ASSERT_EQ(devices.calls.size(), 1u);
+    EXPECT_TRUE(devices.calls[0].write);
+    EXPECT_EQ(devices.calls[0].value, 1u);
+
+    devices.calls.clear();
+    RunFastWithBreakOnIo();
+    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(Cpu.PC, 0x1010u);
+    EXPECT_EQ(SimulatorState.byteCounter, 16u);
+    EXPECT_EQ(view.lines[0], "MOVE.W\tD0,($3E0000).L");
+    EXPECT_EQ(view.lines[1], "BRA.S\t$1010");
+    // The word's first byte was broken; only the second reached the device.
+    ASSERT_EQ(devices.calls.size(), 1u);
+    EXPECT_TRUE(devices.calls[0].write);
+    EXPECT_EQ(devices.calls[0].value, 0x34u);
+}
+
+// At the level of the step: a halt hook that disassembles from inside the
+// instruction, as the Halt command's refresh does.
+struct RefreshingHalt : RecordingHooks {
+    std::vector<std::string> texts;
+    std::string current;
+    void HaltSimulator() override
+    {
+        ++halts;
+        for (uint32_t address = 0x1000; address < 0x1010;) {
+            current.clear();
+            address += CpuStep(address, 0, 1, nullptr);
+            texts.push_back(current);
+        }
+    }
+    void AppendDisassemblyText(const char* text) override { current += text; }
+};
+
+TEST_F(NestedHaltTest, ARefreshInsideTheInstructionLeavesItsContextAlone)
+{
+    RefreshingHalt refreshing;
+    Place(0x1000, {0x0308, 0x0010,           // MOVEP: halts inside the step
+                   0x4E74, 0x0004,           // RTD: likewise
+                   0x203C, 0x1234, 0x5678}); // MOVE.L #$12345678,D0
+    uint32_t flow = 9;
+    EXPECT_EQ(CpuStep(0x1000, 1, 0, &flow), 2u);
+    EXPECT_EQ(flow, 0u);
+    EXPECT_EQ(Cpu.PC, 0x1002u);
+    ASSERT_GE(refreshing.texts.size(), 3u);
+    EXPECT_EQ(refreshing.texts[0], "MOVEP.W\t($10,A0),D1");
+    EXPECT_EQ(refreshing.texts[1], "RTD\t#4");
+    EXPECT_EQ(refreshing.texts[2], "MOVE.L\t#$12345678,D0");
+    Cpu.PC = 0x1004;
+    EXPECT_EQ(CpuStep(0x1004, 1, 0, &flow), 2u);
+    EXPECT_EQ(Cpu.PC, 0x1006u);
+    EXPECT_EQ(refreshing.halts, 2);
+}
+
+} // namespace

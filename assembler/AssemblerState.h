@@ -139,14 +139,12 @@ struct AssemblerRunState {
 // The record on top of the source-file stack, or null.
 SourceFileRecord* CurrentSourceFile(AssemblerRunState& st);
 
+// One whole run over the given state (RunAssembler makes a fresh one).
+int RunAssemblerWith(AssemblerRunState& st, const char* commandLine);
+
 // Sets EndOfStatement at once.
 void MarkEndOfStatement(AssemblerRunState& st);
 // Skips blanks and tabs; sets EndOfStatement at a newline or the end of the text.
 void CheckEndOfStatement(AssemblerRunState& st);
 
-} // namespace assembler
-
-namespace assembler {
-// One whole run over the given state (RunAssembler makes a fresh one).
-int RunAssemblerWith(AssemblerRunState& st, const char* commandLine);
 } // namespace assembler

@@ -2,6 +2,7 @@
 
 #include "assembler/AssemblerState.h"
 #include "assembler/Diagnostics.h"
+#include "shell/StringUtils.h"
 
 #include <cstring>
 
@@ -79,13 +80,7 @@ int ScanDigits(AssemblerRunState& st, const char*& p, int base, const char* mess
     uint32_t value = 0;
     while (IsTermCharacter(*p)) {
         char c = *p;
-        int digit = -1;
-        if (IsDigit(c))
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+        int digit = base == 16 ? HexDigitValue(c) : IsDigit(c) ? c - '0' : -1;
         if (digit < 0 || digit >= base) {
             st.ScanCursor = p;
             ReportError(st, message);

@@ -35,30 +35,46 @@ uint32_t IndexRegisterValue(uint32_t word)
     return (word & 0x0800) ? value : SignExtend(value, 2);
 }
 
+// An extension fetch; false when it failed (the bus error has been raised), so
+// the operand is not resolved with 0 in place of the word.
+bool Fetch(StepContext& step, int count, uint32_t* value)
+{
+    const uint32_t before = step.fetchCursor;
+    *value = FetchInstructionSigned(step, count);
+    return step.fetchCursor != before;
+}
+
 // Base + index word (and, in the full format of the larger processors, its
 // base displacement words).
-uint32_t IndexedAddress(StepContext& step, uint32_t base)
+bool IndexedAddress(StepContext& step, uint32_t base, uint32_t* address)
 {
-    const uint32_t word = FetchInstructionBytes(step, 2);
-    if (!(word & 0x0100))
-        return base + SignExtend(word & 0xFF, 1) + IndexRegisterValue(word);
+    uint32_t word = 0;
+    if (!Fetch(step, 2, &word))
+        return false;
+    word &= 0xFFFF;
+    if (!(word & 0x0100)) {
+        *address = base + SignExtend(word & 0xFF, 1) + IndexRegisterValue(word);
+        return true;
+    }
     const uint32_t index = (word & 0x0040) ? 0 : IndexRegisterValue(word);
     uint32_t displacement = 0;
     switch ((word >> 4) & 3) {
     case 0: displacement = word; break;
     case 1: displacement = 0; break;
-    case 2: displacement = FetchInstructionSigned(step, 2); break;
-    case 3: displacement = FetchInstructionBytes(step, 4); break;
+    case 2: if (!Fetch(step, 2, &displacement)) return false; break;
+    case 3: if (!Fetch(step, 4, &displacement)) return false; break;
     }
-    return (word & 0x0080) ? index + displacement : base + index + displacement;
+    *address = (word & 0x0080) ? index + displacement : base + index + displacement;
+    return true;
 }
 
 // Address of a memory form, fetching its extension words. With stepRegister,
 // -(An) decrements first; the caller increments (An)+ after the access.
-// False for a form without an address.
+// False for a form without an address and when an extension fetch failed.
 bool OperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, bool stepRegister, uint32_t* address)
 {
     uint32_t& an = Cpu.A[reg];
+    uint32_t extension = 0;
     switch (mode) {
     case ModeIndirect:
     case ModePostIncrement:
@@ -70,22 +86,29 @@ bool OperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, bo
         *address = an;
         return true;
     case ModeDisplacement:
-        *address = an + FetchInstructionSigned(step, 2);
+        if (!Fetch(step, 2, &extension))
+            return false;
+        *address = an + extension;
         return true;
     case ModeIndexed:
-        *address = IndexedAddress(step, an);
-        return true;
+        return IndexedAddress(step, an, address);
     case ModeSpecial:
         switch (reg) {
-        case SpecialAbsoluteWord: *address = FetchInstructionSigned(step, 2); return true;
-        case SpecialAbsoluteLong: *address = FetchInstructionBytes(step, 4); return true;
+        case SpecialAbsoluteWord:
+            return Fetch(step, 2, address);
+        case SpecialAbsoluteLong:
+            return Fetch(step, 4, address);
         case SpecialPcDisplacement: {
-            const uint32_t extension = step.fetchCursor;
-            *address = extension + FetchInstructionSigned(step, 2);
+            const uint32_t base = step.fetchCursor;
+            if (!Fetch(step, 2, &extension))
+                return false;
+            *address = base + extension;
             return true;
         }
-        case SpecialPcIndexed: *address = IndexedAddress(step, step.fetchCursor); return true;
-        default: return false;
+        case SpecialPcIndexed:
+            return IndexedAddress(step, step.fetchCursor, address);
+        default:
+            return false;
         }
     default:
         return false;
@@ -104,7 +127,9 @@ int ReadEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int siz
         return 1;
     }
     if (mode == ModeSpecial && reg == SpecialImmediate) {
-        const uint32_t value = FetchInstructionBytes(step, size == 4 ? 4 : 2);
+        uint32_t value = 0;
+        if (!Fetch(step, size == 4 ? 4 : 2, &value))
+            return 0;
         step.operandValue = SignExtend(value, size);
         return 1;
     }

@@ -231,4 +231,44 @@ TEST_F(EffectiveAddressTest, InvalidFormsAndFailingAccessesStopTheInstruction)
     EXPECT_EQ(hooks.messages[0], "Address Error");
 }
 
+TEST_F(EffectiveAddressTest, AnExtensionThatCannotBeFetchedStopsTheOperand)
+{
+    // The extension words would lie past the end of RAM: the bus error is
+    // raised and the operand is not resolved with 0 in place of the word.
+    hooks.exceptionHandling = false;
+    struct Case {
+        uint32_t mode, reg;
+    };
+    const Case cases[] = {{5, 0}, {6, 0}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " reg " << c.reg);
+        for (bool write : {false, true}) {
+            if (write && c.mode == 7 && c.reg >= 2)
+                continue;
+            hooks.messages.clear();
+            step = StepContext{};
+            step.fetchCursor = 0xFFFE + (c.reg == 1 ? 0 : 2);
+            step.operandValue = 0x77;
+            step.effectiveAddress = 0x4444;
+            Cpu.A[0] = 0x0000;
+            PokeWord(0x0000, 0x1111);
+            const int result = write ? WriteEffectiveAddress(step, c.mode, c.reg, 2)
+                                     : ReadEffectiveAddress(step, c.mode, c.reg, 2);
+            EXPECT_EQ(result, 0);
+            ASSERT_EQ(hooks.messages.size(), 1u);
+            EXPECT_EQ(hooks.messages[0], "Bus Error");
+            EXPECT_EQ(step.operandValue, 0x77u);
+            EXPECT_EQ(step.effectiveAddress, 0x4444u);
+            EXPECT_EQ(PeekWord(0x0000), 0x1111u);
+        }
+    }
+    // A full-format index word whose base displacement cannot be fetched.
+    hooks.messages.clear();
+    step = StepContext{};
+    PokeWord(0xFFFE, 0x1120);
+    step.fetchCursor = 0xFFFE;
+    EXPECT_EQ(ReadEffectiveAddress(step, 6, 0, 2), 0);
+    EXPECT_EQ(hooks.messages.size(), 1u);
+}
+
 } // namespace

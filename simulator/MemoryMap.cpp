@@ -1,6 +1,5 @@
 #include "simulator/MemoryMap.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -14,7 +13,7 @@ namespace {
 constexpr int PageShift = 12;
 constexpr uint32_t PageSize = 1u << PageShift;
 constexpr uint32_t PageCount = 1u << (32 - PageShift);
-constexpr uint8_t MixedPage = 15;  // several banks or none share the page
+constexpr uint8_t MixedPage = 15;  // the first bank touching the page covers only part of it
 
 // RAM banks are in use when their last address is nonzero (a one-byte bank at
 // first == last counts), ROM and IO banks when first != last. RAM and ROM also

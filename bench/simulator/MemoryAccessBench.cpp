@@ -10,13 +10,12 @@
 
 namespace {
 
-// One device of 4 registers at the console address.
+// One device of 4 registers at the console address, in the last of 20 slots.
 struct BenchDevice : simulator::DeviceAccess {
+    simulator::DeviceWindow slots[20];
+    BenchDevice() { slots[19] = {0, simulator::ConsoleDeviceAddress, 4}; }
     int DeviceSlotCount() override { return 20; }
-    simulator::DeviceWindow DeviceSlotWindow(int slot) override
-    {
-        return slot == 19 ? simulator::DeviceWindow{0, simulator::ConsoleDeviceAddress, 4} : simulator::DeviceWindow{};
-    }
+    simulator::DeviceWindow DeviceSlotWindow(int slot) override { return slots[slot]; }
     void EmptyDeviceSlot(int) override {}
     int FindConsoleDevice() override { return 0; }
     int QuerySim(int handle) override { return handle == 0; }

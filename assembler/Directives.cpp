@@ -122,6 +122,8 @@ int DirEqu(AssemblerRunState& st)
             value = EvaluateText(st, expression);
             symbol->flags = (symbol->flags & ~SymUndefined) | SymDefined | SymPhaseExempt;
             symbol->value = static_cast<uint32_t>(value);
+            // Uses before this line stay forward references in pass 2 too.
+            symbol->definitionLine = st.FileLineNumber;
         } else {
             symbol->flags |= SymMultiplyDefined;
             value = static_cast<int32_t>(symbol->value);
@@ -221,7 +223,7 @@ uint8_t EscapeValue(char c)
     case 'f': return 12;
     case 'n': return 10;
     case 'r': return 13;
-    case 't': return 11;  // the vertical tab value, as the board's tools expect
+    case 't': return 11;  // 11 (vertical tab), not 9: sources written for this assembler rely on it
     default:
         if (c >= '0' && c <= '9')
             return static_cast<uint8_t>(c - '0');

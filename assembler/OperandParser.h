@@ -35,6 +35,9 @@ constexpr uint16_t SpecialSR = 0x80;
 constexpr uint16_t SpecialCCR = 0xC0;
 constexpr uint16_t SpecialUSP = 0x800;
 
+// A letter, digit or '_': what an operand must not run into.
+bool IsWordCharacter(char c);
+
 // 0 with the operand read and the ScanCursor behind it, nonzero when the text
 // is no operand. Reports only immediate expression errors and the bit-field messages.
 int ParseOperand(AssemblerRunState& st, OperandRecord& record);

@@ -1,0 +1,404 @@
+#include "assembler/OperandParser.h"
+
+#include "assembler/AssemblerState.h"
+#include "assembler/Diagnostics.h"
+#include "assembler/Expression.h"
+#include "assembler/Lexer.h"
+#include "assembler/SymbolTable.h"
+
+namespace assembler {
+bool IsWordCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+namespace {
+
+// An operand must not run into a name or a number.
+int EndCheck(const AssemblerRunState& st) { return IsWordCharacter(*st.ScanCursor) ? 1 : 0; }
+
+void SetAbsolute(const AssemblerRunState& st, OperandRecord& r)
+{
+    int size = r.Forward ? 4 : ChooseDisplacementSize(st, r.Value, 0, 0);
+    if (size == 4) {
+        r.Class = ClassExpression | ClassAbsoluteLong;
+        r.EaField = 0x39;
+    } else {
+        r.Class = ClassExpression | ClassAbsoluteShort;
+        r.EaField = 0x38;
+    }
+}
+
+// ".w"/".l" and "*n" after an index register; false on anything malformed.
+bool ParseIndexSuffix(AssemblerRunState& st, OperandRecord& r)
+{
+    const char* p = st.ScanCursor;
+    if (*p == '.') {
+        char c = p[1];
+        if (c == 'l' || c == 'L')
+            r.IndexSize = 4;
+        else if (c != 'w' && c != 'W')
+            return false;
+        p += 2;
+    }
+    if (*p == '*') {
+        char c = p[1];
+        if (c != '1' && c != '2' && c != '4' && c != '8')
+            return false;
+        r.Scale = static_cast<uint16_t>(c - '0');
+        p += 2;
+    }
+    st.ScanCursor = p;
+    return true;
+}
+
+// The forms that start with a register inside the parentheses: (An), (An)+,
+// (An,Xi), (PC,Xi) and the rest of (d,An,Xi) and (d,PC,Xi).
+int ParseRegisterForm(AssemblerRunState& st, OperandRecord& r, bool displacementGiven)
+{
+    int kind = NextToken(st, PlainMode);
+    int code = st.TokenValue;
+    bool hasBase = false;
+    int base = 0;
+    int index = 0;
+    if (kind == TokenAddressRegister) {
+        const char* p = st.ScanCursor;
+        if (*p == ')' && !displacementGiven) {
+            ++st.ScanCursor;
+            r.Register = static_cast<uint16_t>(code);
+            if (*st.ScanCursor == '+') {
+                ++st.ScanCursor;
+                r.Class = ClassPostIncrement;
+                r.EaField = static_cast<uint16_t>(0x18 + (code & 7));
+            } else {
+                r.Class = ClassIndirect;
+                r.EaField = static_cast<uint16_t>(0x10 + (code & 7));
+            }
+            return 0;
+        }
+        if (*p == '.' && (p[1] == 'w' || p[1] == 'W' || p[1] == 'l' || p[1] == 'L'))
+            index = code;
+        else {
+            hasBase = true;
+            base = code;
+        }
+    } else if (kind == TokenPC) {
+        hasBase = true;
+        base = code;
+    } else if (kind == TokenDataRegister) {
+        index = code;
+    } else {
+        return 1;
+    }
+    if (hasBase && *st.ScanCursor == ',') {
+        ++st.ScanCursor;
+        int indexKind = NextToken(st, PlainMode);
+        if (indexKind != TokenDataRegister && indexKind != TokenAddressRegister)
+            return 1;
+        index = st.TokenValue;
+    }
+    if (index && !ParseIndexSuffix(st, r))
+        return 1;
+    if (*st.ScanCursor != ')')
+        return 1;
+    ++st.ScanCursor;
+    if (!hasBase || !index || r.Scale > 1)
+        return 1;
+    r.IndexRegister = static_cast<uint16_t>(index);
+    r.ExtensionWord = static_cast<uint16_t>((index >= 16 ? 0x8000 : 0) | (r.IndexSize == 4 ? 0x0800 : 0) |
+                                            ((index & 7) << 12));
+    if (base == 32) {
+        r.Register = 32;
+        r.Class = ClassPcIndexed;
+        r.EaField = 0x3B;
+    } else {
+        r.Register = static_cast<uint16_t>(base);
+        r.Class = ClassIndexed;
+        r.EaField = static_cast<uint16_t>(0x30 + (base & 7));
+    }
+    return 0;
+}
+
+int ParseParenthesised(AssemblerRunState& st, OperandRecord& r)
+{
+    const char* inside = st.ScanCursor;
+    if (ParseExpression(st, r, 0) != 0) {
+        st.ScanCursor = inside;
+        return ParseRegisterForm(st, r, false);
+    }
+    char c = *st.ScanCursor;
+    if (c == ')') {
+        ++st.ScanCursor;
+        if (*st.ScanCursor != '.') {
+            r.Class = ClassMemoryIndirect;
+            r.EaField = 0x30;
+            int size = ChooseDisplacementSize(st, r.Value, 0, 0);
+            if (r.Forward)
+                r.ExtensionWord = 0x01F0;
+            else if (size == 0)
+                r.ExtensionWord = 0x01D0;
+            else if (size == 1 || size == 2)
+                r.ExtensionWord = 0x01E0;
+            else
+                r.ExtensionWord = 0x01F0;
+            return 0;
+        }
+        char letter = st.ScanCursor[1];
+        if (letter == 'w' || letter == 'W') {
+            r.Class = ClassAbsoluteShort;
+            r.EaField = 0x38;
+        } else if (letter == 'l' || letter == 'L') {
+            r.Class = ClassAbsoluteLong;
+            r.EaField = 0x39;
+        } else {
+            return 1;
+        }
+        st.ScanCursor += 2;
+        return 0;
+    }
+    if (c != ',')
+        return 1;
+    ++st.ScanCursor;
+    const char* afterComma = st.ScanCursor;
+    int kind = NextToken(st, PlainMode);
+    if ((kind == TokenAddressRegister || kind == TokenPC) && *st.ScanCursor == ')') {
+        ++st.ScanCursor;
+        int code = st.TokenValue;
+        if (kind == TokenPC) {
+            r.Register = 32;
+            r.Class = ClassPcDisplacement;
+            r.EaField = 0x3A;
+        } else {
+            r.Register = static_cast<uint16_t>(code & 7);
+            r.Class = ClassDisplacement;
+            r.EaField = static_cast<uint16_t>(0x28 + (code & 7));
+        }
+        return 0;
+    }
+    st.ScanCursor = afterComma;
+    return ParseRegisterForm(st, r, true);
+}
+
+// One part of {offset:width}: a data register (the register flag and number)
+// or a number or symbol; false when it is neither.
+bool ParseBitFieldPart(AssemblerRunState& st, int& field, int32_t& value, bool& isRegister)
+{
+    const char* start = st.ScanCursor;
+    int kind = NextToken(st, PlainMode);
+    isRegister = false;
+    if (kind == TokenDataRegister) {
+        field = 0x20 | (st.TokenValue & 7);
+        isRegister = true;
+        return true;
+    }
+    if (kind == TokenNumber) {
+        value = st.TokenValue;
+        return true;
+    }
+    if (kind == TokenIdentifier) {
+        value = static_cast<int32_t>(ReferenceSymbol(st, start)->value);
+        return true;
+    }
+    return false;
+}
+
+int ParseBitField(AssemblerRunState& st, OperandRecord& r)
+{
+    uint16_t word = 0;
+    int field = 0;
+    int32_t value = 0;
+    bool isRegister = false;
+    if (!ParseBitFieldPart(st, field, value, isRegister))
+        return 1;
+    if (isRegister) {
+        word |= static_cast<uint16_t>(field << 6);
+    } else {
+        r.Value = value;
+        if (value > 31 || value < 0) {
+            ReportWarning(st, "To large Bitfield Offset, Truncated");
+            word |= static_cast<uint16_t>((value & 31) << 6);
+        } else {
+            word |= static_cast<uint16_t>(value << 6);
+        }
+    }
+    if (*st.ScanCursor != ':') {
+        ReportError(st, "Bitfield delimiter expected");
+        return 1;
+    }
+    ++st.ScanCursor;
+    if (!ParseBitFieldPart(st, field, value, isRegister))
+        return 1;
+    if (isRegister) {
+        word |= static_cast<uint16_t>(field);
+    } else {
+        r.Value = value;
+        if (value > 32 || value < 0)
+            ReportWarning(st, "To large Bitfield Width, Truncated");
+        if (value == 0) {
+            ReportWarning(st, "Bitfield Width can't be zero, substituted");
+            r.Value = 1;
+        }
+        word |= static_cast<uint16_t>(value & 0x3F);
+    }
+    if (*st.ScanCursor != '}')
+        return 1;
+    ++st.ScanCursor;
+    r.BitFieldWord = word;
+    r.Class = ClassBitField;
+    r.EaField = 0;
+    return 0;
+}
+
+int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
+{
+    char c = *st.ScanCursor;
+    if (c == '#') {
+        ++st.ScanCursor;
+        if (ParseExpression(st, r, 1) != 0)
+            return 1;
+        r.Class = ClassImmediate;
+        r.EaField = 0x3C;
+        return 0;
+    }
+    if (c == '-') {
+        ++st.ScanCursor;
+        if (*st.ScanCursor != '(')
+            return 1;
+        ++st.ScanCursor;
+        if (NextToken(st, PlainMode) != TokenAddressRegister || *st.ScanCursor != ')')
+            return 1;
+        ++st.ScanCursor;
+        r.Register = static_cast<uint16_t>(st.TokenValue);
+        r.Class = ClassPreDecrement;
+        r.EaField = static_cast<uint16_t>(0x20 + (st.TokenValue & 7));
+        return 0;
+    }
+    if (c == '(') {
+        ++st.ScanCursor;
+        return ParseParenthesised(st, r);
+    }
+    const char* start = st.ScanCursor;
+    if (ParseExpression(st, r, 0) == 0 && st.ScanCursor != start) {
+        SetAbsolute(st, r);
+        return 0;
+    }
+    st.ScanCursor = start;
+    int kind = NextToken(st, PlainMode);
+    int code = st.TokenValue;
+    switch (kind) {
+    case TokenDataRegister:
+        r.Register = static_cast<uint16_t>(code & 7);
+        r.Class = ClassDataRegister;
+        r.EaField = static_cast<uint16_t>(code & 7);
+        return 0;
+    case TokenAddressRegister:
+        r.Register = static_cast<uint16_t>(code & 7);
+        r.Class = ClassAddressRegister;
+        r.EaField = static_cast<uint16_t>(0x08 + (code & 7));
+        return 0;
+    case TokenSpecialRegister:
+        r.Register = static_cast<uint16_t>(code & 0xEFFF);
+        r.Class = ClassSpecialRegister;
+        r.EaField = 0x3F;
+        return 0;
+    case '{':
+        return ParseBitField(st, r);
+    default:
+        return 1;
+    }
+}
+
+// One register token of a list: d0-d7 or a0-a7 followed by a character that
+// may follow a register, else a single character (0 at the end of the text).
+struct ListToken {
+    int character = 0;  // the single character, when no register
+    int registerBit = -1;  // 0..15 for a register
+};
+
+bool EndsListRegister(char c)
+{
+    return c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',' || c == '-' || c == '/';
+}
+
+ListToken NextListToken(AssemblerRunState& st)
+{
+    ListToken t;
+    const char* p = st.ScanCursor;
+    char c = p[0];
+    if (c == '\0')
+        return t;
+    bool letter = c == 'd' || c == 'D' || c == 'a' || c == 'A';
+    if (letter && p[1] >= '0' && p[1] <= '7' && EndsListRegister(p[2])) {
+        t.registerBit = (p[1] - '0') + ((c == 'a' || c == 'A') ? 8 : 0);
+        st.ScanCursor = p + 2;
+        return t;
+    }
+    t.character = static_cast<unsigned char>(c);
+    st.ScanCursor = p + 1;
+    return t;
+}
+
+bool EndsList(int c) { return c == 0 || c == ',' || c == ' ' || c == '\t' || c == '\n'; }
+
+} // namespace
+
+int ParseOperand(AssemblerRunState& st, OperandRecord& record)
+{
+    ClearOperandRecord(record);
+    if (ParseOperandBody(st, record) != 0)
+        return 1;
+    return EndCheck(st);
+}
+
+int ParseRegisterList(AssemblerRunState& st, uint16_t& mask)
+{
+    bool seen = false;
+    for (;;) {
+        ListToken t = NextListToken(st);
+        if (t.registerBit >= 0) {
+            seen = true;
+            mask = static_cast<uint16_t>(mask | (1u << t.registerBit));
+            ListToken next = NextListToken(st);
+            if (next.registerBit >= 0)
+                return 0;
+            if (next.character == '-') {
+                ListToken last = NextListToken(st);
+                if (last.registerBit < 0 || (last.registerBit >= 8) != (t.registerBit >= 8))
+                    return 0;
+                int low = t.registerBit < last.registerBit ? t.registerBit : last.registerBit;
+                int high = t.registerBit ^ last.registerBit ^ low;
+                for (int bit = low; bit <= high; ++bit)
+                    mask = static_cast<uint16_t>(mask | (1u << bit));
+                continue;
+            }
+            if (next.character == '/')
+                continue;
+            if (EndsList(next.character) || (next.character == '\r' && t.registerBit < 8))
+                return 1;
+            return 0;
+        }
+        if (EndsList(t.character) || t.character == '\r')
+            return seen ? 1 : 0;
+        if (t.character == '/' && seen)
+            continue;
+        return 0;
+    }
+}
+
+int ChooseDisplacementSize(const AssemblerRunState& st, int32_t value, int forward, int pcRelative)
+{
+    if (forward)
+        return 4;
+    int32_t q = value;
+    if (pcRelative)  // addresses wrap at 32 bits, as in the branch emitter
+        q = static_cast<int32_t>(static_cast<uint32_t>(value) - (st.LocationCounter + 2));
+    if (q == 0)
+        return 0;
+    if (q >= -128 && q <= 127)
+        return 1;
+    if (q >= -32767 && q <= 32766)
+        return 2;
+    return 4;
+}
+
+} // namespace assembler

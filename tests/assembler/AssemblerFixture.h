@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <fstream>
 #include <sstream>
@@ -28,68 +30,6 @@ struct RecordingServices : platform::ShellServices {
     void EndProcess(int exitCode) override { exitCodes.push_back(exitCode); }
 };
 
-class AssemblerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        previousDirectory_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "asmtest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
-        previousServices_ = platform::SetShellServices(&services);
-    }
-
-    void TearDown() override
-    {
-        platform::SetShellServices(previousServices_);
-        std::filesystem::current_path(previousDirectory_);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-
-    static void Write(const std::string& name, const std::string& text)
-    {
-        std::filesystem::path path(name);
-        if (path.has_parent_path())
-            std::filesystem::create_directories(path.parent_path());
-        std::ofstream(name, std::ios::binary) << text;
-    }
-
-    static std::string Read(const std::string& name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
-
-    // Runs the assembler; the Output text of this run is in `services.output`.
-    int Assemble(const std::string& commandLine)
-    {
-        services.output.clear();
-        return RunAssembler(commandLine.c_str());
-    }
-
-    // Writes t.s68 and assembles it with the IDE's options.
-    int AssembleSource(const std::string& source, const std::string& options = " -L -w ")
-    {
-        Write("t.s68", source);
-        return Assemble(options + "t.s68");
-    }
-
-    std::string Listing() const { return Read("t.lst"); }
-    std::string SRecords() const { return Read("t.s19"); }
-
-    std::filesystem::path directory_;
-    RecordingServices services;
-
-private:
-    std::filesystem::path previousDirectory_;
-    platform::ShellServices* previousServices_ = nullptr;
-};
 
 // A run state in pass 2 whose line holds text, for the scanners and the evaluator.
 inline std::unique_ptr<assembler::AssemblerRunState> StateOnLine(const std::string& text, int secondPass = 1)
@@ -164,5 +104,145 @@ inline std::vector<std::string> Records(const std::string& s19)
     }
     return records;
 }
+
+
+// The memory image that decoded records describe, from the lowest address up, gaps as 0.
+inline std::string ImageOf(const std::vector<std::string>& records)
+{
+    std::map<uint32_t, uint8_t> bytes;
+    for (const std::string& r : records) {
+        size_t space = r.find(' ', 3);
+        if (r[1] > '3' || space == std::string::npos)
+            continue;
+        uint32_t address = static_cast<uint32_t>(std::stoul(r.substr(3, space - 3), nullptr, 16));
+        std::string data = r.substr(space + 1);
+        for (size_t i = 0; i + 1 < data.size(); i += 2)
+            bytes[address++] = static_cast<uint8_t>(std::stoul(data.substr(i, 2), nullptr, 16));
+    }
+    std::string image;
+    if (bytes.empty())
+        return image;
+    uint32_t first = bytes.begin()->first;
+    image.assign(bytes.rbegin()->first - first + 1, '\0');
+    for (auto [address, byte] : bytes)
+        image[address - first] = static_cast<char>(byte);
+    return image;
+}
+
+inline bool HaveObjcopy()
+{
+    return std::system("command -v m68k-linux-gnu-objcopy m68k-linux-gnu-objdump > /dev/null 2>&1") == 0;
+}
+
+inline std::string ReadAll(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The outside reader must accept an S-record file, find the same start address
+// and, where there is data, the same bytes.
+inline void CheckWithObjcopy(const std::string& s19)
+{
+    std::vector<std::string> records = Records(ReadAll(s19));
+    ASSERT_FALSE(records.empty()) << s19;
+    const std::string& last = records.back();
+    uint32_t start = static_cast<uint32_t>(std::stoul(last.substr(3), nullptr, 16));
+    ASSERT_EQ(std::system(("m68k-linux-gnu-objdump -b srec -f '" + s19 + "' > objdump-head.txt").c_str()), 0) << s19;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "start address 0x%08x", start);
+    EXPECT_NE(ReadAll("objdump-head.txt").find(expected), std::string::npos) << s19 << ": " << expected;
+    std::filesystem::remove("objdump-head.txt");
+
+    std::string image = ImageOf(records);
+    if (image.empty())
+        return;  // objcopy makes no image of a file without data
+    ASSERT_EQ(std::system(("m68k-linux-gnu-objcopy -I srec -O binary '" + s19 + "' objcopy-image.bin").c_str()), 0)
+        << s19;
+    EXPECT_EQ(ReadAll("objcopy-image.bin"), image) << s19;
+    std::filesystem::remove("objcopy-image.bin");
+}
+
+class AssemblerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousDirectory_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "asmtest-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory_ = pattern;
+        std::filesystem::current_path(directory_);
+        previousServices_ = platform::SetShellServices(&services);
+    }
+
+    void TearDown() override
+    {
+        platform::SetShellServices(previousServices_);
+        std::filesystem::current_path(previousDirectory_);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+
+    static void Write(const std::string& name, const std::string& text)
+    {
+        std::filesystem::path path(name);
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path());
+        std::ofstream(name, std::ios::binary) << text;
+    }
+
+    static std::string Read(const std::string& name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
+
+    // Runs the assembler; the Output text of this run is in `services.output`.
+    // Every S-record file a run leaves is read back by the outside reader.
+    int Assemble(const std::string& commandLine)
+    {
+        services.output.clear();
+        int result = RunAssembler(commandLine.c_str());
+        CheckSRecordFiles();
+        return result;
+    }
+
+    void CheckSRecordFiles()
+    {
+        static const bool haveObjcopy = HaveObjcopy();
+        if (!haveObjcopy)
+            return;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            if (entry.path().extension() != ".s19" || !entry.is_regular_file())
+                continue;
+            std::string name = entry.path().filename().string();
+            if (Read(name).rfind("S", 0) == 0)  // a source named like an S-record file is not one
+                CheckWithObjcopy(name);
+        }
+    }
+
+    // Writes t.s68 and assembles it with the IDE's options.
+    int AssembleSource(const std::string& source, const std::string& options = " -L -w ")
+    {
+        Write("t.s68", source);
+        return Assemble(options + "t.s68");
+    }
+
+    std::string Listing() const { return Read("t.lst"); }
+    std::string SRecords() const { return Read("t.s19"); }
+
+    std::filesystem::path directory_;
+    RecordingServices services;
+
+private:
+    std::filesystem::path previousDirectory_;
+    platform::ShellServices* previousServices_ = nullptr;
+};
 
 } // namespace asmtest

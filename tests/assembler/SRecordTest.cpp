@@ -1,45 +1,16 @@
 #include "AssemblerFixture.h"
 
-#include <map>
 
 namespace asmtest {
 namespace {
 
 class SRecordFile : public AssemblerTest {
 protected:
-    // The memory image the records describe, from the lowest address up, gaps as 0.
-    static std::string ImageOf(const std::vector<std::string>& records)
+    void SetUp() override
     {
-        std::map<uint32_t, uint8_t> bytes;
-        for (const std::string& r : records) {
-            if (r[1] > '3' || r.size() <= 3)
-                continue;
-            size_t space = r.find(' ', 3);
-            if (space == std::string::npos)
-                continue;
-            uint32_t address = static_cast<uint32_t>(std::stoul(r.substr(3, space - 3), nullptr, 16));
-            std::string data = r.substr(space + 1);
-            for (size_t i = 0; i + 1 < data.size(); i += 2)
-                bytes[address++] = static_cast<uint8_t>(std::stoul(data.substr(i, 2), nullptr, 16));
-        }
-        std::string image;
-        if (bytes.empty())
-            return image;
-        uint32_t first = bytes.begin()->first;
-        image.assign(bytes.rbegin()->first - first + 1, '\0');
-        for (auto [address, byte] : bytes)
-            image[address - first] = static_cast<char>(byte);
-        return image;
-    }
-
-    // The outside reader must accept the file and agree on every byte.
-    void CheckWithObjcopy(const std::string& s19)
-    {
-        if (std::system("command -v m68k-linux-gnu-objcopy > /dev/null 2>&1") != 0)
+        AssemblerTest::SetUp();
+        if (!HaveObjcopy())
             GTEST_SKIP() << "m68k-linux-gnu-objcopy is not installed";
-        std::filesystem::remove("image.bin");
-        ASSERT_EQ(std::system(("m68k-linux-gnu-objcopy -I srec -O binary " + s19 + " image.bin").c_str()), 0);
-        EXPECT_EQ(Read("image.bin"), ImageOf(Records(Read(s19))));
     }
 
     static std::string Bytes(int count, int first = 1)

@@ -88,6 +88,27 @@ TEST_F(ListingFile, FirstErrorOfALineOnlyButEveryWarning)
     EXPECT_EQ(listing.find("ERROR"), listing.rfind("ERROR"));
 }
 
+TEST_F(ListingFile, DebugLinesAndEndInAnInclude)
+{
+    // Only the last line of a debug group is listed.
+    AssembleSource(".stabs \"x\",1\\\n  more\\\n  last\n\tdc.b 1\n");
+    EXPECT_EQ(ListingBody(Listing()), (std::vector<std::string>{
+                                          "                              3.   last",
+                                          "00000000 01                   4. \tdc.b 1",
+                                      }));
+    // An end in an include is listed again as each file closes.
+    Write("inc.s68", "\tdc.b 1\n\tend\n\tdc.b 2\n");
+    AssembleSource("\tuse inc.s68\n\tdc.b 9\n");
+    EXPECT_EQ(ListingBody(Listing()), (std::vector<std::string>{
+                                          "                              1. \tuse inc.s68",
+                                          "---- File: \"inc.s68\"",
+                                          "00000000 01                   2. \tdc.b 1",
+                                          "00000001                      3. \tend",
+                                          "00000001                      3. \tend",
+                                          "---- File: \"t.s68\"",
+                                      }));
+}
+
 TEST_F(ListingFile, NoListingWithoutTheOption)
 {
     EXPECT_EQ(AssembleSource("\tdc.b 1\n\tlist\n", " -w "), 1);

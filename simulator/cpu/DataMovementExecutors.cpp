@@ -10,7 +10,7 @@ namespace {
 
 void StoreDataRegister(uint32_t reg, uint32_t value, int size)
 {
-    const uint32_t mask = MaskOfSize(size);
+    const uint32_t mask = ValueMask(size);
     Cpu.D[reg] = (Cpu.D[reg] & ~mask) | (value & mask);
 }
 
@@ -38,7 +38,7 @@ void ExecuteMove(StepContext& step, uint16_t opcode, int size)
     const uint32_t destinationMode = (opcode >> 6) & 7;
     if (destinationMode == 1) {
         if (size != 1)
-            Cpu.A[FieldX(opcode)] = SignExtend(value, size);
+            Cpu.A[FieldX(opcode)] = ValueExtend(value, size);
         return;
     }
     if (!WriteOperand(step, destinationMode, FieldX(opcode), size))
@@ -48,20 +48,78 @@ void ExecuteMove(StepContext& step, uint16_t opcode, int size)
 
 void ExecuteMoveq(StepContext& step, uint16_t opcode, int)
 {
-    const uint32_t value = SignExtend(opcode & 0xFF, 1);
+    const uint32_t value = ValueExtend(opcode & 0xFF, 1);
     Cpu.D[FieldX(opcode)] = value;
     FoldMoveFlags(step, value, 4);
 }
+
+namespace {
+
+// MOVEM over plain RAM or ROM in one host span, with the same results as the
+// register-by-register accesses. False when the block needs the faithful path
+// (IO, bank or page edges, odd addresses, write-protected ROM).
+bool MovemThroughHost(uint16_t mask, int size, uint32_t mode, uint32_t y, bool toRegisters, uint32_t address)
+{
+    const uint32_t bytes = uint32_t(__builtin_popcount(mask)) * uint32_t(size);
+    if (!toRegisters && mode == 4) {
+        const uint32_t lowest = Cpu.A[y] - bytes;
+        uint8_t* host = (Cpu.A[y] & 1) ? nullptr : DirectWriteSpan(lowest, bytes);
+        if (!host)
+            return false;
+        uint32_t at = Cpu.A[y];
+        for (uint32_t bits = mask; bits; bits &= bits - 1) {
+            const int k = __builtin_ctz(bits);
+            at -= uint32_t(size);
+            // Ay is stepped before each write, so in the list it is written stepped.
+            const int r = 15 - k;
+            StoreBigEndian(host + (at - lowest), r == int(8 + y) ? at : RegisterOfList(r), size);
+        }
+        Cpu.A[y] = lowest;
+        return true;
+    }
+    const bool postIncrement = toRegisters && mode == 3;
+    if (postIncrement && (mask & (1u << (8 + y))))
+        return false;  // Ay itself loaded: later transfers follow the new value
+    if (address & 1)
+        return false;
+    if (toRegisters) {
+        const uint8_t* host = DirectReadSpan(address, bytes);
+        if (!host)
+            return false;
+        for (uint32_t bits = mask; bits; bits &= bits - 1) {
+            RegisterOfList(__builtin_ctz(bits)) = ValueExtend(ComposeBigEndian(host, size), size);
+            host += size;
+        }
+        if (postIncrement)
+            Cpu.A[y] += bytes;
+        return true;
+    }
+    uint8_t* host = DirectWriteSpan(address, bytes);
+    if (!host)
+        return false;
+    for (uint32_t bits = mask; bits; bits &= bits - 1) {
+        StoreBigEndian(host, RegisterOfList(__builtin_ctz(bits)), size);
+        host += size;
+    }
+    return true;
+}
+
+} // namespace
 
 void ExecuteMovem(StepContext& step, uint16_t opcode, int)
 {
     uint32_t mask = 0;
     if (!FetchExtension(step, 2, &mask))
         return;
+    mask &= 0xFFFF;
     const int size = (opcode & 0x40) ? 4 : 2;
     const uint32_t mode = FieldMode(opcode);
     const uint32_t y = FieldY(opcode);
     const bool toRegisters = opcode & 0x0400;
+    if ((!toRegisters && mode == 4) || (toRegisters && mode == 3)) {
+        if (MovemThroughHost(uint16_t(mask), size, mode, y, toRegisters, Cpu.A[y]))
+            return;
+    }
     if (!toRegisters && mode == 4) {
         // Bit 0 is A7, bit 15 is D0: the highest register goes highest.
         for (int k = 0; k < 16; ++k) {
@@ -79,7 +137,7 @@ void ExecuteMovem(StepContext& step, uint16_t opcode, int)
                 continue;
             if (!ReadEffectiveAddress(step, 3, y, size))
                 return;
-            RegisterOfList(r) = SignExtend(step.operandValue, size);
+            RegisterOfList(r) = ValueExtend(step.operandValue, size);
         }
         return;
     }
@@ -87,6 +145,8 @@ void ExecuteMovem(StepContext& step, uint16_t opcode, int)
     if (!ReadOperand(step, mode, y, 4))
         return;
     uint32_t address = step.effectiveAddress;
+    if (MovemThroughHost(uint16_t(mask), size, mode, y, toRegisters, address))
+        return;
     for (int r = 0; r < 16; ++r) {
         if (!(mask & (1u << r)))
             continue;
@@ -94,7 +154,7 @@ void ExecuteMovem(StepContext& step, uint16_t opcode, int)
             uint32_t value = 0;
             if (!ReadMemorySized(step, address, &value, size))
                 return;
-            RegisterOfList(r) = SignExtend(value, size);
+            RegisterOfList(r) = ValueExtend(value, size);
         } else if (!WriteMemorySized(step, address, RegisterOfList(r), size)) {
             return;
         }
@@ -138,10 +198,10 @@ void ExecuteExt(StepContext& step, uint16_t opcode, int kind)
 {
     uint32_t& reg = Cpu.D[FieldY(opcode)];
     if (kind == 2) {
-        reg = SignExtend(reg, 2);
+        reg = ValueExtend(reg, 2);
         FoldMoveFlags(step, reg, 4);
     } else {
-        reg = (reg & 0xFFFF0000u) | (SignExtend(reg, 1) & 0xFFFF);
+        reg = (reg & 0xFFFF0000u) | (ValueExtend(reg, 1) & 0xFFFF);
         FoldMoveFlags(step, reg, 2);
     }
 }
@@ -149,7 +209,7 @@ void ExecuteExt(StepContext& step, uint16_t opcode, int kind)
 void ExecuteClr(StepContext& step, uint16_t opcode, int)
 {
     step.operandValue = 0;
-    if (!WriteOperand(step, FieldMode(opcode), FieldY(opcode), SizeFromOpcode(opcode)))
+    if (!WriteOperand(step, FieldMode(opcode), FieldY(opcode), OperandSize(opcode)))
         return;
     FoldMoveFlags(step, 0, 4);
 }
@@ -173,7 +233,7 @@ void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
             FoldSubFlags(step, source, destination, destination - source, 4, false);
         return;
     }
-    const int size = SizeFromOpcode(opcode);
+    const int size = OperandSize(opcode);
     const bool toOperand = opcode & 0x0100;
     uint32_t source = 0;
     uint32_t destination = 0;
@@ -214,7 +274,7 @@ void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
 
 void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
 {
-    const int size = SizeFromOpcode(opcode);
+    const int size = OperandSize(opcode);
     uint32_t immediate = 0;
     if (!FetchExtension(step, size == 4 ? 4 : 2, &immediate))
         return;
@@ -262,7 +322,7 @@ void ExecuteQuick(StepContext& step, uint16_t opcode, int)
 {
     const uint32_t quick = FieldX(opcode) == 0 ? 8 : FieldX(opcode);
     const bool subtract = opcode & 0x0100;
-    const int size = SizeFromOpcode(opcode);
+    const int size = OperandSize(opcode);
     const uint32_t mode = FieldMode(opcode);
     const uint32_t y = FieldY(opcode);
     uint32_t destination = 0;
@@ -293,7 +353,7 @@ void ExecuteQuick(StepContext& step, uint16_t opcode, int)
 void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int)
 {
     const uint32_t line = opcode >> 12;
-    const int size = SizeFromOpcode(opcode);
+    const int size = OperandSize(opcode);
     const uint32_t mode = (opcode & 0x08) ? (line == 0xB ? 3 : 4) : 0;
     if (!ReadOperand(step, mode, FieldY(opcode), size))
         return;
@@ -312,9 +372,9 @@ void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int)
     if (!WriteOperand(step, mode, FieldX(opcode), size))
         return;
     if (line == 0xD)
-        AddCarryOverflow(step.flags, source, destination, result, size);
+        AddFlagsOf(step.flags, source, destination, result, size);
     else
-        SubCarryOverflow(step.flags, source, destination, result, size);
+        SubFlagsOf(step.flags, source, destination, result, size);
     FoldExtendedFlags(step, result, size);
 }
 
@@ -324,7 +384,7 @@ void Negate(StepContext& step, uint16_t opcode, bool withExtend)
 {
     const uint32_t mode = FieldMode(opcode);
     const uint32_t y = FieldY(opcode);
-    const int size = SizeFromOpcode(opcode);
+    const int size = OperandSize(opcode);
     step.eaCached = 1;
     if (!ReadOperand(step, mode, y, size))
         return;
@@ -333,14 +393,14 @@ void Negate(StepContext& step, uint16_t opcode, bool withExtend)
     step.operandValue = result;
     if (!WriteOperand(step, mode, y, size))
         return;
-    NegCarryOverflow(step.flags, destination, result, size);
+    NegFlagsOf(step.flags, destination, result, size);
     if (withExtend) {
         FoldExtendedFlags(step, result, size);
         return;
     }
-    SetNZFlags(step.flags, result, size);
+    SetResultFlags(step.flags, result, size);
     step.flags.X = step.flags.C;
-    FoldFlagsIntoSr(step.flags, FlagsAll);
+    StoreFlags(step.flags, FlagsAll);
 }
 
 } // namespace
@@ -375,7 +435,7 @@ void ExecuteMulDiv(StepContext& step, uint16_t opcode, int)
     if (overflow) {
         step.flags.V = 1;
         step.flags.C = 0;
-        FoldFlagsIntoSr(step.flags, SrOverflow | SrCarry);
+        StoreFlags(step.flags, SrOverflow | SrCarry);
         return;
     }
     reg = (uint32_t(remainder) << 16) | (uint32_t(quotient) & 0xFFFF);

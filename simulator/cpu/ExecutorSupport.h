@@ -3,6 +3,7 @@
 // report a failed fetch, and the folding of the common flag classes.
 
 #include <cstdint>
+#include <cstring>
 
 #include "simulator/MemoryMap.h"
 #include "simulator/cpu/ConditionCodes.h"
@@ -14,67 +15,239 @@
 constexpr unsigned FlagsNZVC = SrNegative | SrZero | SrOverflow | SrCarry;
 constexpr unsigned FlagsAll = FlagsNZVC | SrExtend;
 
-// count bytes at the fetch cursor; false when the fetch failed (the bus
-// error has been raised and the instruction must end).
+// Inline forms of the size helpers for the executors' inner paths (sizes 1,
+// 2 and 4 only).
+inline uint32_t ValueMask(int size) { return size == 1 ? 0xFFu : size == 2 ? 0xFFFFu : 0xFFFFFFFFu; }
+inline uint32_t ValueSign(int size) { return size == 1 ? 0x80u : size == 2 ? 0x8000u : 0x80000000u; }
+inline uint32_t ValueExtend(uint32_t value, int size)
+{
+    return size == 1 ? uint32_t(int32_t(int8_t(value))) : size == 2 ? uint32_t(int32_t(int16_t(value))) : value;
+}
+
+// Opcode bits 7-6 as an operand size: 1, 2, 4, or -1 for 11.
+inline int OperandSize(uint16_t opcode)
+{
+    constexpr int Sizes[4] = {1, 2, 4, -1};
+    return Sizes[(opcode >> 6) & 3];
+}
+
+// The instruction bytes the step's fast path may read from the host.
+constexpr uint32_t InstructionSpan = 10;
+
+// A byte on the stack pointer moves it by 2, so that A7 stays even.
+inline uint32_t RegisterStep(uint32_t reg, int size) { return size == 1 && reg == 7 ? 2u : uint32_t(size); }
+
+// The instruction's extension bytes at the fetch cursor when the step holds
+// them in host memory; null otherwise.
+inline const uint8_t* HostExtension(const StepContext& step, uint32_t count)
+{
+    if (!step.instructionHost)
+        return nullptr;
+    const uint32_t offset = step.fetchCursor - step.instructionAddress;
+    return offset + count <= InstructionSpan ? step.instructionHost + offset : nullptr;
+}
+
+inline uint32_t ComposeBigEndian(const uint8_t* bytes, int size)
+{
+    if (size == 1)
+        return bytes[0];
+    if (size == 2) {
+        uint16_t word;
+        std::memcpy(&word, bytes, 2);
+        return __builtin_bswap16(word);
+    }
+    uint32_t value;
+    std::memcpy(&value, bytes, 4);
+    return __builtin_bswap32(value);
+}
+
+inline void StoreBigEndian(uint8_t* bytes, uint32_t value, int size)
+{
+    if (size == 1) {
+        bytes[0] = uint8_t(value);
+    } else if (size == 2) {
+        const uint16_t word = __builtin_bswap16(uint16_t(value));
+        std::memcpy(bytes, &word, 2);
+    } else {
+        value = __builtin_bswap32(value);
+        std::memcpy(bytes, &value, 4);
+    }
+}
+
+// count (2 or 4) bytes at the fetch cursor, a word sign-extended; false when
+// the fetch failed (the bus error has been raised and the instruction must end).
 inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
 {
+    if (const uint8_t* bytes = HostExtension(step, uint32_t(count))) {
+        *value = count == 2 ? ValueExtend(ComposeBigEndian(bytes, 2), 2) : ComposeBigEndian(bytes, 4);
+        step.fetchCursor += uint32_t(count);
+        return true;
+    }
     const uint32_t before = step.fetchCursor;
     *value = FetchInstructionSigned(step, count);
     return step.fetchCursor != before;
 }
 
-// Extension bytes an operand fetches (the brief index format; the full format
-// fetches at least its index word).
-inline uint32_t OperandExtensionBytes(uint32_t mode, uint32_t reg, int size)
+// The address of a memory operand of the common forms ((An), (An)+, -(An),
+// (d16,An), absolute) and the extension bytes it takes, without touching
+// anything. False for the other forms, or when the extension word is not at
+// hand; the caller then takes the full operand path.
+inline bool PeekOperandAddress(const StepContext& step, uint32_t mode, uint32_t reg, int size, uint32_t* address,
+                               uint32_t* extension)
 {
-    if (mode == 5 || mode == 6)
-        return 2;
-    if (mode != 7)
-        return 0;
-    switch (reg) {
-    case 1: return 4;
-    case 4: return size == 4 ? 4 : 2;
-    case 0: case 2: case 3: return 2;
-    default: return 0;
-    }
-}
-
-// The operand's extension words must be fetchable before the operand is
-// resolved: a failed fetch raises the bus error and ends the instruction
-// instead of resolving the operand with 0 in place of the word.
-inline bool OperandExtensionFetchable(StepContext& step, uint32_t mode, uint32_t reg, int size)
-{
-    const uint32_t count = OperandExtensionBytes(mode & 7, reg & 7, size);
-    if (count == 0 || DirectReadSpan(step.fetchCursor, count))
-        return true;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!IsMappedAddress(step.fetchCursor + i)) {
-            FetchInstructionBytes(step, int(count));  // raises the bus error
+    *extension = 0;
+    switch (mode) {
+    case 2:
+    case 3: *address = Cpu.A[reg]; return true;
+    case 4: *address = step.addressOnly ? Cpu.A[reg] : Cpu.A[reg] - RegisterStep(reg, size); return true;
+    case 5:
+    case 7: {
+        const uint32_t count = mode == 7 && reg == 1 ? 4 : 2;
+        if (mode == 7 && reg > 1)
             return false;
-        }
+        const uint8_t* bytes = HostExtension(step, count);
+        if (!bytes)
+            return false;
+        *extension = count;
+        if (count == 4)
+            *address = ComposeBigEndian(bytes, 4);
+        else
+            *address = (mode == 5 ? Cpu.A[reg] : 0) + ValueExtend(ComposeBigEndian(bytes, 2), 2);
+        return true;
     }
-    return true;
+    default: return false;
+    }
 }
 
+// The effects of a resolved common-form operand once its access succeeded:
+// the extension words count as fetched, (An)+ and -(An) step.
+inline void CommitOperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, uint32_t address,
+                                 uint32_t extension)
+{
+    step.fetchCursor += extension;
+    if (mode == 3)
+        Cpu.A[reg] += RegisterStep(reg, size);
+    else if (mode == 4)
+        Cpu.A[reg] = address;
+    step.effectiveAddress = address;
+}
+
+// Operand access. Registers, immediates and the common memory forms in plain
+// RAM or ROM are done here; everything else (IO, bank edges, odd addresses,
+// failed fetches, the rarer modes) goes through the effective-address
+// operands, which raise what the access raises.
 inline bool ReadOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
-    return OperandExtensionFetchable(step, mode, reg, size) && ReadEffectiveAddress(step, mode, reg, size);
+    if (mode == 0) {
+        step.operandValue = ValueExtend(Cpu.D[reg], size);
+        return true;
+    }
+    if (mode == 1) {
+        step.operandValue = ValueExtend(Cpu.A[reg], size);
+        return true;
+    }
+    if (mode == 7 && reg == 4) {
+        uint32_t value = 0;
+        if (!FetchExtension(step, size == 4 ? 4 : 2, &value))
+            return false;
+        step.operandValue = ValueExtend(value, size);
+        return true;
+    }
+    uint32_t address = 0;
+    uint32_t extension = 0;
+    if (PeekOperandAddress(step, mode, reg, size, &address, &extension)) {
+        if (step.addressOnly) {
+            step.fetchCursor += extension;
+            step.effectiveAddress = address;
+            return true;
+        }
+        const uint8_t* host = (size == 1 || !(address & 1)) ? DirectReadSpan(address, uint32_t(size)) : nullptr;
+        if (host) {
+            CommitOperandAddress(step, mode, reg, size, address, extension);
+            step.operandValue = ValueExtend(ComposeBigEndian(host, size), size);
+            return true;
+        }
+    }
+    return ReadEffectiveAddress(step, mode, reg, size) != 0;
 }
 
 inline bool WriteOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
-    const bool pcRelative = (mode & 7) == 7 && (reg & 7) >= 2;  // refused without a fetch
-    return (step.eaCached || pcRelative || OperandExtensionFetchable(step, mode, reg, size)) &&
-           WriteEffectiveAddress(step, mode, reg, size);
+    if (mode == 0) {
+        const uint32_t mask = ValueMask(size);
+        Cpu.D[reg] = (Cpu.D[reg] & ~mask) | (step.operandValue & mask);
+        return true;
+    }
+    if (mode == 1) {
+        if (size != 1)
+            Cpu.A[reg] = ValueExtend(step.operandValue, size);
+        return true;
+    }
+    if (mode == 7 && reg >= 2)
+        return WriteEffectiveAddress(step, mode, reg, size) != 0;  // refused
+    uint32_t address = step.effectiveAddress;
+    uint32_t extension = 0;
+    if (step.eaCached || PeekOperandAddress(step, mode, reg, size, &address, &extension)) {
+        uint8_t* host = (size == 1 || !(address & 1)) ? DirectWriteSpan(address, uint32_t(size)) : nullptr;
+        if (host) {
+            StoreBigEndian(host, step.operandValue, size);
+            if (!step.eaCached)
+                CommitOperandAddress(step, mode, reg, size, address, extension);
+            return true;
+        }
+    }
+    return WriteEffectiveAddress(step, mode, reg, size) != 0;
+}
+
+// The condition-code rules of ConditionCodes.h in inline form for the
+// executors' inner paths; tests/step holds them to the same results.
+inline void SetResultFlags(ConditionFlags& flags, uint32_t result, int size)
+{
+    flags.N = (result & ValueSign(size)) ? 1 : 0;
+    flags.Z = (result & ValueMask(size)) ? 0 : 1;
+}
+
+// destination + source = result: V when both signs agree and the result's
+// differs; C out of the sign bit; X = C.
+inline void AddFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
+{
+    const uint32_t sign = ValueSign(size);
+    flags.V = ((source ^ result) & (destination ^ result) & sign) ? 1 : 0;
+    flags.C = (((source & destination) | (~result & (source | destination))) & sign) ? 1 : 0;
+    flags.X = flags.C;
+}
+
+// destination - source = result: V and C (the borrow); X is left alone.
+inline void SubFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
+{
+    const uint32_t sign = ValueSign(size);
+    flags.V = ((source ^ destination) & (result ^ destination) & sign) ? 1 : 0;
+    flags.C = (((source & result) | (~destination & (source | result))) & sign) ? 1 : 0;
+}
+
+// 0 - destination (- X) = result.
+inline void NegFlagsOf(ConditionFlags& flags, uint32_t destination, uint32_t result, int size)
+{
+    const uint32_t sign = ValueSign(size);
+    flags.V = (destination & result & sign) ? 1 : 0;
+    flags.C = ((destination | result) & sign) ? 1 : 0;
+}
+
+// Copies the temporaries named by which (Sr* flag bits) into SR.
+inline void StoreFlags(const ConditionFlags& flags, unsigned which)
+{
+    const unsigned bits = unsigned(flags.C) | unsigned(flags.V) << 1 | unsigned(flags.Z) << 2 |
+                          unsigned(flags.N) << 3 | unsigned(flags.X) << 4;
+    Cpu.SR = uint16_t((Cpu.SR & ~which) | (bits & which));
 }
 
 // Data move and logic class: N, Z from the result, V = C = 0, X kept.
 inline void FoldMoveFlags(StepContext& step, uint32_t result, int size)
 {
-    SetNZFlags(step.flags, result, size);
+    SetResultFlags(step.flags, result, size);
     step.flags.V = 0;
     step.flags.C = 0;
-    FoldFlagsIntoSr(step.flags, FlagsNZVC);
+    StoreFlags(step.flags, FlagsNZVC);
 }
 
 inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
@@ -82,30 +255,30 @@ inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
 // Add class: N, Z, V, C and X = C.
 inline void FoldAddFlags(StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
-    SetNZFlags(step.flags, result, size);
-    AddCarryOverflow(step.flags, source, destination, result, size);
-    FoldFlagsIntoSr(step.flags, FlagsAll);
+    SetResultFlags(step.flags, result, size);
+    AddFlagsOf(step.flags, source, destination, result, size);
+    StoreFlags(step.flags, FlagsAll);
 }
 
 // Subtract class (X = C) or, without setExtend, the compare class (X kept).
 inline void FoldSubFlags(StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size,
                          bool setExtend)
 {
-    SetNZFlags(step.flags, result, size);
-    SubCarryOverflow(step.flags, source, destination, result, size);
+    SetResultFlags(step.flags, result, size);
+    SubFlagsOf(step.flags, source, destination, result, size);
     step.flags.X = step.flags.C;
-    FoldFlagsIntoSr(step.flags, setExtend ? FlagsAll : FlagsNZVC);
+    StoreFlags(step.flags, setExtend ? FlagsAll : FlagsNZVC);
 }
 
 // The extended classes (ADDX, SUBX, NEGX): Z is only ever cleared, X = C.
 inline void FoldExtendedFlags(StepContext& step, uint32_t result, int size)
 {
-    SetNZFlags(step.flags, result, size);
+    SetResultFlags(step.flags, result, size);
     step.flags.X = step.flags.C;
     unsigned which = SrNegative | SrOverflow | SrCarry | SrExtend;
     if ((result & MaskOfSize(size)) != 0)
         which |= SrZero;  // N/Z temporaries hold Z = 0 here
-    FoldFlagsIntoSr(step.flags, which);
+    StoreFlags(step.flags, which);
 }
 
 inline uint32_t& RegisterOfList(int index) { return index < 8 ? Cpu.D[index] : Cpu.A[index - 8]; }

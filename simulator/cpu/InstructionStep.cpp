@@ -48,17 +48,6 @@ const DispatchTable& Dispatch()
     return *table;
 }
 
-// The executing step when its words lie in plain RAM or ROM: the decode reads
-// would have no effect there, so the executor is looked up directly.
-void ExecuteFromTable(StepContext& step, const uint8_t* host)
-{
-    step.opcode = uint16_t((host[0] << 8) | host[1]);
-    step.decodeCursor += 2;
-    const ExecutorEntry& entry = Dispatch().entries[step.opcode];
-    if (entry.function)
-        entry.function(step, step.opcode, entry.kind);
-}
-
 uint32_t Step(StepContext& step, uint32_t address, int execute, uint32_t* outFlowChanged)
 {
     uint32_t flowChanged = 0;
@@ -67,7 +56,14 @@ uint32_t Step(StepContext& step, uint32_t address, int execute, uint32_t* outFlo
         step.fetchCursor = address + 2;
     const uint8_t* host = execute && !step.produceText ? DirectReadSpan(address, LongestInstruction) : nullptr;
     if (host) {
-        ExecuteFromTable(step, host);
+        // The words lie in plain RAM or ROM, where the decode reads would have
+        // no effect: the executor is looked up directly.
+        step.instructionHost = host;
+        step.instructionAddress = address;
+        step.opcode = uint16_t((host[0] << 8) | host[1]);
+        const ExecutorEntry& entry = Dispatch().entries[step.opcode];
+        if (entry.function)
+            entry.function(step, step.opcode, entry.kind);
     } else {
         step.opcode = uint16_t(ReadDecodeWord(step, address));
         LineDecoders[step.opcode >> 12](step, execute);

@@ -5,7 +5,7 @@
 
 void ExecuteNot(StepContext& step, uint16_t opcode, int)
 {
-    const int size = SizeFromOpcode(opcode);
+    const int size = OperandSize(opcode);
     step.eaCached = 1;
     if (!ReadOperand(step, FieldMode(opcode), FieldY(opcode), size))
         return;
@@ -17,7 +17,7 @@ void ExecuteNot(StepContext& step, uint16_t opcode, int)
 
 void ExecuteTst(StepContext& step, uint16_t opcode, int)
 {
-    const int size = SizeFromOpcode(opcode);
+    const int size = OperandSize(opcode);
     if (ReadOperand(step, FieldMode(opcode), FieldY(opcode), size))
         FoldMoveFlags(step, step.operandValue, size);
 }
@@ -50,7 +50,7 @@ void ExecuteBitOperation(StepContext& step, uint16_t opcode, int kind)
     const uint32_t mask = 1u << bit;
     uint32_t value = step.operandValue;
     step.flags.Z = (value & mask) ? 0 : 1;
-    FoldFlagsIntoSr(step.flags, SrZero);
+    StoreFlags(step.flags, SrZero);
     switch (kind) {
     case 2: value ^= mask; break;
     case 3: value &= ~mask; break;
@@ -72,7 +72,7 @@ void FoldDecimalFlags(StepContext& step, uint32_t result, int carry)
         step.flags.Z = 0;
         which |= SrZero;
     }
-    FoldFlagsIntoSr(step.flags, which);
+    StoreFlags(step.flags, which);
 }
 
 } // namespace

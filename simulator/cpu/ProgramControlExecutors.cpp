@@ -35,7 +35,7 @@ bool RequireSupervisor(StepContext& step)
 
 void ExecuteBranch(StepContext& step, uint16_t opcode, int)
 {
-    uint32_t displacement = SignExtend(opcode & 0xFF, 1);
+    uint32_t displacement = ValueExtend(opcode & 0xFF, 1);
     if ((opcode & 0xFF) == 0 && !FetchExtension(step, 2, &displacement))
         return;
     const uint32_t target = Cpu.PC + 2 + displacement;
@@ -228,7 +228,7 @@ void ExecuteChk(StepContext& step, uint16_t opcode, int)
     if (value >= 0 && value <= bound)
         return;
     step.flags.N = value < 0 ? 1 : 0;
-    FoldFlagsIntoSr(step.flags, SrNegative);
+    StoreFlags(step.flags, SrNegative);
     CpuExceptionWithPc(step, VectorChk, step.fetchCursor);
 }
 

@@ -8,8 +8,8 @@
 
 uint32_t ShiftLeftArithmetic(ConditionFlags& flags, uint32_t value, int size, uint32_t count)
 {
-    const uint32_t sign = SignBitOfSize(size);
-    const uint32_t mask = MaskOfSize(size);
+    const uint32_t sign = ValueSign(size);
+    const uint32_t mask = ValueMask(size);
     value &= mask;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t out = value & sign;
@@ -23,8 +23,8 @@ uint32_t ShiftLeftArithmetic(ConditionFlags& flags, uint32_t value, int size, ui
 
 uint32_t ShiftRightArithmetic(ConditionFlags& flags, uint32_t value, int size, uint32_t count)
 {
-    const uint32_t sign = SignBitOfSize(size);
-    value &= MaskOfSize(size);
+    const uint32_t sign = ValueSign(size);
+    value &= ValueMask(size);
     for (uint32_t i = 0; i < count; ++i) {
         flags.C = flags.X = uint8_t(value & 1);
         value = (value >> 1) | (value & sign);
@@ -34,7 +34,7 @@ uint32_t ShiftRightArithmetic(ConditionFlags& flags, uint32_t value, int size, u
 
 uint32_t ShiftRightLogical(ConditionFlags& flags, uint32_t value, int size, uint32_t count)
 {
-    value &= MaskOfSize(size);
+    value &= ValueMask(size);
     for (uint32_t i = 0; i < count; ++i) {
         flags.C = flags.X = uint8_t(value & 1);
         value >>= 1;
@@ -44,8 +44,8 @@ uint32_t ShiftRightLogical(ConditionFlags& flags, uint32_t value, int size, uint
 
 uint32_t RotateLeft(ConditionFlags& flags, uint32_t value, int size, uint32_t count)
 {
-    const uint32_t sign = SignBitOfSize(size);
-    const uint32_t mask = MaskOfSize(size);
+    const uint32_t sign = ValueSign(size);
+    const uint32_t mask = ValueMask(size);
     value &= mask;
     for (uint32_t i = 0; i < count; ++i) {
         flags.C = (value & sign) ? 1 : 0;
@@ -56,8 +56,8 @@ uint32_t RotateLeft(ConditionFlags& flags, uint32_t value, int size, uint32_t co
 
 uint32_t RotateRight(ConditionFlags& flags, uint32_t value, int size, uint32_t count)
 {
-    const uint32_t sign = SignBitOfSize(size);
-    value &= MaskOfSize(size);
+    const uint32_t sign = ValueSign(size);
+    value &= ValueMask(size);
     for (uint32_t i = 0; i < count; ++i) {
         flags.C = uint8_t(value & 1);
         value = (value >> 1) | (flags.C ? sign : 0);
@@ -67,8 +67,8 @@ uint32_t RotateRight(ConditionFlags& flags, uint32_t value, int size, uint32_t c
 
 uint32_t RotateLeftExtended(ConditionFlags& flags, uint32_t value, int size, uint32_t count)
 {
-    const uint32_t sign = SignBitOfSize(size);
-    const uint32_t mask = MaskOfSize(size);
+    const uint32_t sign = ValueSign(size);
+    const uint32_t mask = ValueMask(size);
     value &= mask;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t out = (value & sign) ? 1 : 0;
@@ -80,8 +80,8 @@ uint32_t RotateLeftExtended(ConditionFlags& flags, uint32_t value, int size, uin
 
 uint32_t RotateRightExtended(ConditionFlags& flags, uint32_t value, int size, uint32_t count)
 {
-    const uint32_t sign = SignBitOfSize(size);
-    value &= MaskOfSize(size);
+    const uint32_t sign = ValueSign(size);
+    value &= ValueMask(size);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t out = uint8_t(value & 1);
         value = (value >> 1) | (flags.X ? sign : 0);
@@ -121,8 +121,8 @@ void PrepareShiftFlags(StepContext& step, uint32_t type)
 
 void FoldShiftFlags(StepContext& step, uint32_t result, int size)
 {
-    SetNZFlags(step.flags, result, size);
-    FoldFlagsIntoSr(step.flags, FlagsAll);
+    SetResultFlags(step.flags, result, size);
+    StoreFlags(step.flags, FlagsAll);
 }
 
 } // namespace
@@ -146,13 +146,13 @@ void ExecuteShift(StepContext& step, uint16_t opcode, int)
         return;
     }
     const uint32_t type = (opcode >> 3) & 3;
-    const int size = SizeFromOpcode(opcode);
+    const int size = OperandSize(opcode);
     const uint32_t x = FieldX(opcode);
     const uint32_t count = (opcode & 0x20) ? Cpu.D[x] % 64 : (x == 0 ? 8 : x);
     uint32_t& reg = Cpu.D[FieldY(opcode)];
     PrepareShiftFlags(step, type);
     const uint32_t result = ShiftRoutines[type][left](step.flags, reg, size, count);
-    const uint32_t mask = MaskOfSize(size);
+    const uint32_t mask = ValueMask(size);
     reg = (reg & ~mask) | (result & mask);
     FoldShiftFlags(step, result, size);
 }

@@ -38,4 +38,8 @@ struct StepContext {
     // Left uninitialised: only textLength bytes are ever read.
     char text[StepTextCapacity];
     uint16_t textLength = 0;
+    // Host bytes of the instruction's first ten bytes when they lie in plain
+    // RAM or ROM (else null), so that its extension words are fetched fast.
+    const uint8_t* instructionHost = nullptr;
+    uint32_t instructionAddress = 0;
 };

@@ -17,3 +17,6 @@ if(TARGET tarnik_platform_qt)
   add_executable(korvane main.cpp)
   target_link_libraries(korvane PRIVATE tarnik_shell_ui)
 endif()
+
+# The source editor and the Assemble command.
+include(${CMAKE_CURRENT_SOURCE_DIR}/editor/Editor.cmake)

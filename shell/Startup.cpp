@@ -9,6 +9,8 @@
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
 #include "shell/StringUtils.h"
+#include "shell/editor/AssembleHooks.h"
+#include "shell/editor/EditorWindow.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -68,7 +70,11 @@ int InitStartupPaths(const char* programPath)
 }
 
 // Each later part of the shell adds its hooks here as its windows arrive.
-void InstallSubsystems(Frame& frame) { (void)frame; }
+void InstallSubsystems(Frame& frame)
+{
+    InstallEditorHooks(frame.hooks);
+    InstallAssembleHooks(frame.hooks);
+}
 
 int WinMain(QApplication& app)
 {

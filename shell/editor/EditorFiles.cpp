@@ -1,0 +1,144 @@
+#include "shell/editor/EditorFiles.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ErrorText(const char* what, const std::string& path)
+{
+    return std::string(what) + " '" + path + "': " + std::strerror(errno);
+}
+
+// The file a write must reach: the target of a link, else the path itself.
+std::string ResolveTarget(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            std::string target(real);
+            std::free(real);
+            return target;
+        }
+    }
+    return path;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+int GetFileWriteTime(const std::string& path, FileWriteTime& out)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return 0;
+    out = static_cast<FileWriteTime>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return 1;
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& error)
+{
+    out.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        bool missing = errno == ENOENT;
+        error = ErrorText("Can't open", path);
+        return missing ? ReadResult::Missing : ReadResult::Failed;
+    }
+    char block[65536];
+    for (;;) {
+        ssize_t n = read(fd, block, sizeof block);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = ErrorText("Can't read", path);
+            close(fd);
+            out.clear();
+            return ReadResult::Failed;
+        }
+        out.append(block, static_cast<size_t>(n));
+    }
+    close(fd);
+    return ReadResult::Done;
+}
+
+int WriteFileSafely(const std::string& path, std::string_view bytes, std::string& error)
+{
+    std::string target = ResolveTarget(path);
+    std::string temporary = target + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        error = ErrorText("Can't create a file beside", target);
+        return 0;
+    }
+    struct stat old;
+    mode_t mode = 0666;
+    if (stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode &= ~mask;
+    }
+    // A mode that cannot be set still leaves a usable file.
+    (void)fchmod(fd, mode);
+    bool ok = WriteAll(fd, bytes);
+    if (!ok)
+        error = ErrorText("Can't write", temporary);
+    if (ok && fsync(fd) != 0) {
+        error = ErrorText("Can't write", temporary);
+        ok = false;
+    }
+    if (close(fd) != 0 && ok) {
+        error = ErrorText("Can't close", temporary);
+        ok = false;
+    }
+    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+        error = ErrorText("Can't replace", target);
+        ok = false;
+    }
+    if (!ok)
+        unlink(temporary.c_str());
+    return ok ? 1 : 0;
+}
+
+int CopyFileSafely(const std::string& from, const std::string& to, std::string& error)
+{
+    std::string bytes;
+    if (ReadWholeFile(from, bytes, error) != ReadResult::Done)
+        return 0;
+    return WriteFileSafely(to, bytes, error);
+}
+
+std::string FormBackupPath(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos)
+        return "~" + path + "~";
+    return path.substr(0, slash + 1) + "~" + path.substr(slash + 1) + "~";
+}
+
+bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool FileReadable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+bool FileWritable(const std::string& path) { return access(path.c_str(), W_OK) == 0; }

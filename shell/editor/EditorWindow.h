@@ -1,0 +1,93 @@
+#pragma once
+// The source editor: one MDI child per open file, around one editing component.
+// It loads and saves the file, keeps a backup copy from the last explicit save
+// or load, asks before closing a changed file, notices changes made by other
+// programs, marks error lines and shows the caret position.
+
+#include "platform/MdiChild.h"
+#include "shell/editor/EditorWindowData.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QsciScintillaBase;
+struct ShellHooks;
+
+inline constexpr char EditorWindowClassName[] = "Wobrix##vuskDrawClass";
+inline constexpr char EditorComponentClassName[] = "VuskEditorClass";
+constexpr int LineArrowMarker = 3;
+
+class EditorWindow : public QWidget, public platform::MdiChild {
+    Q_OBJECT
+public:
+    // Checks the file and loads it; null after the boxes that say why not.
+    // Without a path the source open dialog asks for one.
+    static EditorWindow* Create(int newFile, const char* path);
+    ~EditorWindow() override;
+
+    EditorWindowData& data() { return d; }
+    QsciScintillaBase* component() const { return d.component; }
+
+    intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
+    bool queryClose() override;
+    void updateMenuState(platform::MenuState& menus) override;
+
+    int LoadEditorFile(bool reporting);
+    int SaveEditorFile();
+    void MakeBackupCopy();
+    int RestoreFromBackup();
+    bool NeedsSaveQuestion() const;
+    bool IsChangedOutside() const;
+    // The editor became the active child: the outside-change check.
+    void Activated();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    EditorWindow();
+    void ConnectNotifications();
+    int SaveAs();
+    int SaveCommand();
+    int SaveForAssembly();
+    void DeleteBackup();
+    void Notified();
+
+    EditorWindowData d;
+    bool checkingOutside = false;
+};
+
+struct EditorState {
+    std::vector<EditorWindow*> editors;  // the editor list, in creation order
+    int NewFileFlag = 0;
+    int nextX = 200, nextY = 200;        // where the next editor opens
+    // The close question: 1 Yes (save), 0 No (restore), -1 Escape. Unset: the
+    // ASKABOUTSAVE dialog.
+    std::function<int(const EditorWindowData&)> AskAboutSave;
+    // Find/replace and printing plug in here.
+    std::function<void(EditorWindow*)> FindReplace;
+    std::function<void(EditorWindow*)> Print;
+};
+
+// The shell's one instance.
+EditorState& GetEditorState();
+void ClearEditorList();
+
+QWidget* OpenEditorWindow(int newFile, const char* path, int line);
+EditorWindow* GetTopEditorWindow();
+// The editor of a widget if it is in the editor list, else null.
+EditorWindow* EditorOf(QWidget* window);
+const char* GetEditorFilePath(QWidget* window);
+QWidget* FindEditorByPath(const char* path);
+void ClearErrorArrows();
+void SaveModifiedEditors();
+void SaveEditorsForAssembly();
+bool AnyEditorOpen();
+void ShowCaretPosition(QsciScintillaBase* component);
+bool IsSameEditorPath(const EditorWindowData& editor, const char* path);
+std::string NormalizedPath(const char* path);
+
+// Sets the editor hooks of the frame.
+void InstallEditorHooks(ShellHooks& hooks);

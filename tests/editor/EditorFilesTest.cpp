@@ -1,0 +1,103 @@
+#include "shell/editor/EditorFiles.h"
+
+#include "TempDirectory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(EditorFiles, BackupPathSitsBesideTheFile)
+{
+    const struct {
+        const char* path;
+        const char* backup;
+    } cases[] = {
+        {"d:/src/prog.s68", "d:/src/~prog.s68~"},
+        {"prog.s68", "~prog.s68~"},
+        {"/prog.s68", "/~prog.s68~"},
+        {"a\\b\\c.asm", "a\\b\\~c.asm~"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormBackupPath(c.path), c.backup) << c.path;
+}
+
+TEST(EditorFiles, ReadsTheWholeFileEvenPastAZeroByte)
+{
+    TempDirectory dir;
+    std::string bytes("ab\0cd\r\n", 7);
+    std::string path = dir.write("zero.s68", bytes);
+    std::string text, error;
+    ASSERT_EQ(ReadWholeFile(path, text, error), ReadResult::Done);
+    EXPECT_EQ(text, bytes);
+}
+
+TEST(EditorFiles, ReadFailuresAreTold)
+{
+    TempDirectory dir;
+    std::string text = "old", error;
+    EXPECT_EQ(ReadWholeFile(dir.file("none.s68"), text, error), ReadResult::Missing);
+    EXPECT_TRUE(text.empty());
+    // A directory opens but cannot be read.
+    EXPECT_EQ(ReadWholeFile(dir.path, text, error), ReadResult::Failed);
+    EXPECT_NE(error.find(dir.path), std::string::npos);
+}
+
+TEST(EditorFiles, SafeWriteReplacesAndKeepsThePermissions)
+{
+    TempDirectory dir;
+    std::string path = dir.write("prog.s68", "old text");
+    chmod(path.c_str(), 0640);
+    std::string error;
+    ASSERT_EQ(WriteFileSafely(path, "new", error), 1) << error;
+    EXPECT_EQ(ReadFile(path), "new");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
+TEST(EditorFiles, SafeWriteThroughALinkReplacesItsTarget)
+{
+    TempDirectory dir;
+    std::string target = dir.write("real.s68", "old");
+    std::string link = dir.file("link.s68");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    std::string error;
+    ASSERT_EQ(WriteFileSafely(link, "new", error), 1) << error;
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+TEST(EditorFiles, FailedWriteLeavesTheOldFileWholeAndNoTemporary)
+{
+    TempDirectory dir;
+    std::string path = dir.write("prog.s68", "the old text");
+    std::string error;
+    {
+        FileSizeLimit limit(4);
+        EXPECT_EQ(WriteFileSafely(path, std::string(100, 'x'), error), 0);
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(path), "the old text");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    // A rename that cannot replace (a directory in the way) fails the same way.
+    std::filesystem::create_directories(dir.file("busy.s68/inside"));
+    EXPECT_EQ(WriteFileSafely(dir.file("busy.s68"), "x", error), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("busy.s68/inside")));
+}
+
+TEST(EditorFiles, CopyFailsWhenTheSourceCannotBeRead)
+{
+    TempDirectory dir;
+    std::string to = dir.write("to.s68", "keep");
+    std::string error;
+    EXPECT_EQ(CopyFileSafely(dir.file("missing.s68"), to, error), 0);
+    EXPECT_EQ(ReadFile(to), "keep");
+    std::string from = dir.write("from.s68", std::string("a\0b", 3));
+    EXPECT_EQ(CopyFileSafely(from, to, error), 1);
+    EXPECT_EQ(ReadFile(to), std::string("a\0b", 3));
+}
+
+} // namespace

@@ -1,0 +1,374 @@
+#include "EditorFixture.h"
+
+#include "shell/MessageBoxes.h"
+#include "shell/OutputWindow.h"
+#include "shell/StatusBar.h"
+
+#include <QtTest/QTest>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+class EditorWindowTest : public EditorFixture {};
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// What the user does before closing, the answer to the close question, and
+// what must be on disk afterwards.
+struct BackupCase {
+    const char* what;
+    std::function<void(EditorWindow*)> steps;
+    int answer;
+    bool asks;
+    const char* fileAfter;
+};
+
+TEST_F(EditorWindowTest, BackupChainLosesNothing)
+{
+    const BackupCase cases[] = {
+        {"modify, save for assembly, No: the file is as before",
+         [](EditorWindow* e) {
+             type(e, "new ");
+             e->command(IDM_SAVEFORASSEMBLY, 0, false);
+         },
+         0, true, "old\n"},
+        {"save, modify, Escape: the saved text stays",
+         [](EditorWindow* e) {
+             type(e, "A");
+             e->command(IDM_SAVE, 0, false);
+             type(e, "B");
+         },
+         -1, true, "Aold\n"},
+        {"modify, Yes: saved",
+         [](EditorWindow* e) { type(e, "Y"); }, 1, true, "Yold\n"},
+        {"modify, No: restored", [](EditorWindow* e) { type(e, "N"); }, 0, true, "old\n"},
+        {"nothing changed: no question", [](EditorWindow*) {}, 1, false, "old\n"},
+        {"saved, nothing since: no question",
+         [](EditorWindow* e) {
+             type(e, "S");
+             e->command(IDM_SAVE, 0, false);
+         },
+         1, false, "Sold\n"},
+    };
+    for (const BackupCase& c : cases) {
+        std::string path = dir.write("prog.s68", "old\n");
+        std::string backup = dir.file("~prog.s68~");
+        questions.clear();
+        answers = {c.answer};
+        EditorWindow* e = open(path);
+        ASSERT_NE(e, nullptr) << c.what;
+        EXPECT_EQ(ReadFile(backup), "old\n") << c.what;
+        c.steps(e);
+        EXPECT_TRUE(close(e)) << c.what;
+        EXPECT_EQ(questions.size(), c.asks ? 1u : 0u) << c.what;
+        EXPECT_EQ(ReadFile(path), c.fileAfter) << c.what;
+        EXPECT_FALSE(Exists(backup)) << c.what;
+        EXPECT_FALSE(AnyEditorOpen()) << c.what;
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(EditorWindowTest, FailingSaveAtCloseKeepsEditorFileAndBackup)
+{
+    std::string path = dir.write("prog.s68", "old\n");
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    type(e, std::string(200, 'x'));
+    answers = {1};
+    {
+        FileSizeLimit limit(16);
+        EXPECT_FALSE(close(e));
+    }
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Can't write to file '" + path + "', is file write protected?");
+    EXPECT_EQ(ReadFile(path), "old\n");
+    EXPECT_EQ(ReadFile(dir.file("~prog.s68~")), "old\n");
+    EXPECT_EQ(EditorOf(e), e);
+    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 1);
+    // Once the disc takes it, the same close saves.
+    answers = {1};
+    EXPECT_TRUE(close(e));
+    EXPECT_EQ(ReadFile(path), std::string(200, 'x') + "old\n");
+}
+
+TEST_F(EditorWindowTest, FailingRestoreKeepsTheBackupAndSaysSo)
+{
+    std::string path = dir.write("prog.s68", "old text\n");
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    type(e, "x");
+    e->command(IDM_SAVEFORASSEMBLY, 0, false);
+    answers = {0};
+    {
+        FileSizeLimit limit(4);
+        EXPECT_TRUE(close(e));
+    }
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("Can't restore file '" + path + "'"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), "xold text\n");
+    EXPECT_EQ(ReadFile(dir.file("~prog.s68~")), "old text\n");
+}
+
+TEST_F(EditorWindowTest, NoBackupMeansNoRestoreOfAnOlderOne)
+{
+    std::string path = dir.write("prog.s68", "old\n");
+    // Something in the backup's place that cannot be replaced by a file.
+    std::filesystem::create_directories(dir.file("~prog.s68~/left"));
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    type(e, "new ");
+    e->command(IDM_SAVEFORASSEMBLY, 0, false);
+    answers = {0};
+    EXPECT_TRUE(close(e));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("No backup copy"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), "new old\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("~prog.s68~/left")));
+}
+
+TEST_F(EditorWindowTest, ReadOnlyFileHasNoBackupAndNoQuestion)
+{
+    std::string path = dir.write("rom.s68", "nop\n");
+    if (!makeUnwritable(path))
+        GTEST_SKIP() << "cannot make a file unwritable here";
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), "rom.s68 (Read Only)");
+    EXPECT_TRUE(e->data().backupPath.empty());
+    EXPECT_FALSE(Exists(dir.file("~rom.s68~")));
+    EXPECT_EQ(e->component()->SendScintilla(Sci::SCI_GETREADONLY), 1);
+    type(e, "x");
+    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_TRUE(close(e));
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(EditorWindowTest, OpeningFailuresLeaveNoEditor)
+{
+    const struct {
+        std::string path;
+        const char* box;
+    } cases[] = {
+        {dir.file("none.s68"), "File '%s' can't be accessed"},
+        {dir.path, "File '%s' can't be read"},  // a directory opens but does not read
+    };
+    for (const auto& c : cases) {
+        dialogs.boxes.clear();
+        EXPECT_EQ(open(c.path), nullptr);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        std::string expected = c.box;
+        expected.replace(expected.find("%s"), 2, c.path);
+        EXPECT_EQ(dialogs.boxes[0].text.substr(0, expected.size()), expected);
+        EXPECT_FALSE(AnyEditorOpen());
+    }
+}
+
+TEST_F(EditorWindowTest, LoadsTheWholeFileAndSavesItBack)
+{
+    std::string bytes("a\0b\r\nc", 6);
+    std::string path = dir.write("zero.s68", bytes);
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(text(e), bytes);
+    type(e, "x");
+    EXPECT_EQ(e->command(IDM_SAVE, 0, false), 1);
+    EXPECT_EQ(ReadFile(path), "x" + bytes);
+}
+
+TEST_F(EditorWindowTest, ChangeByAnotherProgramAsksOnActivation)
+{
+    std::string path = dir.write("prog.s68", "one\n");
+    EditorWindow* first = open(path);
+    EditorWindow* second = open(dir.write("other.s68", ""));
+    ASSERT_TRUE(first && second);
+    auto activate = [&](EditorWindow* e) {
+        frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(e));
+        settle();
+    };
+    auto rewrite = [&](const std::string& content, int later) {
+        dir.write("prog.s68", content);
+        touchLater(path, later);
+    };
+
+    rewrite("two\n", 10);
+    dialogs.AnswerBox(platform::IDNO);
+    activate(first);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "File 'prog.s68' has been changed outside the editor, reload it?");
+    EXPECT_EQ(text(first), "one\n");
+    activate(second);
+    activate(first);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);  // silent until the next change
+
+    rewrite("three\n", 20);
+    dialogs.AnswerBox(platform::IDYES);
+    activate(second);
+    activate(first);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(text(first), "three\n");
+    EXPECT_EQ(ReadFile(dir.file("~prog.s68~")), "three\n");
+    EXPECT_EQ(first->command(IDM_ISMODIFIED, 0, false), 0);
+}
+
+TEST_F(EditorWindowTest, DoubleClickedDiagnosticOpensTheFileAtItsLine)
+{
+    std::string path = dir.write("prog.s68", "a\nb\nc\nd\n");
+    ClearOutputWindow();
+    ASSERT_NE(OutputWindow, nullptr);
+    OutputWindow->Append(("\"" + path + "\" (3): error: Illegal mnemonic\n").c_str());
+    int lineHeight = GetStartupState().lineHeight;
+    QTest::mouseDClick(OutputWindow->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, lineHeight / 2));
+    settle();
+    EditorWindow* e = GetTopEditorWindow();
+    ASSERT_NE(e, nullptr);
+    Sci* c = e->component();
+    EXPECT_EQ(c->SendScintilla(Sci::SCI_LINEFROMPOSITION, c->SendScintilla(Sci::SCI_GETCURRENTPOS)), 2);
+    EXPECT_EQ(c->SendScintilla(Sci::SCI_MARKERNEXT, 0L, 1L << LineArrowMarker), 2);
+    EXPECT_EQ(StatusBarWindow->partText(1), "Ln 3 Col 1");
+
+    // The same file again, at another line: the same editor, the arrow moves.
+    EXPECT_EQ(OpenEditorWindow(0, path.c_str(), 0), e);
+    settle();
+    EXPECT_EQ(c->SendScintilla(Sci::SCI_MARKERNEXT, 0L, 1L << LineArrowMarker), 0);
+    EXPECT_EQ(GetEditorState().editors.size(), 1u);
+}
+
+TEST_F(EditorWindowTest, CaptionFollowsTheModifiedFlag)
+{
+    std::string path = dir.write("prog.s68", "nop\n");
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    const QString clean = QString("Tessik %1 - [prog.s68]").arg(ProgramTitle);
+    const QString modified = QString("Tessik %1 - [prog.s68 *]").arg(ProgramTitle);
+    EXPECT_EQ(frame->windowTitle().toStdString(), clean.toStdString());
+    type(e, "x");
+    settle();
+    EXPECT_EQ(frame->windowTitle().toStdString(), modified.toStdString());
+    e->component()->SendScintilla(Sci::SCI_UNDO);
+    settle();
+    EXPECT_EQ(frame->windowTitle().toStdString(), clean.toStdString());
+    type(e, "y");
+    e->command(IDM_SAVE, 0, false);
+    settle();
+    EXPECT_EQ(frame->windowTitle().toStdString(), clean.toStdString());
+}
+
+TEST_F(EditorWindowTest, NewFileIsCreatedAtOnceWithItsBackup)
+{
+    std::string path = dir.file("fresh.s68");
+    QWidget* w = OpenEditorWindow(1, path.c_str(), -1);
+    settle();
+    ASSERT_NE(EditorOf(w), nullptr);
+    EXPECT_TRUE(Exists(path));
+    EXPECT_TRUE(Exists(dir.file("~fresh.s68~")));
+    EXPECT_EQ(EditorOf(w)->command(IDM_ISMODIFIED, 0, false), 0);
+}
+
+TEST_F(EditorWindowTest, EditorsCascadeAndComeBackAfterFive)
+{
+    std::vector<int> xs;
+    for (int i = 0; i < 6; ++i) {
+        EditorWindow* e = open(dir.write("f" + std::to_string(i) + ".s68", ""));
+        ASSERT_NE(e, nullptr);
+        xs.push_back(frame->subWindowOf(e)->geometry().x());
+    }
+    EXPECT_EQ(xs, (std::vector<int>{200, 220, 240, 260, 280, 200}));
+}
+
+TEST_F(EditorWindowTest, SameFileTestIsCaseSensitiveButLookupIsNot)
+{
+    std::string path = dir.write("Prog.s68", "");
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    std::string other = dir.path + "/./PROG.s68";
+    EXPECT_EQ(e->command(IDM_ISSAMEFILE, reinterpret_cast<intptr_t>((dir.path + "//Prog.s68").c_str()), false), 1);
+    EXPECT_EQ(e->command(IDM_ISSAMEFILE, reinterpret_cast<intptr_t>(other.c_str()), false), 0);
+    EXPECT_EQ(FindEditorByPath(other.c_str()), e);
+    EXPECT_EQ(GetEditorFilePath(e), path);
+    EXPECT_EQ(GetEditorFilePath(frame.get()), nullptr);
+}
+
+TEST_F(EditorWindowTest, EditCommandsReachTheComponent)
+{
+    EditorWindow* e = open(dir.write("prog.s68", "abc"));
+    ASSERT_NE(e, nullptr);
+    Sci* c = e->component();
+    e->command(IDM_SELECTALL, 0, false);
+    EXPECT_EQ(c->SendScintilla(Sci::SCI_GETSELECTIONEND), 3);
+    e->command(IDM_DELETE, 0, false);
+    EXPECT_EQ(text(e), "");
+    type(e, "xy");
+    c->SendScintilla(Sci::SCI_GOTOPOS, 2);
+    e->command(IDM_LEFT, 0, true);
+    EXPECT_EQ(c->SendScintilla(Sci::SCI_GETCURRENTPOS), 1);
+    e->command(IDM_RIGHT, 0, true);
+    EXPECT_EQ(c->SendScintilla(Sci::SCI_GETCURRENTPOS), 2);
+}
+
+TEST_F(EditorWindowTest, PathsLongerThanTheOldLimitWork)
+{
+    std::string deep = dir.path;
+    while (deep.size() < 400)
+        deep += "/" + std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    std::string path = deep + "/prog.s68";
+    std::ofstream(path) << "old\n";
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->data().path, path);
+    EXPECT_EQ(ReadFile(deep + "/~prog.s68~"), "old\n");
+    type(e, "new ");
+    EXPECT_EQ(e->command(IDM_SAVE, 0, false), 1);
+    answers = {0};
+    EXPECT_TRUE(close(e));
+    EXPECT_EQ(ReadFile(path), "new old\n");
+    EXPECT_FALSE(Exists(deep + "/~prog.s68~"));
+}
+
+TEST_F(EditorWindowTest, SaveAsWritesTheNewFileAndKeepsTheFirstBackupName)
+{
+    std::string path = dir.write("one.s68", "text\n");
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    type(e, "more ");
+    dialogs.ChooseFile(dir.file("two.s68"));
+    EXPECT_EQ(e->command(IDM_SAVEAS, 0, false), 1);
+    EXPECT_EQ(e->windowTitle(), "two.s68");
+    EXPECT_EQ(ReadFile(dir.file("two.s68")), "more text\n");
+    EXPECT_EQ(ReadFile(path), "text\n");
+    EXPECT_EQ(ReadFile(dir.file("~one.s68~")), "more text\n");
+    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 0);
+    // Cancel changes nothing.
+    dialogs.CancelFile();
+    EXPECT_EQ(e->command(IDM_SAVEAS, 0, false), 0);
+    EXPECT_EQ(e->data().path, dir.file("two.s68"));
+}
+
+struct RecordingMenus : platform::MenuState {
+    std::map<int, bool> enabled;
+    void Enable(int id, bool on) override { enabled[id] = on; }
+};
+
+TEST_F(EditorWindowTest, MenusFollowSelectionAndModifiedFlag)
+{
+    EditorWindow* e = open(dir.write("prog.s68", "abc"));
+    ASSERT_NE(e, nullptr);
+    RecordingMenus menus;
+    e->updateMenuState(menus);
+    EXPECT_FALSE(menus.enabled[IDM_SAVE]);
+    EXPECT_FALSE(menus.enabled[IDM_CUT]);
+    EXPECT_FALSE(menus.enabled[IDM_COPY]);
+    EXPECT_TRUE(menus.enabled[IDM_SELECTALL]);
+    EXPECT_TRUE(menus.enabled[IDM_SAVEAS]);
+    EXPECT_TRUE(menus.enabled[IDM_CLOSE]);
+    type(e, "x");
+    e->component()->SendScintilla(Sci::SCI_SETSEL, 0UL, 2L);
+    e->updateMenuState(menus);
+    EXPECT_TRUE(menus.enabled[IDM_SAVE]);
+    EXPECT_TRUE(menus.enabled[IDM_CUT]);
+    EXPECT_TRUE(menus.enabled[IDM_DELETE]);
+}
+
+} // namespace

@@ -98,6 +98,38 @@ bool StoreRecordData(const std::string& line, size_t at, uint32_t address)
     return true;
 }
 
+enum class RecordOutcome { Next, End, Error };
+
+// One line of the file. first is true until a line other than a header or a
+// blank one has been met.
+RecordOutcome LoadRecord(const std::string& line, bool& first)
+{
+    // Blank lines hold no record; the assembler writes none, an editor may.
+    if (IsBlankLine(line) || (line.size() >= 2 && line[0] == 'S' && line[1] == '0'))
+        return RecordOutcome::Next;
+
+    const RecordKind* kind = line.size() >= 2 && line[0] == 'S' ? FindRecordKind(line[1]) : nullptr;
+    uint32_t address = 0;
+    bool error = kind == nullptr;
+    if (kind && !kind->termination && !ScanHexField(line, 4, kind->addressDigits, &address))
+        error = true;
+    if (kind && kind->termination)
+        ScanHexField(line, 4, kind->addressDigits, &SRecordLoad.LoadEntryAddress);
+
+    // The first record names the entry; a termination met first leaves 0.
+    if (first) {
+        SRecordLoad.LoadEntryAddress = address;
+        first = false;
+    }
+    if (error)
+        return RecordOutcome::Error;
+    if (kind->termination)
+        return RecordOutcome::End;
+    if (!StoreRecordData(line, 4 + size_t(kind->addressDigits), address))
+        return RecordOutcome::Error;
+    return RecordOutcome::Next;
+}
+
 bool ReadModificationTime(const char* path, timespec* time)
 {
     struct stat status;
@@ -124,46 +156,25 @@ int LoadSRecordFile(const char* path)
     if (!file)
         return LoadCannotOpen;
 
-    bool stored = true;
+    RecordOutcome outcome = RecordOutcome::Next;
     {
         RomWritesDuringLoad romWrites;
         bool first = true;
-        std::string line;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            // Blank lines hold no record; the assembler writes none, an editor may.
-            if (IsBlankLine(line))
-                continue;
-            if (line.size() >= 2 && line[0] == 'S' && line[1] == '0')
-                continue;
-
-            const RecordKind* kind = line.size() >= 2 && line[0] == 'S' ? FindRecordKind(line[1]) : nullptr;
-            uint32_t address = 0;
-            bool error = kind == nullptr;
-            if (kind && !kind->termination && !ScanHexField(line, 4, kind->addressDigits, &address))
-                error = true;
-            if (kind && kind->termination)
-                ScanHexField(line, 4, kind->addressDigits, &SRecordLoad.LoadEntryAddress);
-
-            // The first record names the entry; a termination met first leaves 0.
-            if (first) {
-                SRecordLoad.LoadEntryAddress = address;
-                first = false;
+        std::string text;
+        // LF, CR LF and a lone CR all end a line.
+        while (outcome == RecordOutcome::Next && std::getline(file, text)) {
+            for (size_t at = 0; outcome == RecordOutcome::Next && at <= text.size();) {
+                size_t end = text.find('\r', at);
+                if (end == std::string::npos)
+                    end = text.size();
+                outcome = LoadRecord(text.substr(at, end - at), first);
+                at = end + 1;
             }
-            if (error) {
-                stored = false;
-                break;
-            }
-            if (kind->termination)
-                break;
-            if (!StoreRecordData(line, 4 + size_t(kind->addressDigits), address))
-                return LoadStoppedAtError;
         }
         if (file.bad())
-            stored = false;  // a read error is no end of file
+            outcome = RecordOutcome::Error;  // a read error is no end of file
     }
-    if (!stored)
+    if (outcome == RecordOutcome::Error)
         return LoadStoppedAtError;
 
     timespec time;

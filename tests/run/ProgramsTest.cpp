@@ -64,19 +64,26 @@ protected:
 
 TEST_F(ProgramsTest, LoopSumsATable)
 {
-    ToolRun run = AssembleAndRun(
+    const std::string source =
         "\torg\t$1000\n"
-        "start\tlea\ttable,a0\n"
+        "start\tlea\t(table,pc),a0\n"
         "\tmoveq\t#4,d0\n"
         "\tclr.l\td1\n"
         "loop\tadd.w\t(a0)+,d1\n"
-        "\tdbra\td0,loop\n"
+        "\tdbra\td0,loop\n"  // at $100A
         "\tstop\t#$2700\n"
         "table\tdc.w\t10,20,30,40,50\n"
-        "\tend\tstart\n");
+        "\tend\tstart\n";
+    ToolRun run = AssembleAndRun(source);
     EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
     EXPECT_EQ(run.registers["D1"], "00000096") << run.output;  // 150
     EXPECT_EQ(run.registers["D0"], "0000FFFF");                 // DBRA ran out
+
+    // A breakpoint on the DBRA halts after the first addition.
+    ToolRun halted = AssembleAndRun(source, "-b 100A");
+    EXPECT_EQ(halted.firstLine, "Halted: breakpoint at 0000100A") << halted.output;
+    EXPECT_EQ(halted.registers["D1"], "0000000A");
+    EXPECT_EQ(halted.registers["D0"], "00000004");
 }
 
 TEST_F(ProgramsTest, SubroutineWithAStackFrame)

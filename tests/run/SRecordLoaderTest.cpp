@@ -107,6 +107,8 @@ TEST_F(LoaderTest, LoadsRecordsAndSetsTheEntryAddress)
         {"non-hex pair ends the data", Lines({"S1071000AABBZZCC"}), 0, 0x1000, {{0x1000, 0xAA}, {0x1001, 0}}, ""},
         {"CR LF line ends", Lines({Record('1', 0x1000, {1, 2}), Record('9', 0x1000, {})}, "\r\n"), 0, 0x1000,
          {{0x1000, 1}, {0x1001, 2}}, ""},
+        {"lone CR line ends", Lines({Record('1', 0x1000, {1}), Record('1', 0x1001, {2})}, "\r"), 0, 0x1000,
+         {{0x1000, 1}, {0x1001, 2}}, ""},
         {"blank lines between records", "\n" + Record('1', 0x1000, {1}) + "\n  \t\n\r\n" + Record('1', 0x1001, {2}),
          0, 0x1000, {{0x1000, 1}, {0x1001, 2}}, ""},
         {"missing last newline keeps all data", Record('1', 0x1000, {1, 2, 3}), 0, 0x1000,

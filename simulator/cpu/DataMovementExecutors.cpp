@@ -60,7 +60,10 @@ namespace {
 // (IO, bank or page edges, odd addresses, write-protected ROM).
 bool MovemThroughHost(uint16_t mask, int size, uint32_t mode, uint32_t y, bool toRegisters, uint32_t address)
 {
-    const uint32_t bytes = uint32_t(__builtin_popcount(mask)) * uint32_t(size);
+    constexpr uint8_t NibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    const uint32_t count = NibbleBits[mask & 15] + NibbleBits[(mask >> 4) & 15] + NibbleBits[(mask >> 8) & 15] +
+                           NibbleBits[mask >> 12];
+    const uint32_t bytes = count * uint32_t(size);
     if (!toRegisters && mode == 4) {
         const uint32_t lowest = Cpu.A[y] - bytes;
         uint8_t* host = (Cpu.A[y] & 1) ? nullptr : DirectWriteSpan(lowest, bytes);

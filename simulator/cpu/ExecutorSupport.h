@@ -17,11 +17,16 @@ constexpr unsigned FlagsAll = FlagsNZVC | SrExtend;
 
 // Inline forms of the size helpers for the executors' inner paths (sizes 1,
 // 2 and 4 only).
-inline uint32_t ValueMask(int size) { return size == 1 ? 0xFFu : size == 2 ? 0xFFFFu : 0xFFFFFFFFu; }
-inline uint32_t ValueSign(int size) { return size == 1 ? 0x80u : size == 2 ? 0x8000u : 0x80000000u; }
+// Looked up rather than branched on: the size is known only at run time.
+constexpr uint32_t ValueMasks[8] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu, 0, 0, 0};
+constexpr uint32_t ValueSigns[8] = {0, 0x80u, 0x8000u, 0, 0x80000000u, 0, 0, 0};
+constexpr int ExtendShifts[8] = {0, 24, 16, 0, 0, 0, 0, 0};
+inline uint32_t ValueMask(int size) { return ValueMasks[size & 7]; }
+inline uint32_t ValueSign(int size) { return ValueSigns[size & 7]; }
 inline uint32_t ValueExtend(uint32_t value, int size)
 {
-    return size == 1 ? uint32_t(int32_t(int8_t(value))) : size == 2 ? uint32_t(int32_t(int16_t(value))) : value;
+    const int shift = ExtendShifts[size & 7];
+    return uint32_t(int32_t(value << shift) >> shift);
 }
 
 // Opcode bits 7-6 as an operand size: 1, 2, 4, or -1 for 11.
@@ -88,55 +93,14 @@ inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
     return step.fetchCursor != before;
 }
 
-// The address of a memory operand of the common forms ((An), (An)+, -(An),
-// (d16,An), absolute) and the extension bytes it takes, without touching
-// anything. False for the other forms, or when the extension word is not at
-// hand; the caller then takes the full operand path.
-inline bool PeekOperandAddress(const StepContext& step, uint32_t mode, uint32_t reg, int size, uint32_t* address,
-                               uint32_t* extension)
-{
-    *extension = 0;
-    switch (mode) {
-    case 2:
-    case 3: *address = Cpu.A[reg]; return true;
-    case 4: *address = step.addressOnly ? Cpu.A[reg] : Cpu.A[reg] - RegisterStep(reg, size); return true;
-    case 5:
-    case 7: {
-        const uint32_t count = mode == 7 && reg == 1 ? 4 : 2;
-        if (mode == 7 && reg > 1)
-            return false;
-        const uint8_t* bytes = HostExtension(step, count);
-        if (!bytes)
-            return false;
-        *extension = count;
-        if (count == 4)
-            *address = ComposeBigEndian(bytes, 4);
-        else
-            *address = (mode == 5 ? Cpu.A[reg] : 0) + ValueExtend(ComposeBigEndian(bytes, 2), 2);
-        return true;
-    }
-    default: return false;
-    }
-}
+// Operand access. Registers here; immediates and the common memory forms in
+// plain RAM or ROM in ExecutorSupport.cpp; everything else (IO, bank edges,
+// odd addresses, failed fetches, the rarer modes) goes through the
+// effective-address operands, which raise what the access raises.
+bool ReadMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size);
+bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size);
 
-// The effects of a resolved common-form operand once its access succeeded:
-// the extension words count as fetched, (An)+ and -(An) step.
-inline void CommitOperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, uint32_t address,
-                                 uint32_t extension)
-{
-    step.fetchCursor += extension;
-    if (mode == 3)
-        Cpu.A[reg] += RegisterStep(reg, size);
-    else if (mode == 4)
-        Cpu.A[reg] = address;
-    step.effectiveAddress = address;
-}
-
-// Operand access. Registers, immediates and the common memory forms in plain
-// RAM or ROM are done here; everything else (IO, bank edges, odd addresses,
-// failed fetches, the rarer modes) goes through the effective-address
-// operands, which raise what the access raises.
-inline bool ReadOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
+[[gnu::always_inline]] inline bool ReadOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
     if (mode == 0) {
         step.operandValue = ValueExtend(Cpu.D[reg], size);
@@ -146,32 +110,10 @@ inline bool ReadOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
         step.operandValue = ValueExtend(Cpu.A[reg], size);
         return true;
     }
-    if (mode == 7 && reg == 4) {
-        uint32_t value = 0;
-        if (!FetchExtension(step, size == 4 ? 4 : 2, &value))
-            return false;
-        step.operandValue = ValueExtend(value, size);
-        return true;
-    }
-    uint32_t address = 0;
-    uint32_t extension = 0;
-    if (PeekOperandAddress(step, mode, reg, size, &address, &extension)) {
-        if (step.addressOnly) {
-            step.fetchCursor += extension;
-            step.effectiveAddress = address;
-            return true;
-        }
-        const uint8_t* host = (size == 1 || !(address & 1)) ? DirectReadSpan(address, uint32_t(size)) : nullptr;
-        if (host) {
-            CommitOperandAddress(step, mode, reg, size, address, extension);
-            step.operandValue = ValueExtend(ComposeBigEndian(host, size), size);
-            return true;
-        }
-    }
-    return ReadEffectiveAddress(step, mode, reg, size) != 0;
+    return ReadMemoryOperand(step, mode, reg, size);
 }
 
-inline bool WriteOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
+[[gnu::always_inline]] inline bool WriteOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
     if (mode == 0) {
         const uint32_t mask = ValueMask(size);
@@ -183,20 +125,7 @@ inline bool WriteOperand(StepContext& step, uint32_t mode, uint32_t reg, int siz
             Cpu.A[reg] = ValueExtend(step.operandValue, size);
         return true;
     }
-    if (mode == 7 && reg >= 2)
-        return WriteEffectiveAddress(step, mode, reg, size) != 0;  // refused
-    uint32_t address = step.effectiveAddress;
-    uint32_t extension = 0;
-    if (step.eaCached || PeekOperandAddress(step, mode, reg, size, &address, &extension)) {
-        uint8_t* host = (size == 1 || !(address & 1)) ? DirectWriteSpan(address, uint32_t(size)) : nullptr;
-        if (host) {
-            StoreBigEndian(host, step.operandValue, size);
-            if (!step.eaCached)
-                CommitOperandAddress(step, mode, reg, size, address, extension);
-            return true;
-        }
-    }
-    return WriteEffectiveAddress(step, mode, reg, size) != 0;
+    return WriteMemoryOperand(step, mode, reg, size);
 }
 
 // The condition-code rules of ConditionCodes.h in inline form for the

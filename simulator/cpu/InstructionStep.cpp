@@ -48,7 +48,8 @@ const DispatchTable& Dispatch()
     return *table;
 }
 
-uint32_t Step(StepContext& step, uint32_t address, int execute, uint32_t* outFlowChanged)
+// Inlined into both callers: it is the inner loop of a run.
+[[gnu::always_inline]] inline uint32_t Step(StepContext& step, uint32_t address, int execute, uint32_t* outFlowChanged)
 {
     uint32_t flowChanged = 0;
     step.decodeCursor = address;

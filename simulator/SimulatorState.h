@@ -27,3 +27,18 @@ struct SimulatorWindowState {
 // The simulator's one run state. A test starts afresh with
 // `SimulatorState = SimulatorWindowState{}`.
 extern SimulatorWindowState SimulatorState;
+
+// The panel's lamps, in the order the window draws them: service lamp k is
+// LampService1 + k - 1.
+enum SimulatorLamp : int {
+    LampBreakOnIo,
+    LampBreakOnIrq,
+    LampRunning,
+    LampExceptionHandling,
+    LampRomWrite,
+    LampService1,
+    LampCount = LampService1 + IrqLevels
+};
+
+// The live state of a lamp; false for a number that names none.
+bool IsLampOn(int lamp);

@@ -190,6 +190,28 @@ TEST_F(RunTickTest, ResetCpuLoadsTheVectorsAndLeavesTheRunState)
     EXPECT_FALSE(SimulatorState.exceptionHandling);
 }
 
+TEST_F(RunTickTest, LampsFollowTheRunState)
+{
+    const auto lit = [] {
+        std::vector<int> on;
+        for (int lamp = LampBreakOnIo - 1; lamp <= LampCount; ++lamp) {
+            if (IsLampOn(lamp))
+                on.push_back(lamp);
+        }
+        return on;
+    };
+    EXPECT_EQ(lit(), (std::vector<int>{LampExceptionHandling, LampRomWrite}));  // after the reset
+    BreakCommand(IDM_SIM_ENABLEIRQBREAK, 0);
+    RunControlCommand(IDM_SIM_ROMWRITE);
+    RunControlCommand(IDM_SIM_EXCEPTIONS);
+    RunControlCommand(IDM_SIM_RUNFAST);
+    SimulatorState.serviceLamp[7] = true;
+    EXPECT_EQ(lit(), (std::vector<int>{LampBreakOnIrq, LampRunning, LampService1 + 6}));
+    BreakCommand(IDM_SIM_ENABLEIOBREAK, 0);
+    RunControlCommand(IDM_SIM_HALT);
+    EXPECT_EQ(lit(), (std::vector<int>{LampBreakOnIo, LampBreakOnIrq, LampService1 + 6}));
+}
+
 TEST_F(RunTickTest, ClearByteCounter)
 {
     RunControlCommand(IDM_SIM_STEP);

@@ -10,10 +10,8 @@
 
 namespace {
 
-std::string ErrorText(const char* what, const std::string& path)
-{
-    return std::string(what) + " '" + path + "': " + std::strerror(errno);
-}
+// Why the last call failed; the caller's message names the file.
+std::string ErrorText() { return std::strerror(errno); }
 
 // The file a write must reach: the target of a link, else the path itself.
 std::string ResolveTarget(const std::string& path)
@@ -61,7 +59,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string&
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         bool missing = errno == ENOENT;
-        error = ErrorText("Can't open", path);
+        error = ErrorText();
         return missing ? ReadResult::Missing : ReadResult::Failed;
     }
     char block[65536];
@@ -72,7 +70,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string&
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = ErrorText("Can't read", path);
+            error = ErrorText();
             close(fd);
             out.clear();
             return ReadResult::Failed;
@@ -89,7 +87,7 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
     std::string temporary = target + ".XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) {
-        error = ErrorText("Can't create a file beside", target);
+        error = ErrorText();
         return 0;
     }
     struct stat old;
@@ -105,17 +103,17 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
     (void)fchmod(fd, mode);
     bool ok = WriteAll(fd, bytes);
     if (!ok)
-        error = ErrorText("Can't write", temporary);
+        error = ErrorText();
     if (ok && fsync(fd) != 0) {
-        error = ErrorText("Can't write", temporary);
+        error = ErrorText();
         ok = false;
     }
     if (close(fd) != 0 && ok) {
-        error = ErrorText("Can't close", temporary);
+        error = ErrorText();
         ok = false;
     }
     if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
-        error = ErrorText("Can't replace", target);
+        error = ErrorText();
         ok = false;
     }
     if (!ok)

@@ -13,7 +13,7 @@ using FileWriteTime = int64_t;
 int GetFileWriteTime(const std::string& path, FileWriteTime& out);
 
 enum class ReadResult { Done, Missing, Failed };
-// The whole file, with the length actually read; error explains a failure.
+// The whole file, with the length actually read; error says why it failed.
 ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& error);
 
 // Writes bytes to a new file beside path and renames it over path, so a failure

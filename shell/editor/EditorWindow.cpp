@@ -216,7 +216,7 @@ int EditorWindow::LoadEditorFile(bool reporting)
         return 0;
     if (read == ReadResult::Failed) {
         if (reporting)
-            ProgramErrorBox(("File '" + d.path + "' can't be read: " + error).c_str());
+            ProgramErrorBox(("File '" + d.path + "' can't be read (" + error + ")").c_str());
         return -1;
     }
     SetStatusText("Loading file, please wait...");
@@ -291,7 +291,7 @@ int EditorWindow::RestoreFromBackup()
     std::string error;
     if (!CopyFileSafely(d.backupPath, d.path, error)) {
         ProgramErrorBox(("Can't restore file '" + d.path + "' from its backup copy '" + d.backupPath +
-                         "', which is kept: " + error)
+                         "', which is kept (" + error + ")")
                             .c_str());
         return 0;
     }

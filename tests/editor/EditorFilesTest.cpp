@@ -40,7 +40,7 @@ TEST(EditorFiles, ReadFailuresAreTold)
     EXPECT_TRUE(text.empty());
     // A directory opens but cannot be read.
     EXPECT_EQ(ReadWholeFile(dir.path, text, error), ReadResult::Failed);
-    EXPECT_NE(error.find(dir.path), std::string::npos);
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(EditorFiles, SafeWriteReplacesAndKeepsThePermissions)

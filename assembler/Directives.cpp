@@ -415,7 +415,9 @@ const DirectiveHandler Handlers[] = {
 int LookupIn(const DirectiveEntry* table, size_t count, const char* word, size_t length)
 {
     for (size_t i = 0; i < count; ++i)
-        if (std::strlen(table[i].name) == length && strncasecmp(table[i].name, word, length) == 0)
+        // The first letter rules out most words before the length is measured.
+        if ((table[i].name[0] | 0x20) == (word[0] | 0x20) && std::strlen(table[i].name) == length &&
+            strncasecmp(table[i].name, word, length) == 0)
             return table[i].code;
     return -1;
 }

@@ -5,6 +5,7 @@
 #include "shell/StringUtils.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace assembler {
 namespace {
@@ -23,7 +24,7 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 // The register names, each recognised only when no term character follows.
 struct RegisterName {
-    const char* name;
+    std::string_view name;  // its length is known without a scan
     int kind;
     int value;
 };
@@ -36,7 +37,7 @@ const RegisterName RegisterNames[] = {
 };
 
 struct OperatorName {
-    const char* text;
+    std::string_view text;
     int kind;
 };
 
@@ -61,7 +62,7 @@ int MatchRegister(AssemblerRunState& st, const char*& p)
         return c0 == 'd' ? TokenDataRegister : TokenAddressRegister;
     }
     for (const RegisterName& r : RegisterNames) {
-        size_t len = std::strlen(r.name);
+        size_t len = r.name.size();
         size_t i = 0;
         while (i < len && Lower(p[i]) == r.name[i])
             ++i;
@@ -151,8 +152,8 @@ int NextToken(AssemblerRunState& st, int mode)
 
     if (mode == OperatorMode) {
         for (const OperatorName& op : Operators) {
-            size_t len = std::strlen(op.text);
-            if (std::strncmp(p, op.text, len) == 0) {
+            size_t len = op.text.size();
+            if (p[0] == op.text[0] && std::strncmp(p, op.text.data(), len) == 0) {
                 st.ScanCursor = p + len;
                 st.LastTokenKind = op.kind;
                 return op.kind;

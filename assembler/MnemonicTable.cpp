@@ -2,6 +2,8 @@
 
 #include "assembler/AssemblerState.h"
 
+#include <vector>
+
 namespace assembler {
 namespace {
 
@@ -305,6 +307,44 @@ int MnemonicRowCount()
     return rows;
 }
 
+namespace {
+
+// The rows of each letter's list grouped by the first character of their
+// name, in table order: a word is compared only with the rows it can match.
+struct MnemonicIndex {
+    std::vector<const MnemonicEntry*> rows[MnemonicLetters][128];
+};
+
+const MnemonicIndex& Index()
+{
+    static const MnemonicIndex index = [] {
+        MnemonicIndex built;
+        for (int letter = 0; letter < MnemonicLetters; ++letter)
+            for (const MnemonicEntry* row = MnemonicTable[letter]; row->name; ++row)
+                built.rows[letter][static_cast<unsigned char>(row->name[0])].push_back(row);
+        return built;
+    }();
+    return index;
+}
+
+// The row's name against the source from its second character on; the end
+// of the source word, or null.
+const char* MatchRow(const MnemonicEntry& row, const char* source)
+{
+    const char* name = row.name;
+    // An upper-case letter is its lower-case name character less 0x20.
+    while (*name && (*source == *name || *source == *name - 0x20)) {
+        ++name;
+        ++source;
+    }
+    if (*name)
+        return nullptr;
+    unsigned char after = static_cast<unsigned char>(*source);
+    return (after > 0x20 && after < 0x80) ? nullptr : source;
+}
+
+} // namespace
+
 int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
 {
     char first = *st.ScanCursor;
@@ -319,27 +359,25 @@ int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
     else
         return 0;
 
-    for (const MnemonicEntry* row = MnemonicTable[letter]; row->name; ++row) {
-        const char* name = row->name;
-        const char* source = st.ScanCursor;
-        // An upper-case letter is its lower-case name character less 0x20.
-        while (*name && (*source == *name || *source == *name - 0x20)) {
-            ++name;
-            ++source;
+    unsigned second = static_cast<unsigned char>(*st.ScanCursor);
+    const MnemonicIndex& index = Index();
+    // The name's first character is the source's or 0x20 above it.
+    for (unsigned key : {second, second + 0x20u}) {
+        if (key >= 0x80)
+            continue;
+        for (const MnemonicEntry* row : index.rows[letter][key]) {
+            const char* end = MatchRow(*row, st.ScanCursor);
+            if (!end)
+                continue;
+            descriptor.Opcode = static_cast<uint16_t>(row->opcode);
+            descriptor.Size = row->opcode & 0xC0;
+            descriptor.SourceMask = row->sourceMask;
+            descriptor.DestinationMask = row->destinationMask;
+            descriptor.Coder = static_cast<uint16_t>(row->coder);
+            descriptor.ProcessorClass = row->processorClass;
+            st.ScanCursor = end;
+            return 1;
         }
-        if (*name)
-            continue;
-        unsigned char after = static_cast<unsigned char>(*source);
-        if (after > 0x20 && after < 0x80)
-            continue;
-        descriptor.Opcode = static_cast<uint16_t>(row->opcode);
-        descriptor.Size = row->opcode & 0xC0;
-        descriptor.SourceMask = row->sourceMask;
-        descriptor.DestinationMask = row->destinationMask;
-        descriptor.Coder = static_cast<uint16_t>(row->coder);
-        descriptor.ProcessorClass = row->processorClass;
-        st.ScanCursor = source;
-        return 1;
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "assembler/Expression.h"
 #include "assembler/Lexer.h"
 #include "assembler/SymbolTable.h"
+#include "shell/StringUtils.h"
 
 namespace assembler {
 bool IsWordCharacter(char c)
@@ -13,6 +14,67 @@ bool IsWordCharacter(char c)
 }
 
 namespace {
+
+// The common operand expression that is one well-formed number ending the
+// operand or its displacement: read here at once, with the value the
+// evaluator would give. Anything else is left to the evaluator.
+bool ReadLoneNumber(AssemblerRunState& st, OperandRecord& r)
+{
+    const char* p = st.ScanCursor;
+    uint32_t value = 0;
+    if (p[0] == '\'' && p[1] != '\0' && p[2] == '\'') {
+        value = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(p[1])));
+        p += 3;
+    } else {
+        int base = 10;
+        if (p[0] == '$') {
+            base = 16;
+            p += p[1] == 'x' ? 2 : 1;
+        } else if (p[0] == '0' && p[1] == 'x') {
+            base = 16;
+            p += 2;
+        } else if (p[0] == '@') {
+            base = 8;
+            ++p;
+        } else if (p[0] == '%') {
+            base = 2;
+            ++p;
+        } else if (p[0] < '0' || p[0] > '9') {
+            return false;
+        }
+        const char* digits = p;
+        while (IsTermCharacter(*p)) {
+            int digit = base == 16 ? HexDigitValue(*p) : (*p >= '0' && *p <= '9') ? *p - '0' : -1;
+            if (digit < 0 || digit >= base)
+                return false;
+            value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+            ++p;
+        }
+        if (p == digits)
+            return false;
+    }
+    if (*p != ',' && *p != ')' && *p != '\0' && *p != '\n')
+        return false;
+    r.Value = static_cast<int32_t>(value);
+    r.Forward = 0;
+    st.ScanCursor = p;
+    return true;
+}
+
+// Dn or An at p: no expression can start there, so the evaluator need not try.
+bool StartsWithDataOrAddressRegister(const char* p)
+{
+    char c = p[0];
+    return (c == 'd' || c == 'D' || c == 'a' || c == 'A') && p[1] >= '0' && p[1] <= '7' && !IsTermCharacter(p[2]);
+}
+
+// An expression in operand mode, the lone number first.
+int ParseOperandExpression(AssemblerRunState& st, OperandRecord& r, int immediateMode)
+{
+    if (ReadLoneNumber(st, r))
+        return 0;
+    return ParseExpression(st, r, immediateMode);
+}
 
 // An operand must not run into a name or a number.
 int EndCheck(const AssemblerRunState& st) { return IsWordCharacter(*st.ScanCursor) ? 1 : 0; }
@@ -122,7 +184,7 @@ int ParseRegisterForm(AssemblerRunState& st, OperandRecord& r, bool displacement
 int ParseParenthesised(AssemblerRunState& st, OperandRecord& r)
 {
     const char* inside = st.ScanCursor;
-    if (ParseExpression(st, r, 0) != 0) {
+    if (StartsWithDataOrAddressRegister(inside) || ParseOperandExpression(st, r, 0) != 0) {
         st.ScanCursor = inside;
         return ParseRegisterForm(st, r, false);
     }
@@ -254,7 +316,7 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
     char c = *st.ScanCursor;
     if (c == '#') {
         ++st.ScanCursor;
-        if (ParseExpression(st, r, 1) != 0)
+        if (ParseOperandExpression(st, r, 1) != 0)
             return 1;
         r.Class = ClassImmediate;
         r.EaField = 0x3C;
@@ -278,7 +340,7 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         return ParseParenthesised(st, r);
     }
     const char* start = st.ScanCursor;
-    if (ParseExpression(st, r, 0) == 0 && st.ScanCursor != start) {
+    if (!StartsWithDataOrAddressRegister(start) && ParseOperandExpression(st, r, 0) == 0 && st.ScanCursor != start) {
         SetAbsolute(st, r);
         return 0;
     }

@@ -139,13 +139,14 @@ namespace {
 // becomes one newline. 0 when the file has nothing more.
 int ReadLineFromFile(std::FILE* f, char* buffer)
 {
+    // Only the assembler's own thread reads a source: no stream locking.
     int n = 0;
     while (n < MaxLineLength) {
-        int c = std::getc(f);
+        int c = getc_unlocked(f);
         if (c == EOF)
             break;
         if (c == '\r') {
-            int next = std::getc(f);
+            int next = getc_unlocked(f);
             if (next == '\n')
                 c = '\n';
             else if (next != EOF)

@@ -31,7 +31,9 @@ unsigned HashOf(const char* name, size_t length)
 
 bool SameName(const SymbolEntry& entry, const char* name, size_t length)
 {
-    return std::strlen(entry.name) == length && std::memcmp(entry.name, name, length) == 0;
+    // The first character rules out most of a chain before the length is measured.
+    return entry.name[0] == name[0] && std::strlen(entry.name) == length &&
+           std::memcmp(entry.name, name, length) == 0;
 }
 
 // The run cannot go on: the S-record file must not survive looking valid,

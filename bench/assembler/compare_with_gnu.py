@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Assembles the benchmark's generated program with this assembler and with GNU as
+for m68k and prints both throughputs in source lines per second, side by side, with
+their ratio.
+
+    compare_with_gnu.py BUILD_DIR [RUNS]
+
+BUILD_DIR holds bin/assembler_bench (which writes the program) and bin/run_assembler.
+The program is written once in this assembler's syntax and once in GNU's ('$' as '0x',
+no org/end); each side's time is the best of RUNS runs (default 15), measured as the
+process's user plus system CPU time, so a busy machine disturbs it less.
+"""
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def cpu_seconds(command, cwd):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def best(command, cwd, runs):
+    return min(cpu_seconds(command, cwd) for _ in range(runs))
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    build = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    gnu = shutil.which("m68k-linux-gnu-as")
+    if not gnu:
+        print("m68k-linux-gnu-as is not installed (binutils-m68k-linux-gnu): nothing to compare")
+        return 0
+    with tempfile.TemporaryDirectory() as work:
+        ours = os.path.join(work, "bench.s68")
+        subprocess.run([os.path.join(build, "bin", "assembler_bench"), "--write-source=" + ours], check=True)
+        text = open(ours).read()
+        lines = text.count("\n")
+        gnu_text = "\n".join(l for l in text.replace("$", "0x").split("\n") if l not in ("\torg\t0x1000", "\tend"))
+        with open(os.path.join(work, "bench.s"), "w") as f:
+            f.write(gnu_text)
+        ours_time = best([os.path.join(build, "bin", "run_assembler"), " -w bench.s68"], work, runs)
+        gnu_time = best([gnu, "-m68000", "--register-prefix-optional", "-o", "bench.o", "bench.s"], work, runs)
+    ours_rate = lines / ours_time
+    gnu_rate = lines / gnu_time
+    print("%d source lines, best of %d runs" % (lines, runs))
+    print("%-28s %12.0f lines/s  (%.3f s)" % ("Tarnik assembler (2 passes)", ours_rate, ours_time))
+    print("%-28s %12.0f lines/s  (%.3f s)" % ("GNU as -m68000", gnu_rate, gnu_time))
+    print("ratio (Tarnik / GNU)         %12.2f" % (ours_rate / gnu_rate))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

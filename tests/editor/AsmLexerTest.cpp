@@ -48,6 +48,8 @@ TEST(AsmLexer, StylesEachLineAsTheAssemblerReadsIt)
         {"hex after column 1 is a number", " org $1F\n", "099902220"},
         {"percent after an operator stays an operator", " 3+%1\n", "024420"},
         {"binary immediate", " #%1010\n", "22222220"},
+        {"hash in column 1 takes the blanks after it", "#  1,\n", "222240"},
+        {"hash in column 1 before the line end", "#  \n", "2220"},
         {"open string to the line end, next line fresh", " \"ab\n* c\n", "0DDDD1110"},
         {"closed string", " \"a;b\" x\n", "033333050"},
         {"character constant", " 'a'\n", "0CCC0"},

@@ -8,7 +8,9 @@ their ratio.
 BUILD_DIR holds bin/assembler_bench (which writes the program) and bin/run_assembler.
 The program is written once in this assembler's syntax and once in GNU's ('$' as '0x',
 no org/end); each side's time is the best of RUNS runs (default 15), measured as the
-process's user plus system CPU time, so a busy machine disturbs it less.
+process's user plus system CPU time, so a busy machine disturbs it less. Both must
+also produce the same code: GNU's object is linked at $1000 and compared byte for byte
+with the S-record file.
 """
 import os
 import resource
@@ -27,6 +29,36 @@ def cpu_seconds(command, cwd):
 
 def best(command, cwd, runs):
     return min(cpu_seconds(command, cwd) for _ in range(runs))
+
+
+def srecord_image(path):
+    memory = {}
+    for line in open(path):
+        line = line.strip()
+        if len(line) < 4 or line[1] not in "123":
+            continue
+        width = {"1": 2, "2": 3, "3": 4}[line[1]]
+        address = int(line[4:4 + 2 * width], 16)
+        for i, byte in enumerate(bytes.fromhex(line[4 + 2 * width:-2])):
+            memory[address + i] = byte
+    return memory
+
+
+def same_code(work):
+    tool = lambda name: shutil.which("m68k-linux-gnu-" + name)
+    if not tool("ld") or not tool("objcopy"):
+        return "not compared (m68k-linux-gnu-ld or objcopy missing)"
+    subprocess.run([tool("ld"), "-Ttext=0x1000", "-o", "bench.elf", "bench.o"], cwd=work, check=True,
+                   stderr=subprocess.DEVNULL)
+    subprocess.run([tool("objcopy"), "-O", "binary", "bench.elf", "bench.bin"], cwd=work, check=True)
+    gnu = open(os.path.join(work, "bench.bin"), "rb").read()
+    ours = srecord_image(os.path.join(work, "bench.s19"))
+    if len(ours) != len(gnu):
+        return "DIFFERENT: %d bytes here, %d from GNU" % (len(ours), len(gnu))
+    for offset, byte in enumerate(gnu):
+        if ours.get(0x1000 + offset) != byte:
+            return "DIFFERENT from address $%X on" % (0x1000 + offset)
+    return "identical (%d bytes)" % len(gnu)
 
 
 def main():
@@ -49,13 +81,15 @@ def main():
             f.write(gnu_text)
         ours_time = best([os.path.join(build, "bin", "run_assembler"), " -w bench.s68"], work, runs)
         gnu_time = best([gnu, "-m68000", "--register-prefix-optional", "-o", "bench.o", "bench.s"], work, runs)
+        code = same_code(work)
     ours_rate = lines / ours_time
     gnu_rate = lines / gnu_time
     print("%d source lines, best of %d runs" % (lines, runs))
     print("%-28s %12.0f lines/s  (%.3f s)" % ("Tarnik assembler (2 passes)", ours_rate, ours_time))
     print("%-28s %12.0f lines/s  (%.3f s)" % ("GNU as -m68000", gnu_rate, gnu_time))
     print("ratio (Tarnik / GNU)         %12.2f" % (ours_rate / gnu_rate))
-    return 0
+    print("code of both: " + code)
+    return 0 if code.startswith(("identical", "not compared")) else 1
 
 
 if __name__ == "__main__":

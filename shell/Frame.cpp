@@ -6,6 +6,7 @@
 #include "shell/OutputWindow.h"
 #include "shell/StatusBar.h"
 #include "shell/StringUtils.h"
+#include "shell/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -281,7 +282,23 @@ void Frame::runAssemble(int, intptr_t)
 
 void Frame::runCascade(int, intptr_t) { mdiClient()->cascadeSubWindows(); }
 
-void Frame::runTile(int, intptr_t) { mdiClient()->tileSubWindows(); }
+// Tiled horizontally: the top window first, at the top left; two or three windows
+// lie one above the other across the whole width. Minimised ones stay where they are.
+void Frame::runTile(int, intptr_t)
+{
+    QList<platform::ChildSubWindow*> windows;
+    for (platform::ChildSubWindow* window : childWindows(QMdiArea::StackingOrder))
+        if (!window->isMinimized())
+            windows.push_front(window);
+    QSize area = mdiClient()->viewport()->size();
+    std::vector<WindowRect> cells = TileHorizontally(int(windows.size()), area.width(), area.height());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        platform::ChildSubWindow* window = windows[qsizetype(i)];
+        if (window->isMaximized())
+            window->showNormal();
+        window->setGeometry(cells[i].x, cells[i].y, cells[i].width, cells[i].height);
+    }
+}
 
 void Frame::runCloseAll(int, intptr_t) { closeAllChildren(); }
 

@@ -379,4 +379,47 @@ TEST_F(FrameTest, CascadeStaggersAndTileSharesTheClient)
             EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry())) << i << " " << j;
 }
 
+TEST_F(FrameTest, TileStacksTheWindowsAcrossTheWholeWidthTopOneFirst)
+{
+    FakeChild* a = addChild("a");
+    FakeChild* b = addChild("b");
+    FakeChild* c = addChild("c");
+    frame->subWindowOf(a)->showMaximized();  // and on top: a, then c, then b
+    frame->sendCommand(IDM_TILE);
+    QSize area = frame->mdiClient()->viewport()->size();
+    int y = 0;
+    for (FakeChild* child : {a, c, b}) {
+        platform::ChildSubWindow* window = frame->subWindowOf(child);
+        EXPECT_FALSE(window->isMaximized()) << child->windowTitle().toStdString();
+        EXPECT_EQ(window->geometry().x(), 0) << child->windowTitle().toStdString();
+        EXPECT_EQ(window->geometry().width(), area.width()) << child->windowTitle().toStdString();
+        EXPECT_EQ(window->geometry().y(), y) << child->windowTitle().toStdString();
+        y += window->geometry().height();
+    }
+    EXPECT_EQ(y, area.height());
+}
+
+std::ostream& operator<<(std::ostream& out, const WindowRect& r)
+{
+    return out << "(" << r.x << "," << r.y << " " << r.width << "x" << r.height << ")";
+}
+
+TEST(TileHorizontally, ColumnsOfFullWidthRowsTheLastColumnsLonger)
+{
+    struct Case {
+        int n;
+        std::vector<WindowRect> cells;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {{0, 0, 600, 400}}},
+        {2, {{0, 0, 600, 200}, {0, 200, 600, 200}}},
+        {3, {{0, 0, 600, 133}, {0, 133, 600, 133}, {0, 266, 600, 134}}},
+        {4, {{0, 0, 300, 200}, {0, 200, 300, 200}, {300, 0, 300, 200}, {300, 200, 300, 200}}},
+        {5, {{0, 0, 300, 200}, {0, 200, 300, 200}, {300, 0, 300, 133}, {300, 133, 300, 133}, {300, 266, 300, 134}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TileHorizontally(c.n, 600, 400), c.cells) << c.n << " windows";
+}
+
 } // namespace

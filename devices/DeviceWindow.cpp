@@ -90,8 +90,12 @@ void DeviceWindow::buildMenus() {
             const MenuItemEntry& item = entry.items[i];
             QAction* action = menu->addAction(QString::fromUtf8(item.label));
             action->setData(item.id);
-            action->setCheckable(true);
-            connect(action, &QAction::triggered, this, [this, id = item.id] { command(id); });
+            // Only the device sets check marks (CheckMenuItem): choosing an item
+            // must not tick or untick it by itself.
+            connect(action, &QAction::triggered, this, [this, action, id = item.id] {
+                if (action->isCheckable()) action->setChecked(!action->isChecked());
+                command(id);
+            });
         }
     }
 }
@@ -127,7 +131,10 @@ void DeviceWindow::UpdateNow() {
 void DeviceWindow::CheckMenuItem(int id, bool checked) {
     if (!menuBar_) return;
     for (QAction* action : menuBar_->findChildren<QAction*>())
-        if (action->data().toInt() == id && !action->menu()) action->setChecked(checked);
+        if (action->data().toInt() == id && !action->menu()) {
+            action->setCheckable(true);
+            action->setChecked(checked);
+        }
 }
 
 void DeviceWindow::SetTimer(int id, int periodMs) {

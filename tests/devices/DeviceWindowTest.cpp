@@ -205,6 +205,31 @@ TEST_F(DeviceWindowTest, OpeningAMenuShowsTheOptionChecks) {
     EXPECT_FALSE(items[1]->isChecked());
 }
 
+TEST_F(DeviceWindowTest, ChoosingAMenuItemLeavesTheCheckMarksToTheDevice) {
+    struct Case {
+        int kind;
+        int option;
+        const char* item;
+        bool checkedAfter;
+    };
+    const Case cases[] = {
+        {Console, 1, "Clear Window", false},  // a command, never a check mark
+        {IrqFlipFlop, 0, "&Disable", true},   // stays ticked while the option says so
+    };
+    for (const Case& c : cases) {
+        DeviceWindow* w = Open(c.kind);
+        ASSERT_TRUE(w);
+        Library().SetOptionSim(handle, c.option);
+        QAction* chosen = nullptr;
+        for (QAction* a : w->findChild<QMenuBar*>()->findChildren<QAction*>())
+            if (a->text() == c.item) chosen = a;
+        ASSERT_TRUE(chosen) << c.item;
+        chosen->trigger();
+        EXPECT_EQ(chosen->isChecked(), c.checkedAfter) << c.item;
+        Library().CloseSim(handle);
+    }
+}
+
 // The primitives on a white canvas: where each one puts its colour.
 TEST(DrawPrimitives, ShapesSitAtTheirCorners) {
     struct Probe {

@@ -80,6 +80,7 @@ TEST_F(RunTickTest, OneShotStopsOnceAndTheNextRunGoesOn)
 
 TEST_F(RunTickTest, RunFastTickStopsAfter400InstructionsAndShowsOnlyTheFirst)
 {
+    view = RecordingView{};  // forget the fixture's reset
     RunControlCommand(IDM_SIM_RUNFAST);
     EXPECT_EQ(view.timersStarted, std::vector<int>{RunFastTimerId});
     EXPECT_FALSE(view.stepButtonEnabled);
@@ -87,9 +88,15 @@ TEST_F(RunTickTest, RunFastTickStopsAfter400InstructionsAndShowsOnlyTheFirst)
     EXPECT_EQ(SimulatorState.runMode, RunModeRunFast);
     EXPECT_EQ(SimulatorState.byteCounter, 2u * (1 + RunFastStepsPerTick));
     EXPECT_EQ(view.steppedShown, 1);  // the run's first instruction
+    // Neither the disassembly nor the memory dump is rebuilt while running fast.
+    EXPECT_EQ(view.disassemblyRebuilds, 0);
+    EXPECT_EQ(view.memoryDumps, 0);
+    EXPECT_GE(view.registerRefreshes, RunFastStepsPerTick);
     RunControlCommand(IDM_SIM_HALT);
     EXPECT_EQ(view.timersStopped, std::vector<int>{RunFastTimerId});
     EXPECT_TRUE(view.stepButtonEnabled);
+    EXPECT_EQ(view.disassemblyRebuilds, 1);
+    EXPECT_EQ(view.memoryDumps, 1);
 }
 
 TEST_F(RunTickTest, RunTickExecutesOneInstructionWithTheDisplay)

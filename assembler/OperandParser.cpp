@@ -8,6 +8,7 @@
 #include "shell/StringUtils.h"
 
 namespace assembler {
+
 bool IsWordCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

@@ -358,7 +358,10 @@ bool EditorWindow::queryClose()
                 return false;
             DeleteBackup();
         } else if (answer == 0) {
-            if (RestoreFromBackup())
+            // Only the editor's own saves for assembling are undone: a file it has
+            // not written since the backup holds that text already, or another
+            // program's newer one, which a copy would destroy.
+            if (!d.savedSinceBackup || RestoreFromBackup())
                 DeleteBackup();
         } else {
             DeleteBackup();

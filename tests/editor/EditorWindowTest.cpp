@@ -44,6 +44,12 @@ TEST_F(EditorWindowTest, BackupChainLosesNothing)
         {"modify, Yes: saved",
          [](EditorWindow* e) { type(e, "Y"); }, 1, true, "Yold\n"},
         {"modify, No: restored", [](EditorWindow* e) { type(e, "N"); }, 0, true, "old\n"},
+        {"modify, another program rewrites the file, No: its text stays",
+         [this](EditorWindow* e) {
+             type(e, "N");
+             dir.write("prog.s68", "theirs\n");
+         },
+         0, true, "theirs\n"},
         {"nothing changed: no question", [](EditorWindow*) {}, 1, false, "old\n"},
         {"saved, nothing since: no question",
          [](EditorWindow* e) {

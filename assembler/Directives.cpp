@@ -116,14 +116,17 @@ int DirEqu(AssemblerRunState& st)
         if (!symbol) {
             symbol = InsertSymbol(st, name.c_str(), 0, st.FileLineNumber, SymDefined | SymPhaseExempt);
             value = EvaluateText(st, expression);
-            if (symbol)
+            if (symbol) {
                 symbol->value = static_cast<uint32_t>(value);
+                symbol->definitionPassLine = st.PassLineNumber;
+            }
         } else if (symbol->flags & SymUndefined) {
             value = EvaluateText(st, expression);
             symbol->flags = (symbol->flags & ~SymUndefined) | SymDefined | SymPhaseExempt;
             symbol->value = static_cast<uint32_t>(value);
             // Uses before this line stay forward references in pass 2 too.
             symbol->definitionLine = st.FileLineNumber;
+            symbol->definitionPassLine = st.PassLineNumber;
         } else {
             symbol->flags |= SymMultiplyDefined;
             value = static_cast<int32_t>(symbol->value);
@@ -131,7 +134,7 @@ int DirEqu(AssemblerRunState& st)
     } else {
         value = EvaluateText(st, expression);
         symbol->value = static_cast<uint32_t>(value);
-        if ((symbol->flags & SymMultiplyDefined) && symbol->definitionLine != st.FileLineNumber)
+        if ((symbol->flags & SymMultiplyDefined) && symbol->definitionPassLine != st.PassLineNumber)
             ReportErrorF(st, "symbol '%s' previously defined at line %d", symbol->name, symbol->definitionLine);
         if (symbol->flags & SymForwardReferenced)
             ReportWarningF(st, "symbol '%s' is forward referenced from line %d", symbol->name,

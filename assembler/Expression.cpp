@@ -145,7 +145,7 @@ int32_t SymbolOperand(AssemblerRunState& st, const char* text)
         if (undefined)
             ++st.ForwardReferenceSeen;
     } else {
-        if (undefined || symbol->definitionLine > st.PassLineNumber)
+        if (undefined || symbol->definitionPassLine > st.PassLineNumber)
             ++st.ForwardReferenceSeen;
         if (undefined && symbol != &st.OverflowScratch)
             st.Expression.UndefinedSymbol = symbol;

@@ -69,10 +69,11 @@ void Define(AssemblerRunState& st, const PreprocessorWords& w)
     } else {
         symbol->flags = (symbol->flags & ~SymUndefined) | SymDefined | SymPhaseExempt | SymPreprocDefine;
         symbol->definitionLine = st.FileLineNumber;
+        symbol->definitionPassLine = st.PassLineNumber;
         if (w.hasValue)
             symbol->value = static_cast<uint32_t>(EvaluateText(st, w.value.c_str()));
     }
-    if ((symbol->flags & SymMultiplyDefined) && symbol->definitionLine != st.FileLineNumber) {
+    if ((symbol->flags & SymMultiplyDefined) && symbol->definitionPassLine != st.PassLineNumber) {
         ReportWarningF(st, "symbol '%s' previously defined at line %d", symbol->name, symbol->definitionLine);
         if (w.hasValue && static_cast<uint32_t>(EvaluateText(st, w.value.c_str())) != symbol->value)
             ReportErrorF(st, "symbol '%s' redefined at line %d", symbol->name, st.FileLineNumber);

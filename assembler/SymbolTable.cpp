@@ -117,6 +117,7 @@ SymbolEntry* InsertSymbol(AssemblerRunState& st, const char* name, uint32_t valu
     entry->value = value;
     entry->definitionLine = definitionLine;
     entry->firstForwardReferenceLine = 0;
+    entry->definitionPassLine = definitionLine;  // definers of equ and #define symbols set their own
     entry->flags = flags;
     entry->next = nullptr;
     SymbolEntry** link = &st.Symbols.buckets[HashOf(name, length)];
@@ -143,6 +144,7 @@ void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int 
             symbol->flags = (symbol->flags & ~SymUndefined) | SymDefined;
             symbol->value = address;
             symbol->definitionLine = st.PassLineNumber;
+            symbol->definitionPassLine = st.PassLineNumber;
         } else if (symbol->flags & SymDefined) {
             symbol->flags = SymMultiplyDefined;
         }
@@ -171,7 +173,7 @@ SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text)
         return &st.OverflowScratch;
     }
     if (st.SecondPass) {
-        if (symbol->definitionLine > st.PassLineNumber)
+        if (symbol->definitionPassLine > st.PassLineNumber)
             st.ForwardReferenceSeen = 1;
         if (symbol->flags == SymUndefined)
             ReportErrorF(st, "%s: '%s'", "Undefined symbol", symbol->name);

@@ -33,6 +33,10 @@ struct SymbolEntry {
     int firstForwardReferenceLine;
     uint32_t flags;
     SymbolEntry* next;
+    // PassLineNumber of the defining line. An equ or #define symbol's
+    // definitionLine counts within its own file, so whether a use comes before
+    // the definition, or a definition is another line's, is judged by this.
+    int definitionPassLine;
 };
 
 struct SymbolTable {

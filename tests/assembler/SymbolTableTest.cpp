@@ -30,6 +30,47 @@ TEST_F(Symbols, DefinitionsAndReferences)
     }
 }
 
+// Line numbers restart in every include file; whether a use comes before a
+// definition, or a definition is another line's, is a matter of the pass's lines.
+TEST_F(Symbols, IncludesDoNotConfuseWhichLineCameFirst)
+{
+    const struct {
+        const char* name;
+        std::string source, include;
+        int result;
+        std::string output;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"use before an equ on an earlier line of an include",
+         "\tmove.w val,d0\n\tnop\n\tnop\n\tuse \"defs.s68\"\nhere\tnop\n", "val equ $10\n", 1,
+         Diagnostic(1, "warning", "symbol 'val' is forward referenced from line 1", "defs.s68") +
+             "-- No Errors.1 warning(s).",
+         {"S1 0000 3039000000104E714E714E71", "S9 000C"}},
+        {"org on an equ of an include", "\tnop\n\tnop\n\torg val\n\tuse \"defs.s68\"\n", "val equ $10\n", 0,
+         Error(3, "Forward reference") +
+             Diagnostic(1, "warning", "symbol 'val' is forward referenced from line 3", "defs.s68") +
+             "-- 1 error(s).1 warning(s).",
+         {}},
+        {"equ again on the same line number of an include", "val equ 1\n\tuse \"defs.s68\"\n\tdc.b val\n",
+         "val equ 2\n", 0,
+         Diagnostic(1, "error", "symbol 'val' previously defined at line 1", "defs.s68") + "-- 1 error(s).", {}},
+        {"#define again on the same line number of an include", "#define X 1\n\tuse \"defs.s68\"\n",
+         "#define X 2\n", 0,
+         Diagnostic(1, "warning", "symbol 'X' previously defined at line 1", "defs.s68") +
+             Diagnostic(1, "error", "symbol 'X' redefined at line 1", "defs.s68") + "-- 1 error(s).1 warning(s).",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("defs.s68", c.include);
+        EXPECT_EQ(AssembleSource(c.source), c.result);
+        EXPECT_EQ(services.output, c.output);
+        if (c.result == 1) {
+            EXPECT_EQ(Records(SRecords()), c.records);
+        }
+    }
+}
+
 TEST_F(Symbols, LongNamesAreCutAlikeWhereDefinedAndUsed)
 {
     std::string longName(300, 'k');

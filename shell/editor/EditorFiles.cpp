@@ -84,6 +84,12 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string&
 int WriteFileSafely(const std::string& path, std::string_view bytes, std::string& error)
 {
     std::string target = ResolveTarget(path);
+    // A rename needs only the directory's permission: a write-protected file
+    // would be replaced all the same.
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        error = ErrorText();
+        return 0;
+    }
     std::string temporary = target + ".XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) {

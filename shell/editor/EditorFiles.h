@@ -18,7 +18,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string&
 
 // Writes bytes to a new file beside path and renames it over path, so a failure
 // at any step (open, write, close, rename) leaves the old file whole. A link is
-// followed and its target replaced; the old file's permissions are kept.
+// followed and its target replaced; the old file's permissions are kept, and a
+// file that may not be written is left alone.
 // 1 when done; 0 with error set.
 int WriteFileSafely(const std::string& path, std::string_view bytes, std::string& error);
 

@@ -58,6 +58,27 @@ TEST(EditorFiles, SafeWriteReplacesAndKeepsThePermissions)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
 }
 
+TEST(EditorFiles, SafeWriteLeavesAWriteProtectedFileAlone)
+{
+    TempDirectory dir;
+    std::string path = dir.write("rom.s68", "kept");
+    chmod(path.c_str(), 0444);
+    // The directory would let anyone replace the file.
+    chmod(dir.path.c_str(), 0777);
+    // Root may write any file: write as another user where that can be had.
+    bool switched = geteuid() == 0 && seteuid(65534) == 0;
+    if (geteuid() == 0)
+        GTEST_SKIP() << "cannot write as another user here";
+    std::string error;
+    int written = WriteFileSafely(path, "new", error);
+    if (switched)
+        EXPECT_EQ(seteuid(0), 0);
+    EXPECT_EQ(written, 0);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(path), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
 TEST(EditorFiles, SafeWriteThroughALinkReplacesItsTarget)
 {
     TempDirectory dir;

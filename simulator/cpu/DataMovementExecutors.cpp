@@ -71,11 +71,11 @@ bool MovemThroughHost(uint16_t mask, int size, uint32_t mode, uint32_t y, bool t
             return false;
         uint32_t at = Cpu.A[y];
         for (uint32_t bits = mask; bits; bits &= bits - 1) {
-            const int k = __builtin_ctz(bits);
+            // Ay in the list is written as it stands before its own step down.
+            const int r = 15 - __builtin_ctz(bits);
+            const uint32_t value = r == int(8 + y) ? at : RegisterOfList(r);
             at -= uint32_t(size);
-            // Ay is stepped before each write, so in the list it is written stepped.
-            const int r = 15 - k;
-            StoreBigEndian(host + (at - lowest), r == int(8 + y) ? at : RegisterOfList(r), size);
+            StoreBigEndian(host + (at - lowest), value, size);
         }
         Cpu.A[y] = lowest;
         return true;

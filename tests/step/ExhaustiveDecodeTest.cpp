@@ -15,6 +15,9 @@ constexpr uint32_t At = 0x4000;
 // Even, brief-format index words without the sign bit: every absolute
 // address lies in RAM, and no status-register load sets trace or user state.
 constexpr uint16_t Extension[4] = {0x0000, 0x0206, 0x0000, 0x0408};
+// A first word that makes MOVEM move registers (A7 among them) and turns the
+// index word into the full format.
+constexpr uint16_t MovemExtension[4] = {0x4143, 0x0206, 0x0000, 0x0408};
 
 class ExhaustiveDecodeTest : public StepTest {
 protected:
@@ -29,9 +32,14 @@ protected:
         ram = TargetMemory.ram[0].buffer.get();
         ASSERT_NE(ram, nullptr);
     }
-    void PlaceWord(uint16_t opcode)
+    void PlaceCode(uint16_t opcode, uint32_t at = At)
     {
-        Place(At, {opcode, Extension[0], Extension[1], Extension[2], Extension[3]});
+        Place(at, {opcode, extension[0], extension[1], extension[2], extension[3]});
+    }
+    // Places the code and takes the snapshot that Restore goes back to.
+    void PlaceWord(uint16_t opcode, uint32_t at = At)
+    {
+        PlaceCode(opcode, at);
         std::memcpy(ramSnapshot.data(), ram, ramSnapshot.size());
         cpuSnapshot = Cpu;
     }
@@ -48,6 +56,7 @@ protected:
         Cpu = cpuSnapshot;
     }
 
+    const uint16_t* extension = Extension;
     uint8_t* ram = nullptr;
     std::vector<uint8_t> ramSnapshot = std::vector<uint8_t>(0x10000);
     CpuState cpuSnapshot;
@@ -128,5 +137,111 @@ TEST_F(ExhaustiveDecodeTest, ExecutedLengthEqualsDecodedLength)
     EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " words, first $" << std::hex
                                     << (mismatches.empty() ? 0 : mismatches[0]);
 }
+
+// Code whose ten bytes cross a page edge takes the faithful path (decoders,
+// operand reads through the memory map); code inside a page the fast one
+// (executor table, host fetches). Both must leave the same registers, flags
+// and data memory for every word that stays on its own instruction.
+TEST_F(ExhaustiveDecodeTest, FastAndFaithfulPathsAgree)
+{
+    constexpr uint32_t PageEdge = 0x4FF8;  // ten bytes from here reach the next page
+    constexpr size_t DataBytes = 0x3000;   // everything the operands can reach
+    std::vector<uint8_t> fastMemory(DataBytes);
+    int compared = 0;
+    for (uint32_t word = 0; word < 0x10000; ++word) {
+        const uint16_t opcode = uint16_t(word);
+        PlaceWord(opcode);
+        if (Disassemble(At).text.find(",PC") != std::string::npos)
+            continue;  // the operand's address follows the instruction's
+        const Executed fast = Execute();
+        const CpuState fastCpu = Cpu;
+        std::memcpy(fastMemory.data(), ram, DataBytes);
+        Restore();
+        Place(At, {0, 0, 0, 0, 0});
+        PlaceWord(opcode, PageEdge);
+        Cpu.PC = PageEdge;
+        const Executed faithful = Execute();
+        if (fast.flowChanged == 0 && faithful.flowChanged == 0) {
+            ++compared;
+            ASSERT_EQ(fast.length, faithful.length) << std::hex << word;
+            ASSERT_EQ(std::memcmp(Cpu.D, fastCpu.D, sizeof Cpu.D), 0) << std::hex << word;
+            ASSERT_EQ(std::memcmp(Cpu.A, fastCpu.A, sizeof Cpu.A), 0) << std::hex << word;
+            ASSERT_EQ(Cpu.SR, fastCpu.SR) << std::hex << word;
+            ASSERT_EQ(std::memcmp(ram, fastMemory.data(), DataBytes), 0) << std::hex << word;
+        } else {
+            ASSERT_EQ(fast.flowChanged, faithful.flowChanged) << std::hex << word;
+        }
+        Place(PageEdge, {0, 0, 0, 0, 0});
+        Restore();
+    }
+    EXPECT_GT(compared, 40000);
+}
+
+// The same instructions with their data page served by two RAM banks, which
+// sends every data access through the memory map's faithful path: registers,
+// flags and memory come out as through the host fast path.
+class OperandPathTest : public ExhaustiveDecodeTest, public ::testing::WithParamInterface<const uint16_t*> {};
+
+TEST_P(OperandPathTest, HostAndMemoryMapOperandPathsAgree)
+{
+    extension = GetParam();
+    constexpr uint32_t DataEnd = 0x3000;  // the operands' reach; the code lies above
+    constexpr uint32_t Split = 0x2800;    // where the second map's banks meet
+    struct Outcome {
+        CpuState cpu;
+        Executed executed;
+        uint64_t memory;
+    };
+    // FNV-1a of the data bytes, taken from the bank buffers below and above Split.
+    const auto hashOf = [](const uint8_t* below, const uint8_t* above) {
+        uint64_t hash = 14695981039346656037ull;
+        for (uint32_t a = 0; a < DataEnd; ++a)
+            hash = (hash ^ (a < Split ? below[a] : above[a - Split])) * 1099511628211ull;
+        return hash;
+    };
+    std::vector<Outcome> fast(0x10000);
+    for (uint32_t word = 0; word < 0x10000; ++word) {
+        PlaceWord(uint16_t(word));
+        fast[word].executed = Execute();
+        fast[word].cpu = Cpu;
+        fast[word].memory = hashOf(ram, ram + Split);
+        Restore();
+    }
+
+    BankRanges split;
+    split.first[0] = 0x0000;
+    split.last[0] = Split - 1;
+    split.first[1] = Split;
+    split.last[1] = 0xFFFF;
+    SetRamBanks(&split);
+    ASSERT_EQ(InitTargetMemory(), 1);
+    ASSERT_EQ(DirectReadSpan(0x2000, 1), nullptr);
+    ASSERT_NE(DirectReadSpan(At, 10), nullptr);
+    ram = nullptr;  // the single bank is gone
+    uint8_t* low = TargetMemory.ram[0].buffer.get();
+    uint8_t* high = TargetMemory.ram[1].buffer.get();  // from Split up
+    std::vector<uint8_t> image(0x10000);
+    std::memcpy(image.data(), ramSnapshot.data(), image.size());
+    const auto load = [&] {
+        std::memcpy(low, image.data(), Split);
+        std::memcpy(high, image.data() + Split, 0x10000 - Split);
+    };
+    for (uint32_t word = 0; word < 0x10000; ++word) {
+        load();
+        Cpu = cpuSnapshot;
+        PlaceCode(uint16_t(word));
+        const Executed executed = Execute();
+        const Outcome& expected = fast[word];
+        ASSERT_EQ(executed.length, expected.executed.length) << std::hex << word;
+        ASSERT_EQ(executed.flowChanged, expected.executed.flowChanged) << std::hex << word;
+        ASSERT_EQ(std::memcmp(Cpu.D, expected.cpu.D, sizeof Cpu.D), 0) << std::hex << word;
+        ASSERT_EQ(std::memcmp(Cpu.A, expected.cpu.A, sizeof Cpu.A), 0) << std::hex << word;
+        ASSERT_EQ(Cpu.PC, expected.cpu.PC) << std::hex << word;
+        ASSERT_EQ(Cpu.SR, expected.cpu.SR) << std::hex << word;
+        ASSERT_EQ(hashOf(low, high), expected.memory) << std::hex << word;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtensionWords, OperandPathTest, ::testing::Values(Extension, MovemExtension));
 
 } // namespace

@@ -90,7 +90,10 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
         error = ErrorText();
         return 0;
     }
-    std::string temporary = target + ".XXXXXX";
+    // A short name of its own: the file's name and a suffix could pass the
+    // longest name the directory takes.
+    size_t slash = target.rfind('/');
+    std::string temporary = (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".~korvane-XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) {
         error = ErrorText();

@@ -58,6 +58,18 @@ TEST(EditorFiles, SafeWriteReplacesAndKeepsThePermissions)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
 }
 
+TEST(EditorFiles, SafeWriteTakesTheLongestNameTheDirectoryAllows)
+{
+    TempDirectory dir;
+    long longest = pathconf(dir.path.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 4);
+    std::string path = dir.write(std::string(static_cast<size_t>(longest) - 4, 'n') + ".s68", "old");
+    std::string error;
+    ASSERT_EQ(WriteFileSafely(path, "new", error), 1) << error;
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
 TEST(EditorFiles, SafeWriteLeavesAWriteProtectedFileAlone)
 {
     TempDirectory dir;

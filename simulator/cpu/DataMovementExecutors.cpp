@@ -17,8 +17,8 @@ void StoreDataRegister(uint32_t reg, uint32_t value, int size)
 enum class FlagClass { Logic, Add, Subtract };
 
 // The flags of a two-operand result that was written.
-void FoldResultFlags(StepContext& step, FlagClass flagClass, uint32_t source, uint32_t destination, uint32_t result,
-                     int size)
+[[gnu::always_inline]] inline void FoldResultFlags(StepContext& step, FlagClass flagClass, uint32_t source,
+                                                   uint32_t destination, uint32_t result, int size)
 {
     if (flagClass == FlagClass::Add)
         FoldAddFlags(step, source, destination, result, size);

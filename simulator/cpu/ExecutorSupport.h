@@ -130,7 +130,7 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
 
 // The condition-code rules of ConditionCodes.h in inline form for the
 // executors' inner paths; tests/step holds them to the same results.
-inline void SetResultFlags(ConditionFlags& flags, uint32_t result, int size)
+[[gnu::always_inline]] inline void SetResultFlags(ConditionFlags& flags, uint32_t result, int size)
 {
     flags.N = (result & ValueSign(size)) ? 1 : 0;
     flags.Z = (result & ValueMask(size)) ? 0 : 1;
@@ -138,7 +138,7 @@ inline void SetResultFlags(ConditionFlags& flags, uint32_t result, int size)
 
 // destination + source = result: V when both signs agree and the result's
 // differs; C out of the sign bit; X = C.
-inline void AddFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
+[[gnu::always_inline]] inline void AddFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     const uint32_t sign = ValueSign(size);
     flags.V = ((source ^ result) & (destination ^ result) & sign) ? 1 : 0;
@@ -147,7 +147,7 @@ inline void AddFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destinat
 }
 
 // destination - source = result: V and C (the borrow); X is left alone.
-inline void SubFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
+[[gnu::always_inline]] inline void SubFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     const uint32_t sign = ValueSign(size);
     flags.V = ((source ^ destination) & (result ^ destination) & sign) ? 1 : 0;
@@ -155,7 +155,7 @@ inline void SubFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destinat
 }
 
 // 0 - destination (- X) = result.
-inline void NegFlagsOf(ConditionFlags& flags, uint32_t destination, uint32_t result, int size)
+[[gnu::always_inline]] inline void NegFlagsOf(ConditionFlags& flags, uint32_t destination, uint32_t result, int size)
 {
     const uint32_t sign = ValueSign(size);
     flags.V = (destination & result & sign) ? 1 : 0;
@@ -163,7 +163,7 @@ inline void NegFlagsOf(ConditionFlags& flags, uint32_t destination, uint32_t res
 }
 
 // Copies the temporaries named by which (Sr* flag bits) into SR.
-inline void StoreFlags(const ConditionFlags& flags, unsigned which)
+[[gnu::always_inline]] inline void StoreFlags(const ConditionFlags& flags, unsigned which)
 {
     const unsigned bits = unsigned(flags.C) | unsigned(flags.V) << 1 | unsigned(flags.Z) << 2 |
                           unsigned(flags.N) << 3 | unsigned(flags.X) << 4;
@@ -171,7 +171,7 @@ inline void StoreFlags(const ConditionFlags& flags, unsigned which)
 }
 
 // Data move and logic class: N, Z from the result, V = C = 0, X kept.
-inline void FoldMoveFlags(StepContext& step, uint32_t result, int size)
+[[gnu::always_inline]] inline void FoldMoveFlags(StepContext& step, uint32_t result, int size)
 {
     SetResultFlags(step.flags, result, size);
     step.flags.V = 0;
@@ -182,7 +182,7 @@ inline void FoldMoveFlags(StepContext& step, uint32_t result, int size)
 inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
 
 // Add class: N, Z, V, C and X = C.
-inline void FoldAddFlags(StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size)
+[[gnu::always_inline]] inline void FoldAddFlags(StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     SetResultFlags(step.flags, result, size);
     AddFlagsOf(step.flags, source, destination, result, size);
@@ -190,7 +190,7 @@ inline void FoldAddFlags(StepContext& step, uint32_t source, uint32_t destinatio
 }
 
 // Subtract class (X = C) or, without setExtend, the compare class (X kept).
-inline void FoldSubFlags(StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size,
+[[gnu::always_inline]] inline void FoldSubFlags(StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size,
                          bool setExtend)
 {
     SetResultFlags(step.flags, result, size);
@@ -200,7 +200,7 @@ inline void FoldSubFlags(StepContext& step, uint32_t source, uint32_t destinatio
 }
 
 // The extended classes (ADDX, SUBX, NEGX): Z is only ever cleared, X = C.
-inline void FoldExtendedFlags(StepContext& step, uint32_t result, int size)
+[[gnu::always_inline]] inline void FoldExtendedFlags(StepContext& step, uint32_t result, int size)
 {
     SetResultFlags(step.flags, result, size);
     step.flags.X = step.flags.C;

@@ -16,8 +16,8 @@ constexpr unsigned FlagsNZVC = SrNegative | SrZero | SrOverflow | SrCarry;
 constexpr unsigned FlagsAll = FlagsNZVC | SrExtend;
 
 // Inline forms of the size helpers for the executors' inner paths (sizes 1,
-// 2 and 4 only).
-// Looked up rather than branched on: the size is known only at run time.
+// 2 and 4), looked up rather than branched on: the size is known only at run
+// time.
 constexpr uint32_t ValueMasks[8] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu, 0, 0, 0};
 constexpr uint32_t ValueSigns[8] = {0, 0x80u, 0x8000u, 0, 0x80000000u, 0, 0, 0};
 constexpr int ExtendShifts[8] = {0, 24, 16, 0, 0, 0, 0, 0};
@@ -36,7 +36,8 @@ inline int OperandSize(uint16_t opcode)
     return Sizes[(opcode >> 6) & 3];
 }
 
-// The instruction bytes the step's fast path may read from the host.
+// The longest instruction (opcode, a long source and a long destination): the
+// bytes the step's fast path may read from the host.
 constexpr uint32_t InstructionSpan = 10;
 
 // A byte on the stack pointer moves it by 2, so that A7 stays even.
@@ -205,9 +206,10 @@ inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
     SetResultFlags(step.flags, result, size);
     step.flags.X = step.flags.C;
     unsigned which = SrNegative | SrOverflow | SrCarry | SrExtend;
-    if ((result & MaskOfSize(size)) != 0)
-        which |= SrZero;  // N/Z temporaries hold Z = 0 here
+    if ((result & ValueMask(size)) != 0)
+        which |= SrZero;  // the temporary holds Z = 0 here
     StoreFlags(step.flags, which);
 }
 
+// MOVEM's numbering: 0-7 D0-D7, 8-15 A0-A7.
 inline uint32_t& RegisterOfList(int index) { return index < 8 ? Cpu.D[index] : Cpu.A[index - 8]; }

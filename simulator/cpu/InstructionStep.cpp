@@ -9,6 +9,7 @@
 #include "simulator/cpu/CpuState.h"
 #include "simulator/cpu/DisassemblyText.h"
 #include "simulator/cpu/Exceptions.h"
+#include "simulator/cpu/ExecutorSupport.h"
 #include "simulator/cpu/OpcodeDecoders.h"
 
 ExecutorEntry* RecordingExecutor = nullptr;
@@ -21,9 +22,6 @@ constexpr LineDecoder LineDecoders[16] = {
     DecodeLine8, DecodeLine9,     DecodeLineA,     DecodeLineB,
     DecodeLineC, DecodeLineD,     DecodeLineE,     DecodeLineF,
 };
-
-// The longest instruction: opcode, a long source and a long destination.
-constexpr uint32_t LongestInstruction = 10;
 
 // Executor of every first word, from the decoders' rows in their order: the
 // decoders choose the executor by the opcode alone, so looking it up gives the
@@ -55,7 +53,7 @@ const DispatchTable& Dispatch()
     step.decodeCursor = address;
     if (execute)
         step.fetchCursor = address + 2;
-    const uint8_t* host = execute && !step.produceText ? DirectReadSpan(address, LongestInstruction) : nullptr;
+    const uint8_t* host = execute && !step.produceText ? DirectReadSpan(address, InstructionSpan) : nullptr;
     if (host) {
         // The words lie in plain RAM or ROM, where the decode reads would have
         // no effect: the executor is looked up directly.

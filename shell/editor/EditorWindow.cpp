@@ -103,6 +103,7 @@ EditorWindow::~EditorWindow()
 {
     // Nothing may reach this record once it is going: neither the component's
     // last notifications nor an activation while the subwindow goes away.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
     if (d.component) {
         d.component->disconnect(this);
         delete d.component;
@@ -202,6 +203,12 @@ void EditorWindow::ConnectNotifications()
         Notified();
     });
     connect(c, &Sci::SCN_STYLENEEDED, this, [this](int position) { StyleAsmText(d, position); });
+    // The focus goes straight to the component, this window's focus proxy, so
+    // the window itself never sees it arrive.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now == d.component)
+            ShowCaretPosition(d.component);
+    });
 }
 
 void EditorWindow::Notified() { RefreshFrameTitle(); }

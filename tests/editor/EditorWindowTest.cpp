@@ -241,6 +241,23 @@ TEST_F(EditorWindowTest, DoubleClickedDiagnosticOpensTheFileAtItsLine)
     EXPECT_EQ(GetEditorState().editors.size(), 1u);
 }
 
+TEST_F(EditorWindowTest, StatusBarShowsTheCaretOfTheEditorThatTakesTheFocus)
+{
+    EditorWindow* a = open(dir.write("a.s68", "1\n2\n3\n4\n"));
+    EditorWindow* b = open(dir.write("b.s68", "x\n"));
+    ASSERT_TRUE(a && b);
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    a->component()->SendScintilla(Sci::SCI_GOTOLINE, 3);
+    frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(a));
+    settle();
+    EXPECT_EQ(StatusBarWindow->partText(1).toStdString(), "Ln 4 Col 1");
+    frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(b));
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), b->component());
+    EXPECT_EQ(StatusBarWindow->partText(1).toStdString(), "Ln 1 Col 1");
+}
+
 TEST_F(EditorWindowTest, CaptionFollowsTheModifiedFlag)
 {
     std::string path = dir.write("prog.s68", "nop\n");

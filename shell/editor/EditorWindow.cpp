@@ -308,7 +308,8 @@ int EditorWindow::RestoreFromBackup()
 
 void EditorWindow::DeleteBackup()
 {
-    if (!d.backupPath.empty() && d.backupMade)
+    // While the file is gone the backup is the last copy on disk.
+    if (!d.backupPath.empty() && d.backupMade && FileExists(d.path))
         unlink(d.backupPath.c_str());
     d.backupMade = false;
 }
@@ -318,6 +319,9 @@ bool EditorWindow::NeedsSaveQuestion() const
     if (d.backupPath.empty())
         return false;
     if (d.modified || d.savedSinceBackup)
+        return true;
+    // A file another program has removed lives on only here and in the backup.
+    if (!FileExists(d.path))
         return true;
     FileWriteTime backup = 0;
     if (!GetFileWriteTime(d.backupPath, backup))

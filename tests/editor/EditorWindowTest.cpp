@@ -76,6 +76,34 @@ TEST_F(EditorWindowTest, BackupChainLosesNothing)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+TEST_F(EditorWindowTest, FileRemovedByAnotherProgramIsAskedAboutAndItsBackupKept)
+{
+    const struct {
+        const char* what;
+        int answer;
+        bool fileBack;
+    } cases[] = {
+        {"Yes saves the text back", 1, true},
+        {"No leaves the file gone, the backup stays", 0, false},
+        {"Escape writes nothing, the backup stays", -1, false},
+    };
+    for (const auto& c : cases) {
+        std::string path = dir.write("prog.s68", "old\n");
+        std::string backup = dir.file("~prog.s68~");
+        EditorWindow* e = open(path);
+        ASSERT_NE(e, nullptr) << c.what;
+        std::filesystem::remove(path);
+        questions.clear();
+        answers = {c.answer};
+        EXPECT_TRUE(close(e)) << c.what;
+        EXPECT_EQ(questions.size(), 1u) << c.what;
+        EXPECT_EQ(Exists(path), c.fileBack) << c.what;
+        EXPECT_EQ(ReadFile(c.fileBack ? path : backup), "old\n") << c.what;
+        EXPECT_EQ(Exists(backup), !c.fileBack) << c.what;
+        std::filesystem::remove(backup);
+    }
+}
+
 TEST_F(EditorWindowTest, FailingSaveAtCloseKeepsEditorFileAndBackup)
 {
     std::string path = dir.write("prog.s68", "old\n");

@@ -266,6 +266,7 @@ void SimulateOneStep(bool show)
             View().MessageBox("IRQ-pending but exception handling is disabled", "Message", simulator::BoxNoIcon);
             return;
         }
+        const int halts = s.haltCount;
         if (CpuRequestInterrupt(level)) {
             s.serviceLamp[level] = true;
             if (show) {
@@ -278,6 +279,10 @@ void SimulateOneStep(bool show)
                 Halt();
             return;
         }
+        // Entering the handler failed and halted the simulator (a double
+        // fault): no instruction follows, the registers stay as they were.
+        if (s.haltCount != halts)
+            return;
     }
     if (Cpu.Stopped) {
         View().InvalidateByteCounter();

@@ -68,17 +68,21 @@ bool IsBlankLine(const std::string& line)
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
-// Stores the data pairs of one record from text[at]; the last complete pair
-// is the checksum. False after the Output line of a byte that cannot be
-// written, or for a record that would run past the top of the address space.
+// Stores the data pairs of one record from text[at]. The checksum is the
+// last complete pair of the line (trailing blanks aside), wherever the data
+// ends; a pair that is not hexadecimal ends the data before it. False after
+// the Output line of a byte that cannot be written, or for a record that
+// would run past the top of the address space.
 bool StoreRecordData(const std::string& line, size_t at, uint32_t address)
 {
+    const size_t end = line.find_last_not_of(" \t") + 1;
+    const size_t pairs = end > at ? (end - at) / 2 : 0;
+    if (pairs < 2)
+        return true;  // the checksum at most
+    const size_t checksumAt = at + 2 * (pairs - 1);
     std::string bytes;
-    for (uint32_t pair; ScanHexField(line, at, 2, &pair); at += 2)
+    for (uint32_t pair; at < checksumAt && ScanHexField(line, at, 2, &pair); at += 2)
         bytes.push_back(char(pair));
-    if (bytes.empty())
-        return true;
-    bytes.pop_back();
     if (uint64_t(address) + bytes.size() > uint64_t(UINT32_MAX) + 1)
         return false;
     for (char byte : bytes) {

@@ -98,6 +98,33 @@ TEST_F(InterruptsTest, RequestWithExceptionHandlingOffHaltsWithoutAnInstruction)
     EXPECT_FALSE(Lamp(2));
 }
 
+TEST_F(InterruptsTest, InterruptThatCannotBeEnteredHaltsWithoutAnInstruction)
+{
+    Cpu.A[7] = 0x2FFF;  // an odd supervisor stack: the frame faults twice
+    for (int command : {IDM_SIM_STEP, IDM_SIM_RUNFAST}) {
+        SCOPED_TRACE(command);
+        view.boxes.clear();
+        Cpu.PC = 0x1000;
+        const uint32_t bytes = SimulatorState.byteCounter;
+        if (command == IDM_SIM_RUNFAST) {
+            RunControlCommand(command);  // its first NOP runs at once
+            Cpu.PC = 0x1000;
+        }
+        PressIrq(2);
+        if (command == IDM_SIM_STEP)
+            Step();
+        else
+            RunTimerProc();
+        EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+        EXPECT_EQ(Cpu.PC, 0x1000u);
+        EXPECT_EQ(Cpu.A[7], 0x2FFFu);
+        EXPECT_FALSE(Lamp(2));
+        ASSERT_EQ(view.boxes.size(), 1u);
+        EXPECT_EQ(view.boxes[0].text, "Address Error");
+        EXPECT_EQ(SimulatorState.byteCounter, bytes + (command == IDM_SIM_RUNFAST ? 2 : 0));
+    }
+}
+
 TEST_F(InterruptsTest, StopIdlesUntilAnInterruptAndRteSwitchesItsLampOff)
 {
     Poke(0x1000, {0x4E72, 0x2000, Nop});  // STOP #$2000

@@ -104,7 +104,11 @@ TEST_F(LoaderTest, LoadsRecordsAndSetsTheEntryAddress)
          {{0x1000, 3}, {0x1001, 0}}, ""},
         {"address with a sign does not scan", Lines({"S105+100AABB"}), 2, 0, {}, ""},
         {"address with a blank does not scan", Lines({"S105 100AABB"}), 2, 0, {}, ""},
-        {"non-hex pair ends the data", Lines({"S1071000AABBZZCC"}), 0, 0x1000, {{0x1000, 0xAA}, {0x1001, 0}}, ""},
+        // The checksum is the line's last pair, not the last pair that scans.
+        {"non-hex pair ends the data", Lines({"S1071000AABBZZCC"}), 0, 0x1000,
+         {{0x1000, 0xAA}, {0x1001, 0xBB}, {0x1002, 0}}, ""},
+        {"blanks after the checksum", Lines({"S1061000AABBCCB8  \t"}), 0, 0x1000,
+         {{0x1000, 0xAA}, {0x1001, 0xBB}, {0x1002, 0xCC}, {0x1003, 0}}, ""},
         {"CR LF line ends", Lines({Record('1', 0x1000, {1, 2}), Record('9', 0x1000, {})}, "\r\n"), 0, 0x1000,
          {{0x1000, 1}, {0x1001, 2}}, ""},
         {"lone CR line ends", Lines({Record('1', 0x1000, {1}), Record('1', 0x1001, {2})}, "\r"), 0, 0x1000,

@@ -13,6 +13,9 @@ namespace {
 // Why the last call failed; the caller's message names the file.
 std::string ErrorText() { return std::strerror(errno); }
 
+// Why a file that is not a regular one is refused.
+std::string NotPlainFile(mode_t mode) { return S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a plain file"; }
+
 // The file a write must reach: the target of a link, else the path itself.
 std::string ResolveTarget(const std::string& path)
 {
@@ -56,11 +59,20 @@ int GetFileWriteTime(const std::string& path, FileWriteTime& out)
 ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& error)
 {
     out.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe without a writer would hold the open up for ever.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         bool missing = errno == ENOENT;
         error = ErrorText();
         return missing ? ReadResult::Missing : ReadResult::Failed;
+    }
+    // A pipe or a device has no end to read to.
+    struct stat info;
+    bool examined = fstat(fd, &info) == 0;
+    if (!examined || !S_ISREG(info.st_mode)) {
+        error = examined ? NotPlainFile(info.st_mode) : ErrorText();
+        close(fd);
+        return ReadResult::Failed;
     }
     char block[65536];
     for (;;) {
@@ -88,6 +100,12 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
     // would be replaced all the same.
     if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
         error = ErrorText();
+        return 0;
+    }
+    // Nor may a rename put a file in place of a device, a pipe or a directory.
+    struct stat existing;
+    if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        error = NotPlainFile(existing.st_mode);
         return 0;
     }
     // A short name of its own: the file's name and a suffix could pass the

@@ -43,6 +43,24 @@ TEST(EditorFiles, ReadFailuresAreTold)
     EXPECT_FALSE(error.empty());
 }
 
+TEST(EditorFiles, PipesAndDevicesAreNeitherReadNorReplaced)
+{
+    TempDirectory dir;
+    std::string fifo = dir.file("pipe.s68");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        std::string text, error;
+        EXPECT_EQ(ReadWholeFile(path, text, error), ReadResult::Failed) << path;
+        EXPECT_EQ(error, "Not a plain file") << path;
+    }
+    std::string error;
+    EXPECT_EQ(WriteFileSafely(fifo, "x", error), 0);
+    struct stat info;
+    ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
 TEST(EditorFiles, SafeWriteReplacesAndKeepsThePermissions)
 {
     TempDirectory dir;

@@ -187,7 +187,9 @@ TEST_F(EditorWindowTest, OpeningFailuresLeaveNoEditor)
     } cases[] = {
         {dir.file("none.s68"), "File '%s' can't be accessed"},
         {dir.path, "File '%s' can't be read"},  // a directory opens but does not read
+        {dir.file("pipe.s68"), "File '%s' can't be read"},  // nor does a pipe, which has no end
     };
+    ASSERT_EQ(mkfifo(dir.file("pipe.s68").c_str(), 0644), 0);
     for (const auto& c : cases) {
         dialogs.boxes.clear();
         EXPECT_EQ(open(c.path), nullptr);

@@ -45,7 +45,7 @@ void DecodeControl(StepContext& step, int execute, const ControlRow& row)
     AppendText(step, row.mnemonic);
     if (row.immediateWord) {
         AppendText(step, "\t#");
-        AppendSmallNumber(step, ReadWord(step));
+        AppendSmallNumber(step, ReadWord(step) & 0xFFFF);  // the word itself, not sign-extended
     }
     if (row.executor)
         RunExecutor(step, execute, row.executor);
@@ -203,11 +203,11 @@ void DecodeLine4(StepContext& step, int execute)
         DecodeUnsizedOperand(step, execute, "PEA", ExecutePea);
     } else if (upper == 0x0AC0) {
         DecodeUnsizedOperand(step, execute, "TAS", ExecuteTas);
-    } else if ((low12 & 0x0E38) == 0x0800) {
-        if (opcode & 0x0100) {
-            RejectOpcode(step);  // EXTB
-            return;
-        }
+    } else if ((low12 & 0x0FF8) == 0x09C0) {
+        RejectOpcode(step);  // EXTB
+    } else if ((low12 & 0x0FB8) == 0x0880) {
+        // Only EXT's own words: CHK on D4 with a data-register bound shares
+        // the other bits and must reach the CHK row.
         const bool isLong = SizeFromOpcode(opcode) < 0;
         DecodeRegisterForm(step, execute, isLong ? "EXT.L" : "EXT.W", false, ExecuteExt, isLong ? 2 : 1);
     } else if (upper == 0x0C00 || upper == 0x0C40) {

@@ -75,6 +75,8 @@ const DecodeCase DecodeCases[] = {
     {0x1000, {0x4E72, 0x0005}, "STOP\t#5", 4},
     {0x1000, {0x4E73}, "RTE", 2},
     {0x1000, {0x4E74, 0x0010}, "RTD\t#$10", 4},
+    {0x1000, {0x4E72, 0x8000}, "STOP\t#$8000", 4},  // a word, not sign-extended
+    {0x1000, {0x4E74, 0xFFFC}, "RTD\t#$FFFC", 4},
     {0x1000, {0x4E75}, "RTS", 2},
     {0x1000, {0x4E76}, "TRAPV", 2},
     {0x1000, {0x4E77}, "RTR", 2},
@@ -113,6 +115,9 @@ const DecodeCase DecodeCases[] = {
     {0x1000, {0x4EC0}, "JMP\tD0", 2},
     {0x1000, {0x4181}, "CHK.W\tD1,D0", 2},
     {0x1000, {0x4100}, "CHK.L\tD0,D0", 2},
+    {0x1000, {0x4987}, "CHK.W\tD7,D4", 2},  // not EXT's group
+    {0x1000, {0x4900}, "CHK.L\tD0,D4", 2},
+    {0x1000, {0x4940}, "DC.W\t$4940", 2},
     {0x1000, {0x48E7, 0xC002}, "MOVEM.L\tD0/D1/A6,-(A7)", 4},
     {0x1000, {0x4CDF, 0x4003}, "MOVEM.L\t(A7)+,D0/D1/A6", 4},
     {0x1000, {0x4CA8, 0x0003, 0x0010}, "MOVEM.W\t($10,A0),D0/D1", 6},

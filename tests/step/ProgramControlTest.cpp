@@ -177,6 +177,13 @@ TEST_F(ProgramControlTest, ChkBounds)
     Cpu.PC = 0x1000;
     Run({0x4100});  // CHK.L is illegal here
     EXPECT_EQ(Cpu.PC, HandlerOf(VectorIllegalInstruction));
+    // A data-register bound on D4 is a CHK too.
+    Cpu.PC = 0x1000;
+    Cpu.D[0] = 10;
+    Cpu.D[4] = 11;
+    Run({0x4980});  // CHK.W D0,D4
+    EXPECT_EQ(Cpu.PC, HandlerOf(VectorChk));
+    EXPECT_EQ(StackedPc(), 0x1002u);
 }
 
 TEST_F(ProgramControlTest, TrapsStackTheNextInstruction)

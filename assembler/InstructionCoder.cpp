@@ -259,6 +259,10 @@ int EmitOperandExtension(AssemblerRunState& st, InstructionDescriptor& d, Operan
 
 int EmitSourceThenDestination(AssemblerRunState& st, InstructionDescriptor& d, int sourceResult)
 {
+    // A later processor's source form is one in both passes: the destination
+    // then takes no space. A failure in pass 2 only keeps pass 1's size.
+    if (sourceResult > 0)
+        return sourceResult;
     if (sourceResult != 0) {
         SkipCode(st, ExtensionSize(d, *d.Destination));
         return sourceResult;

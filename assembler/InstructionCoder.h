@@ -34,8 +34,9 @@ int FitsInSize(AssemblerRunState& st, int32_t value, int size);
 int EmitBranch(AssemblerRunState& st, InstructionDescriptor& d, OperandRecord& r, int size);
 
 // The source's extension words, then the destination's. When the source's
-// fail or need a later processor, the destination's space is still taken, so
-// the size agrees between the passes. The source's result, or the destination's.
+// fail, the destination's space is still taken, so the size agrees between
+// the passes; a later processor's source form ends the instruction there.
+// The source's result, or the destination's.
 int EmitSourceThenDestination(AssemblerRunState& st, InstructionDescriptor& d, int sourceResult);
 
 // Points the descriptor's source and destination at the first two records.

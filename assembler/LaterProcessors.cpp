@@ -15,9 +15,6 @@ constexpr int Later68020 = 8;
 
 uint16_t Word(unsigned bits) { return static_cast<uint16_t>(bits); }
 
-// The coder's result after its last extension: a failure stays a failure.
-int Rejected(int extensionResult, int later) { return extensionResult == -1 ? -1 : later; }
-
 // An operand into a record of its own; "Bad operand syntax" when it does not parse.
 bool ParseInto(AssemblerRunState& st, OperandRecord& r)
 {
@@ -97,7 +94,10 @@ int CodeTrapCondition(AssemblerRunState& st, InstructionDescriptor& d)
     d.Size = form == 0xFA ? 0x40 : 0x80;
     if (!FetchOperand(st, d))
         return -1;
-    return Rejected(EmitOperandExtension(st, d, *d.Source), LaterCpu32);
+    // An extension's error is the line's message; the rejected line keeps its words
+    // in the listing (here and in the coders below).
+    EmitOperandExtension(st, d, *d.Source);
+    return LaterCpu32;
 }
 
 int CodeBitField(AssemblerRunState& st, InstructionDescriptor& d)
@@ -109,7 +109,8 @@ int CodeBitField(AssemblerRunState& st, InstructionDescriptor& d)
         return -1;
     EmitWord(st, Word(d.Opcode | d.Source->EaField));
     EmitWord(st, field.BitFieldWord);
-    return Rejected(EmitOperandExtension(st, d, *d.Source), Later68020);
+    EmitOperandExtension(st, d, *d.Source);
+    return Later68020;
 }
 
 int CodeCallModule(AssemblerRunState& st, InstructionDescriptor& d)
@@ -118,7 +119,8 @@ int CodeCallModule(AssemblerRunState& st, InstructionDescriptor& d)
         return -1;
     EmitWord(st, Word(d.Opcode | d.Destination->EaField));
     EmitWord(st, Word(d.Source->Value & 0xFF));
-    return Rejected(EmitOperandExtension(st, d, *d.Destination), Later68020);
+    EmitOperandExtension(st, d, *d.Destination);
+    return Later68020;
 }
 
 int CodeCompareAndSwap(AssemblerRunState& st, InstructionDescriptor& d)
@@ -137,7 +139,8 @@ int CodeCompareAndSwap(AssemblerRunState& st, InstructionDescriptor& d)
         return -1;
     EmitWord(st, Word(d.Opcode | d.Source->EaField));
     EmitWord(st, Word((update << 6) | compare));
-    return Rejected(EmitOperandExtension(st, d, *d.Source), Later68020);
+    EmitOperandExtension(st, d, *d.Source);
+    return Later68020;
 }
 
 int CodeCompareAndSwap2(AssemblerRunState& st, InstructionDescriptor& d)
@@ -180,7 +183,8 @@ int CodeBitFieldRegister(AssemblerRunState& st, InstructionDescriptor& d)
         return -1;
     EmitWord(st, Word(d.Opcode | d.Source->EaField));
     EmitWord(st, Word(((reg.Register & 7) << 12) | field.BitFieldWord));
-    return Rejected(EmitOperandExtension(st, d, *d.Source), Later68020);
+    EmitOperandExtension(st, d, *d.Source);
+    return Later68020;
 }
 
 int CodeCheckCompareBounds(AssemblerRunState& st, InstructionDescriptor& d)
@@ -193,7 +197,8 @@ int CodeCheckCompareBounds(AssemblerRunState& st, InstructionDescriptor& d)
     OperandRecord& t = *d.Destination;
     EmitWord(st, Word(d.Opcode | d.Source->EaField));
     EmitWord(st, Word((check ? 0x0800 : 0) | (t.Class == ClassAddressRegister ? 0x8000 : 0) | ((t.Register & 7) << 12)));
-    return Rejected(EmitOperandExtension(st, d, *d.Source), LaterCpu32);
+    EmitOperandExtension(st, d, *d.Source);
+    return LaterCpu32;
 }
 
 } // namespace assembler

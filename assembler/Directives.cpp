@@ -119,10 +119,14 @@ int DirEqu(AssemblerRunState& st)
             if (symbol) {
                 symbol->value = static_cast<uint32_t>(value);
                 symbol->definitionPassLine = st.PassLineNumber;
+                if (st.ForwardReferenceSeen)
+                    symbol->flags |= SymValueForward;
             }
         } else if (symbol->flags & SymUndefined) {
             value = EvaluateText(st, expression);
             symbol->flags = (symbol->flags & ~SymUndefined) | SymDefined | SymPhaseExempt;
+            if (st.ForwardReferenceSeen)
+                symbol->flags |= SymValueForward;
             symbol->value = static_cast<uint32_t>(value);
             // Uses before this line stay forward references in pass 2 too.
             symbol->definitionLine = st.FileLineNumber;

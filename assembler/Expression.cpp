@@ -141,6 +141,8 @@ int32_t SymbolOperand(AssemblerRunState& st, const char* text)
 {
     SymbolEntry* symbol = ReferenceSymbol(st, text);
     bool undefined = (symbol->flags & SymUndefined) != 0;
+    if (symbol->flags & SymValueForward)
+        ++st.ForwardReferenceSeen;
     if (!st.SecondPass) {
         if (undefined)
             ++st.ForwardReferenceSeen;

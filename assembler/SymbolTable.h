@@ -17,6 +17,9 @@ enum SymbolFlags : uint32_t {
     SymPhaseExempt = 0x40,
     SymPreprocDefine = 0x400,
     SymForwardReferenced = 0x2000,
+    // An equ whose value used a symbol not yet defined in pass 1: every use
+    // counts as a forward reference in both passes, so both size it alike.
+    SymValueForward = 0x4000,
 };
 
 // Longest name kept; longer identifiers are cut here wherever they are met,

@@ -59,10 +59,15 @@ const DispatchTable& Dispatch()
         // no effect: the executor is looked up directly.
         step.instructionHost = host;
         step.instructionAddress = address;
-        step.opcode = uint16_t((host[0] << 8) | host[1]);
-        const ExecutorEntry& entry = Dispatch().entries[step.opcode];
+        // The table first and the opcode kept in a register: reloading the
+        // field just stored would put a store-to-load round trip in front of
+        // the lookup.
+        const ExecutorEntry* entries = Dispatch().entries;
+        const uint16_t opcode = uint16_t((host[0] << 8) | host[1]);
+        step.opcode = opcode;
+        const ExecutorEntry& entry = entries[opcode];
         if (entry.function)
-            entry.function(step, step.opcode, entry.kind);
+            entry.function(step, opcode, entry.kind);
     } else {
         step.opcode = uint16_t(ReadDecodeWord(step, address));
         LineDecoders[step.opcode >> 12](step, execute);

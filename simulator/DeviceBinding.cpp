@@ -181,8 +181,9 @@ int FindConsoleDevice() {
     return -1;
 }
 
+// Asked before every instruction: free slots cost no call into the library.
 int IsDeviceIrqPending() {
     for (const DeviceSlot& slot : DeviceBinding.deviceSlots)
-        if (Panelux.QuerySim(slot.handle) && Panelux.IsPluxPendingIrq(slot.handle)) return 1;
+        if (SlotInUse(slot) && Panelux.QuerySim(slot.handle) && Panelux.IsPluxPendingIrq(slot.handle)) return 1;
     return 0;
 }

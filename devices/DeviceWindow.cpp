@@ -116,9 +116,10 @@ void DeviceWindow::Invalidate(const DeviceRect* area, bool) {
                          : surface_->rect();
     pending_ += r;
     surface_->update(r);
-    // Switch faces are buttons of their own.
-    for (QWidget* child : surface_->findChildren<QWidget*>())
-        if (r.intersects(child->geometry())) child->update();
+    // Switch faces are buttons of their own, direct children of the surface;
+    // walking its child list makes no copy on every device write.
+    for (QObject* object : surface_->children())
+        if (auto* child = qobject_cast<QWidget*>(object); child && r.intersects(child->geometry())) child->update();
 }
 
 void DeviceWindow::UpdateNow() {

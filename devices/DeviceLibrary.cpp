@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "devices/PortDevices.h"
+#include "shell/StringUtils.h"
 
 namespace panelux {
 namespace {
@@ -60,21 +61,16 @@ const KindBehaviour& BehaviourOf(int kind) {
     return (kind >= FirstKind && kind <= LastKind) ? Behaviours[kind] : Behaviours[0];
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 uint32_t ParseDeviceAddress(const char* name) {
     if (!name || name[0] != '$') return 0;
     uint32_t address = 0;
-    for (const char* p = name + 1; HexValue(*p) >= 0; ++p)
-        address = (address << 4) | static_cast<uint32_t>(HexValue(*p));
-    return address;
+    for (const char* p = name + 1;; ++p) {
+        const int digit = HexDigitValue(*p);
+        if (digit < 0) return address;
+        address = (address << 4) | static_cast<uint32_t>(digit);
+    }
 }
 
 SimDevice* DeviceLibrary::Find(int handle) const {

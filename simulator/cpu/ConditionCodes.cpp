@@ -31,69 +31,34 @@ uint32_t SignExtend(uint32_t value, int size)
     }
 }
 
-int SizeFromOpcode(uint16_t opcode)
-{
-    static constexpr int Sizes[4] = {1, 2, 4, -1};
-    return Sizes[(opcode >> 6) & 3];
-}
-
 void SetNZFlags(ConditionFlags& flags, uint32_t value, int size)
 {
-    const uint32_t sign = SignBitOfSize(size);
-    if (!sign)
-        return;
-    flags.N = (value & sign) ? 1 : 0;
-    flags.Z = (value & MaskOfSize(size)) == 0 ? 1 : 0;
+    if (SignBitOfSize(size))
+        SetResultFlags(flags, value, size);
 }
-
-namespace {
-
-// Sign bits of source, destination and result at a size, as 0 or 1.
-struct SignBits {
-    bool valid;
-    bool s, d, r;
-};
-
-SignBits SignsOf(uint32_t source, uint32_t destination, uint32_t result, int size)
-{
-    const uint32_t sign = SignBitOfSize(size);
-    return {sign != 0, (source & sign) != 0, (destination & sign) != 0, (result & sign) != 0};
-}
-
-} // namespace
 
 void AddCarryOverflow(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
-    const SignBits b = SignsOf(source, destination, result, size);
-    if (!b.valid) {
+    if (SignBitOfSize(size))
+        AddFlagsOf(flags, source, destination, result, size);
+    else
         flags.V = flags.C = flags.X = 0;
-        return;
-    }
-    flags.V = (b.s && b.d && !b.r) || (!b.s && !b.d && b.r);
-    flags.C = (b.s && b.d) || (!b.r && b.d) || (b.s && !b.r);
-    flags.X = flags.C;
 }
 
 void SubCarryOverflow(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
-    const SignBits b = SignsOf(source, destination, result, size);
-    if (!b.valid) {
+    if (SignBitOfSize(size))
+        SubFlagsOf(flags, source, destination, result, size);
+    else
         flags.V = flags.C = 0;
-        return;
-    }
-    flags.V = (!b.s && b.d && !b.r) || (b.s && !b.d && b.r);
-    flags.C = (b.s && !b.d) || (b.r && !b.d) || (b.s && b.r);
 }
 
 void NegCarryOverflow(ConditionFlags& flags, uint32_t destination, uint32_t result, int size)
 {
-    const SignBits b = SignsOf(0, destination, result, size);
-    if (!b.valid) {
+    if (SignBitOfSize(size))
+        NegFlagsOf(flags, destination, result, size);
+    else
         flags.V = flags.C = 0;
-        return;
-    }
-    flags.V = b.d && b.r;
-    flags.C = b.d || b.r;
 }
 
 bool TestConditionOnSr(uint16_t sr, int condition)

@@ -7,8 +7,62 @@
 
 #include "simulator/cpu/StepContext.h"
 
+// The size helpers of the executors' inner paths, looked up rather than
+// branched on: the size is known only at run time. Sizes 1, 2 and 4; 0 and
+// the value unchanged for the other sizes below 8.
+constexpr uint32_t ValueMasks[8] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu, 0, 0, 0};
+constexpr uint32_t ValueSigns[8] = {0, 0x80u, 0x8000u, 0, 0x80000000u, 0, 0, 0};
+constexpr int ExtendShifts[8] = {0, 24, 16, 0, 0, 0, 0, 0};
+inline uint32_t ValueMask(int size) { return ValueMasks[size & 7]; }
+inline uint32_t ValueSign(int size) { return ValueSigns[size & 7]; }
+inline uint32_t ValueExtend(uint32_t value, int size)
+{
+    const int shift = ExtendShifts[size & 7];
+    return uint32_t(int32_t(value << shift) >> shift);
+}
+
 // Opcode bits 7-6: 1, 2 or 4 bytes, or -1 for 11.
-int SizeFromOpcode(uint16_t opcode);
+inline int SizeFromOpcode(uint16_t opcode)
+{
+    constexpr int Sizes[4] = {1, 2, 4, -1};
+    return Sizes[(opcode >> 6) & 3];
+}
+
+// The rules themselves, inline for the executors' inner paths; the named
+// functions below add the checks of the size.
+[[gnu::always_inline]] inline void SetResultFlags(ConditionFlags& flags, uint32_t result, int size)
+{
+    flags.N = (result & ValueSign(size)) ? 1 : 0;
+    flags.Z = (result & ValueMask(size)) ? 0 : 1;
+}
+
+// destination + source = result: V when both signs agree and the result's
+// differs; C out of the sign bit; X = C.
+[[gnu::always_inline]] inline void AddFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination,
+                                              uint32_t result, int size)
+{
+    const uint32_t sign = ValueSign(size);
+    flags.V = ((source ^ result) & (destination ^ result) & sign) ? 1 : 0;
+    flags.C = (((source & destination) | (~result & (source | destination))) & sign) ? 1 : 0;
+    flags.X = flags.C;
+}
+
+// destination - source = result: V and C (the borrow); X is left alone.
+[[gnu::always_inline]] inline void SubFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination,
+                                              uint32_t result, int size)
+{
+    const uint32_t sign = ValueSign(size);
+    flags.V = ((source ^ destination) & (result ^ destination) & sign) ? 1 : 0;
+    flags.C = (((source & result) | (~destination & (source | result))) & sign) ? 1 : 0;
+}
+
+// 0 - destination (- X) = result.
+[[gnu::always_inline]] inline void NegFlagsOf(ConditionFlags& flags, uint32_t destination, uint32_t result, int size)
+{
+    const uint32_t sign = ValueSign(size);
+    flags.V = (destination & result & sign) ? 1 : 0;
+    flags.C = ((destination | result) & sign) ? 1 : 0;
+}
 
 // N = sign bit of value at size; Z = low size bytes all zero. Other sizes: nothing.
 void SetNZFlags(ConditionFlags& flags, uint32_t value, int size);

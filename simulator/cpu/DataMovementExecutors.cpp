@@ -212,7 +212,7 @@ void ExecuteExt(StepContext& step, uint16_t opcode, int kind)
 void ExecuteClr(StepContext& step, uint16_t opcode, int)
 {
     step.operandValue = 0;
-    if (!WriteOperand(step, FieldMode(opcode), FieldY(opcode), OperandSize(opcode)))
+    if (!WriteOperand(step, FieldMode(opcode), FieldY(opcode), SizeFromOpcode(opcode)))
         return;
     FoldMoveFlags(step, 0, 4);
 }
@@ -236,7 +236,7 @@ void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
             FoldSubFlags(step, source, destination, destination - source, 4, false);
         return;
     }
-    const int size = OperandSize(opcode);
+    const int size = SizeFromOpcode(opcode);
     const bool toOperand = opcode & 0x0100;
     uint32_t source = 0;
     uint32_t destination = 0;
@@ -277,7 +277,7 @@ void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
 
 void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
 {
-    const int size = OperandSize(opcode);
+    const int size = SizeFromOpcode(opcode);
     uint32_t immediate = 0;
     if (!FetchExtension(step, size == 4 ? 4 : 2, &immediate))
         return;
@@ -325,7 +325,7 @@ void ExecuteQuick(StepContext& step, uint16_t opcode, int)
 {
     const uint32_t quick = FieldX(opcode) == 0 ? 8 : FieldX(opcode);
     const bool subtract = opcode & 0x0100;
-    const int size = OperandSize(opcode);
+    const int size = SizeFromOpcode(opcode);
     const uint32_t mode = FieldMode(opcode);
     const uint32_t y = FieldY(opcode);
     uint32_t destination = 0;
@@ -356,7 +356,7 @@ void ExecuteQuick(StepContext& step, uint16_t opcode, int)
 void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int)
 {
     const uint32_t line = opcode >> 12;
-    const int size = OperandSize(opcode);
+    const int size = SizeFromOpcode(opcode);
     const uint32_t mode = (opcode & 0x08) ? (line == 0xB ? 3 : 4) : 0;
     if (!ReadOperand(step, mode, FieldY(opcode), size))
         return;
@@ -387,7 +387,7 @@ void Negate(StepContext& step, uint16_t opcode, bool withExtend)
 {
     const uint32_t mode = FieldMode(opcode);
     const uint32_t y = FieldY(opcode);
-    const int size = OperandSize(opcode);
+    const int size = SizeFromOpcode(opcode);
     step.eaCached = 1;
     if (!ReadOperand(step, mode, y, size))
         return;

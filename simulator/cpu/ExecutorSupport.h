@@ -15,27 +15,6 @@
 constexpr unsigned FlagsNZVC = SrNegative | SrZero | SrOverflow | SrCarry;
 constexpr unsigned FlagsAll = FlagsNZVC | SrExtend;
 
-// Inline forms of the size helpers for the executors' inner paths (sizes 1,
-// 2 and 4), looked up rather than branched on: the size is known only at run
-// time.
-constexpr uint32_t ValueMasks[8] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu, 0, 0, 0};
-constexpr uint32_t ValueSigns[8] = {0, 0x80u, 0x8000u, 0, 0x80000000u, 0, 0, 0};
-constexpr int ExtendShifts[8] = {0, 24, 16, 0, 0, 0, 0, 0};
-inline uint32_t ValueMask(int size) { return ValueMasks[size & 7]; }
-inline uint32_t ValueSign(int size) { return ValueSigns[size & 7]; }
-inline uint32_t ValueExtend(uint32_t value, int size)
-{
-    const int shift = ExtendShifts[size & 7];
-    return uint32_t(int32_t(value << shift) >> shift);
-}
-
-// Opcode bits 7-6 as an operand size: 1, 2, 4, or -1 for 11.
-inline int OperandSize(uint16_t opcode)
-{
-    constexpr int Sizes[4] = {1, 2, 4, -1};
-    return Sizes[(opcode >> 6) & 3];
-}
-
 // The longest instruction (opcode, a long source and a long destination): the
 // bytes the step's fast path may read from the host.
 constexpr uint32_t InstructionSpan = 10;
@@ -127,40 +106,6 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
         return true;
     }
     return WriteMemoryOperand(step, mode, reg, size);
-}
-
-// The condition-code rules of ConditionCodes.h in inline form for the
-// executors' inner paths; tests/step holds them to the same results.
-[[gnu::always_inline]] inline void SetResultFlags(ConditionFlags& flags, uint32_t result, int size)
-{
-    flags.N = (result & ValueSign(size)) ? 1 : 0;
-    flags.Z = (result & ValueMask(size)) ? 0 : 1;
-}
-
-// destination + source = result: V when both signs agree and the result's
-// differs; C out of the sign bit; X = C.
-[[gnu::always_inline]] inline void AddFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
-{
-    const uint32_t sign = ValueSign(size);
-    flags.V = ((source ^ result) & (destination ^ result) & sign) ? 1 : 0;
-    flags.C = (((source & destination) | (~result & (source | destination))) & sign) ? 1 : 0;
-    flags.X = flags.C;
-}
-
-// destination - source = result: V and C (the borrow); X is left alone.
-[[gnu::always_inline]] inline void SubFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
-{
-    const uint32_t sign = ValueSign(size);
-    flags.V = ((source ^ destination) & (result ^ destination) & sign) ? 1 : 0;
-    flags.C = (((source & result) | (~destination & (source | result))) & sign) ? 1 : 0;
-}
-
-// 0 - destination (- X) = result.
-[[gnu::always_inline]] inline void NegFlagsOf(ConditionFlags& flags, uint32_t destination, uint32_t result, int size)
-{
-    const uint32_t sign = ValueSign(size);
-    flags.V = (destination & result & sign) ? 1 : 0;
-    flags.C = ((destination | result) & sign) ? 1 : 0;
 }
 
 // Copies the temporaries named by which (Sr* flag bits) into SR.

@@ -5,7 +5,7 @@
 
 void ExecuteNot(StepContext& step, uint16_t opcode, int)
 {
-    const int size = OperandSize(opcode);
+    const int size = SizeFromOpcode(opcode);
     step.eaCached = 1;
     if (!ReadOperand(step, FieldMode(opcode), FieldY(opcode), size))
         return;
@@ -17,7 +17,7 @@ void ExecuteNot(StepContext& step, uint16_t opcode, int)
 
 void ExecuteTst(StepContext& step, uint16_t opcode, int)
 {
-    const int size = OperandSize(opcode);
+    const int size = SizeFromOpcode(opcode);
     if (ReadOperand(step, FieldMode(opcode), FieldY(opcode), size))
         FoldMoveFlags(step, step.operandValue, size);
 }

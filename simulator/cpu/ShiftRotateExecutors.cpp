@@ -146,7 +146,7 @@ void ExecuteShift(StepContext& step, uint16_t opcode, int)
         return;
     }
     const uint32_t type = (opcode >> 3) & 3;
-    const int size = OperandSize(opcode);
+    const int size = SizeFromOpcode(opcode);
     const uint32_t x = FieldX(opcode);
     const uint32_t count = (opcode & 0x20) ? Cpu.D[x] % 64 : (x == 0 ? 8 : x);
     uint32_t& reg = Cpu.D[FieldY(opcode)];

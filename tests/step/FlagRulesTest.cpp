@@ -1,6 +1,6 @@
-// The executors' inline condition-code rules give the same flags as the
-// shared rules of ConditionCodes.h, at every size, on the values where carry
-// and overflow change.
+// The inline condition-code rules the executors call give the same flags as
+// the named functions of ConditionCodes.h, at every size, on the values where
+// carry and overflow change.
 
 #include <gtest/gtest.h>
 

@@ -25,9 +25,6 @@ enum : uint32_t {
     SpecialImmediate = 4,
 };
 
-// A byte on the stack pointer moves it by 2, so that A7 stays even.
-uint32_t StepOf(uint32_t reg, int size) { return size == 1 && reg == 7 ? 2u : uint32_t(size); }
-
 uint32_t IndexRegisterValue(uint32_t word)
 {
     const uint32_t number = (word >> 12) & 7;
@@ -82,7 +79,7 @@ bool OperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, bo
         return true;
     case ModePreDecrement:
         if (stepRegister)
-            an -= StepOf(reg, size);
+            an -= RegisterStep(reg, size);
         *address = an;
         return true;
     case ModeDisplacement:
@@ -143,7 +140,7 @@ int ReadEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int siz
     if (!ReadMemorySized(step, address, &value, size))
         return 0;
     if (mode == ModePostIncrement)
-        Cpu.A[reg] += StepOf(reg, size);
+        Cpu.A[reg] += RegisterStep(reg, size);
     step.operandValue = SignExtend(value, size);
     return 1;
 }
@@ -174,6 +171,6 @@ int WriteEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int si
     if (!WriteMemorySized(step, address, value, size))
         return 0;
     if (mode == ModePostIncrement && !step.eaCached)
-        Cpu.A[reg] += StepOf(reg, size);
+        Cpu.A[reg] += RegisterStep(reg, size);
     return 1;
 }

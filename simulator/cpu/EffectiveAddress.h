@@ -6,6 +6,10 @@
 
 #include "simulator/cpu/StepContext.h"
 
+// How far (An)+ and -(An) move An: a byte on the stack pointer moves it by 2,
+// so that A7 stays even.
+inline uint32_t RegisterStep(uint32_t reg, int size) { return size == 1 && reg == 7 ? 2u : uint32_t(size); }
+
 // 1 when the operand was read (or, with step.addressOnly, its address put in
 // step.effectiveAddress), 0 when the instruction must stop. The value is
 // sign-extended from size to 32 bits.

@@ -19,9 +19,6 @@ constexpr unsigned FlagsAll = FlagsNZVC | SrExtend;
 // bytes the step's fast path may read from the host.
 constexpr uint32_t InstructionSpan = 10;
 
-// A byte on the stack pointer moves it by 2, so that A7 stays even.
-inline uint32_t RegisterStep(uint32_t reg, int size) { return size == 1 && reg == 7 ? 2u : uint32_t(size); }
-
 // The instruction's extension bytes at the fetch cursor when the step holds
 // them in host memory; null otherwise.
 inline const uint8_t* HostExtension(const StepContext& step, uint32_t count)

@@ -16,11 +16,6 @@ constexpr int KindSubx = 3;
 constexpr int KindAddx = 4;
 constexpr int KindCmpm = 5;
 
-void AppendOperand(StepContext& step, int size)
-{
-    FormatEffectiveAddress(step, FieldMode(step.opcode), FieldY(step.opcode), size);
-}
-
 // Mnemonic TAB ea(2) "," Dx: the word multiplies and divides.
 void DecodeMulDiv(StepContext& step, int execute, const char* mnemonic)
 {

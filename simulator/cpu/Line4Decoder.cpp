@@ -13,13 +13,6 @@
 
 namespace {
 
-uint32_t ReadWord(StepContext& step) { return uint32_t(ReadDecodeWord(step, step.decodeCursor)); }
-
-void AppendOperand(StepContext& step, int size)
-{
-    FormatEffectiveAddress(step, FieldMode(step.opcode), FieldY(step.opcode), size);
-}
-
 // The single-word control instructions $4E70-$4E77 and ILLEGAL.
 struct ControlRow {
     uint16_t word;

@@ -13,13 +13,6 @@
 
 namespace {
 
-uint32_t ReadWord(StepContext& step) { return uint32_t(ReadDecodeWord(step, step.decodeCursor)); }
-
-void AppendOperand(StepContext& step, int size)
-{
-    FormatEffectiveAddress(step, FieldMode(step.opcode), FieldY(step.opcode), size);
-}
-
 // ORI, ANDI, SUBI, ADDI, CMPI, EORI; only ORI, ANDI and EORI have the words of
 // the CCR ($xx3C) and SR ($xx7C) forms.
 void DecodeImmediate(StepContext& step, int execute, const char* mnemonic, int kind)

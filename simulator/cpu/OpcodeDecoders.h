@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "simulator/cpu/DisassemblyText.h"
+#include "simulator/cpu/InstructionStep.h"
 #include "simulator/cpu/StepContext.h"
 
 // Every executor: the opcode word and, for the shared ones, a kind number.
@@ -34,6 +36,14 @@ inline void RejectOpcode(StepContext& step) { step.valid = 0; }
 inline uint32_t FieldX(uint16_t opcode) { return (opcode >> 9) & 7; }
 inline uint32_t FieldY(uint16_t opcode) { return opcode & 7; }
 inline uint32_t FieldMode(uint16_t opcode) { return (opcode >> 3) & 7; }
+
+// The decoders' next extension word, and the text of the operand in the
+// opcode's low mode and register fields.
+inline uint32_t ReadWord(StepContext& step) { return uint32_t(ReadDecodeWord(step, step.decodeCursor)); }
+inline void AppendOperand(StepContext& step, int size)
+{
+    FormatEffectiveAddress(step, FieldMode(step.opcode), FieldY(step.opcode), size);
+}
 
 using LineDecoder = void (*)(StepContext& step, int execute);
 

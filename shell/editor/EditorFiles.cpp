@@ -104,7 +104,8 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
     }
     // Nor may a rename put a file in place of a device, a pipe or a directory.
     struct stat existing;
-    if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
         error = NotPlainFile(existing.st_mode);
         return 0;
     }
@@ -117,10 +118,9 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
         error = ErrorText();
         return 0;
     }
-    struct stat old;
     mode_t mode = 0666;
-    if (stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
+    if (exists) {
+        mode = existing.st_mode & 07777;
     } else {
         mode_t mask = umask(0);
         umask(mask);

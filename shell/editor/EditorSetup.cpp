@@ -238,16 +238,12 @@ void SetLineIndentation(EditorWindowData& e, int line, int indent)
     Send(e, Sci::SCI_SETLINEINDENTATION, line, indent);
     long after = Send(e, Sci::SCI_GETLINEINDENTPOSITION, line);
     long change = after - before;
+    // A position inside removed indentation lands where the text now starts.
     auto move = [&](long& p) {
-        if (change > 0) {
-            if (p >= before)
-                p += change;
-        } else if (change < 0) {
-            if (p >= before)
-                p += change;
-            else if (p >= after)
-                p = after;
-        }
+        if (change != 0 && p >= before)
+            p += change;
+        else if (change < 0 && p >= after)
+            p = after;
     };
     move(selStart);
     move(selEnd);
@@ -257,11 +253,11 @@ void SetLineIndentation(EditorWindowData& e, int line, int indent)
 void MaintainIndentation(EditorWindowData& e, int ch)
 {
     long eolMode = Send(e, Sci::SCI_GETEOLMODE);
-    int line = static_cast<int>(Send(e, Sci::SCI_LINEFROMPOSITION, Send(e, Sci::SCI_GETCURRENTPOS)));
     bool lineEnded = ((eolMode == Sci::SC_EOL_CRLF || eolMode == Sci::SC_EOL_LF) && ch == '\n') ||
                      (eolMode == Sci::SC_EOL_CR && ch == '\r');
     if (!lineEnded)
         return;
+    int line = static_cast<int>(Send(e, Sci::SCI_LINEFROMPOSITION, Send(e, Sci::SCI_GETCURRENTPOS)));
     for (int above = line - 1; above >= 0; --above) {
         if (Send(e, Sci::SCI_GETLINEENDPOSITION, above) == Send(e, Sci::SCI_POSITIONFROMLINE, above))
             continue;

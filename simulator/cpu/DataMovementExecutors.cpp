@@ -8,12 +8,6 @@
 
 namespace {
 
-void StoreDataRegister(uint32_t reg, uint32_t value, int size)
-{
-    const uint32_t mask = ValueMask(size);
-    Cpu.D[reg] = (Cpu.D[reg] & ~mask) | (value & mask);
-}
-
 enum class FlagClass { Logic, Add, Subtract };
 
 // The flags of a two-operand result that was written.

@@ -151,8 +151,7 @@ int WriteEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int si
     reg &= 7;
     const uint32_t value = step.operandValue;
     if (mode == ModeDataRegister) {
-        const uint32_t mask = MaskOfSize(size);
-        Cpu.D[reg] = (Cpu.D[reg] & ~mask) | (value & mask);
+        StoreDataRegister(reg, value, size);
         return 1;
     }
     if (mode == ModeAddressRegister) {

@@ -4,11 +4,20 @@
 
 #include <cstdint>
 
+#include "simulator/cpu/ConditionCodes.h"
+#include "simulator/cpu/CpuState.h"
 #include "simulator/cpu/StepContext.h"
 
 // How far (An)+ and -(An) move An: a byte on the stack pointer moves it by 2,
 // so that A7 stays even.
 inline uint32_t RegisterStep(uint32_t reg, int size) { return size == 1 && reg == 7 ? 2u : uint32_t(size); }
+
+// A sized store to Dn: the bytes above the size are kept.
+inline void StoreDataRegister(uint32_t reg, uint32_t value, int size)
+{
+    const uint32_t mask = ValueMask(size);
+    Cpu.D[reg] = (Cpu.D[reg] & ~mask) | (value & mask);
+}
 
 // 1 when the operand was read (or, with step.addressOnly, its address put in
 // step.effectiveAddress), 0 when the instruction must stop. The value is

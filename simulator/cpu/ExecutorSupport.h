@@ -93,8 +93,7 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
 [[gnu::always_inline]] inline bool WriteOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
     if (mode == 0) {
-        const uint32_t mask = ValueMask(size);
-        Cpu.D[reg] = (Cpu.D[reg] & ~mask) | (step.operandValue & mask);
+        StoreDataRegister(reg, step.operandValue, size);
         return true;
     }
     if (mode == 1) {

@@ -149,11 +149,10 @@ void ExecuteShift(StepContext& step, uint16_t opcode, int)
     const int size = SizeFromOpcode(opcode);
     const uint32_t x = FieldX(opcode);
     const uint32_t count = (opcode & 0x20) ? Cpu.D[x] % 64 : (x == 0 ? 8 : x);
-    uint32_t& reg = Cpu.D[FieldY(opcode)];
+    const uint32_t y = FieldY(opcode);
     PrepareShiftFlags(step, type);
-    const uint32_t result = ShiftRoutines[type][left](step.flags, reg, size, count);
-    const uint32_t mask = ValueMask(size);
-    reg = (reg & ~mask) | (result & mask);
+    const uint32_t result = ShiftRoutines[type][left](step.flags, Cpu.D[y], size, count);
+    StoreDataRegister(y, result, size);
     FoldShiftFlags(step, result, size);
 }
 

@@ -1,11 +1,13 @@
 # The source editor, its colouring lexer, the Assemble command and the debug
 # target. Included from Shell.cmake (CMAKE_CURRENT_SOURCE_DIR is shell/).
 
-# Headless: the assembly colouring, the editor's file work, Assemble and the debug target.
+# Headless: the assembly colouring, the editor's file work and save question, Assemble and
+# the debug target.
 add_library(tarnik_asm_lexer STATIC editor/AsmLexer.h editor/AsmLexer.cpp)
 target_include_directories(tarnik_asm_lexer PUBLIC ${PROJECT_SOURCE_DIR})
 
-add_library(tarnik_editor_files STATIC editor/EditorFiles.h editor/EditorFiles.cpp)
+add_library(tarnik_editor_files STATIC editor/EditorFiles.h editor/EditorFiles.cpp
+            editor/EditorWindowData.h editor/SaveQuestion.h editor/SaveQuestion.cpp)
 target_include_directories(tarnik_editor_files PUBLIC ${PROJECT_SOURCE_DIR})
 
 add_library(tarnik_assemble_core STATIC AssembleCommand.h AssembleCommand.cpp DebugTarget.h DebugTarget.cpp)

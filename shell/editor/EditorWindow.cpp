@@ -11,6 +11,7 @@
 #include "shell/StringUtils.h"
 #include "shell/editor/AskAboutSaveDialog.h"
 #include "shell/editor/EditorSetup.h"
+#include "shell/editor/SaveQuestion.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -314,37 +315,12 @@ void EditorWindow::DeleteBackup()
     d.backupMade = false;
 }
 
-bool EditorWindow::NeedsSaveQuestion() const
-{
-    if (d.backupPath.empty())
-        return false;
-    if (d.modified || d.savedSinceBackup)
-        return true;
-    // A file another program has removed lives on only here and in the backup.
-    if (!FileExists(d.path))
-        return true;
-    FileWriteTime backup = 0;
-    if (!GetFileWriteTime(d.backupPath, backup))
-        return false;
-    return backup < d.savedTime;
-}
-
-bool EditorWindow::IsChangedOutside() const
-{
-    if (d.backupPath.empty())
-        return false;
-    FileWriteTime now = 0;
-    if (!GetFileWriteTime(d.path, now))
-        return false;
-    return d.knownTime < now;
-}
-
 void EditorWindow::Activated()
 {
     if (checkingOutside)
         return;
     checkingOutside = true;
-    if (IsChangedOutside()) {
+    if (IsChangedOutside(d)) {
         if (ProgramQuestionBoxF("File '%s' has been changed outside the editor, reload it?", d.title.c_str()) ==
             platform::IDYES) {
             if (LoadEditorFile(true) > 0)
@@ -360,7 +336,7 @@ void EditorWindow::Activated()
 
 bool EditorWindow::queryClose()
 {
-    if (NeedsSaveQuestion()) {
+    if (NeedsSaveQuestion(d)) {
         EditorState& state = GetEditorState();
         int answer = state.AskAboutSave ? state.AskAboutSave(d) : AskAboutSave(d.title.c_str());
         if (answer == 1) {

@@ -38,8 +38,6 @@ public:
     int SaveEditorFile();
     void MakeBackupCopy();
     int RestoreFromBackup();
-    bool NeedsSaveQuestion() const;
-    bool IsChangedOutside() const;
     // The editor became the active child: the outside-change check.
     void Activated();
 

@@ -55,7 +55,7 @@ const OperatorName Operators[] = {
 int MatchRegister(AssemblerRunState& st, const char*& p)
 {
     char c0 = Lower(p[0]);
-    if ((c0 == 'd' || c0 == 'a') && p[1] >= '0' && p[1] <= '7' && !IsTermCharacter(p[2])) {
+    if (IsDataOrAddressRegisterAt(p)) {
         int n = p[1] - '0';
         st.TokenValue = c0 == 'd' ? 8 + n : 16 + n;
         p += 2;
@@ -75,30 +75,67 @@ int MatchRegister(AssemblerRunState& st, const char*& p)
     return 0;
 }
 
-// Reads the digits of a number after its prefix; kind 0 on a bad digit.
-int ScanDigits(AssemblerRunState& st, const char*& p, int base, const char* message)
+// The value of the digits at p in a base; false with p at a digit the base lacks.
+bool ReadDigits(const char*& p, int base, uint32_t* value)
 {
-    uint32_t value = 0;
     while (IsTermCharacter(*p)) {
-        char c = *p;
-        int digit = base == 16 ? HexDigitValue(c) : IsDigit(c) ? c - '0' : -1;
-        if (digit < 0 || digit >= base) {
-            st.ScanCursor = p;
-            ReportError(st, message);
-            return TokenEnd;
-        }
-        value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+        const char c = *p;
+        const int digit = base == 16 ? HexDigitValue(c) : IsDigit(c) ? c - '0' : -1;
+        if (digit < 0 || digit >= base)
+            return false;
+        *value = *value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
         ++p;
     }
-    st.TokenValue = static_cast<int32_t>(value);
-    st.LastTokenKind = TokenNumber;
-    st.ScanCursor = p;
-    return TokenNumber;
+    return true;
 }
 
 } // namespace
 
 bool IsScanBlank(char c) { return static_cast<signed char>(c) <= 32; }
+
+NumberScan ScanNumber(const char* text)
+{
+    NumberScan number;
+    const char* p = text;
+    if (p[0] == '\'' && p[1] != '\0' && p[2] == '\'') {
+        number.found = true;
+        number.value = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(p[1])));
+        number.end = p + 3;
+        return number;
+    }
+    int base = 10;
+    const char* message = "Illegal decimal digit";
+    if (p[0] == '$' || (p[0] == '0' && p[1] == 'x')) {
+        p += p[0] == '$' ? 1 : 2;
+        if (text[0] == '$' && *p == 'x')
+            ++p;
+        base = 16;
+        message = "Illegal hexadecimal digit";
+    } else if (p[0] == '@') {
+        ++p;
+        base = 8;
+        message = "Illegal octal digit";
+    } else if (p[0] == '%') {
+        ++p;
+        base = 2;
+        message = "Illegal binary digit";
+    } else if (!IsDigit(p[0])) {
+        return number;
+    }
+    number.found = true;
+    const char* digits = p;
+    if (!ReadDigits(p, base, &number.value))
+        number.error = message;
+    number.empty = p == digits;
+    number.end = p;
+    return number;
+}
+
+bool IsDataOrAddressRegisterAt(const char* text)
+{
+    const char c = Lower(text[0]);
+    return (c == 'd' || c == 'a') && text[1] >= '0' && text[1] <= '7' && !IsTermCharacter(text[2]);
+}
 
 bool IsTermCharacter(char c)
 {
@@ -144,7 +181,6 @@ int NextToken(AssemblerRunState& st, int mode)
     st.TokenValue = 0;
     const char* p = st.ScanCursor;
 
-    const char* start = p;
     if (int kind = MatchRegister(st, p)) {
         st.ScanCursor = p;
         return kind;
@@ -161,28 +197,17 @@ int NextToken(AssemblerRunState& st, int mode)
         }
     }
 
-    if (p[0] == '\'' && p[1] != '\0' && p[2] == '\'') {
-        st.TokenValue = static_cast<signed char>(p[1]);
+    const NumberScan number = ScanNumber(p);
+    if (number.found) {
+        st.ScanCursor = number.end;
+        if (number.error) {
+            ReportError(st, number.error);
+            return TokenEnd;
+        }
+        st.TokenValue = static_cast<int32_t>(number.value);
         st.LastTokenKind = TokenNumber;
-        st.ScanCursor = p + 3;
         return TokenNumber;
     }
-    if (p[0] == '$' || (p[0] == '0' && p[1] == 'x')) {
-        p += p[0] == '$' ? 1 : 2;
-        if (start[0] == '$' && *p == 'x')
-            ++p;
-        return ScanDigits(st, p, 16, "Illegal hexadecimal digit");
-    }
-    if (p[0] == '@') {
-        ++p;
-        return ScanDigits(st, p, 8, "Illegal octal digit");
-    }
-    if (p[0] == '%') {
-        ++p;
-        return ScanDigits(st, p, 2, "Illegal binary digit");
-    }
-    if (IsDigit(p[0]))
-        return ScanDigits(st, p, 10, "Illegal decimal digit");
     if (ScanIdentifier(st))
         return TokenIdentifier;
 

@@ -63,6 +63,18 @@ bool IsTermCharacter(char c);
 bool ScanIdentifier(AssemblerRunState& st);
 // The same at any text, leaving the ScanCursor alone; *end is set behind it.
 bool ScanIdentifierAt(AssemblerRunState& st, const char* text, const char** end);
+// A number at a text: a character constant ('c') or the digits after an
+// optional base prefix ($, $x, 0x, @, %).
+struct NumberScan {
+    bool found = false;           // false: no number starts there
+    bool empty = false;           // a prefix without digits, read as 0
+    uint32_t value = 0;
+    const char* end = nullptr;    // behind the number, or at a digit its base lacks
+    const char* error = nullptr;  // the message of that digit
+};
+NumberScan ScanNumber(const char* text);
+// Dn or An at the text, with no term character after it.
+bool IsDataOrAddressRegisterAt(const char* text);
 // The next token at the ScanCursor; blanks are not skipped.
 int NextToken(AssemblerRunState& st, int mode);
 // Takes one character: 0 for ',', else "Bad delimiter" and 1.

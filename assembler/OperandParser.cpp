@@ -5,7 +5,6 @@
 #include "assembler/Expression.h"
 #include "assembler/Lexer.h"
 #include "assembler/SymbolTable.h"
-#include "shell/StringUtils.h"
 
 namespace assembler {
 
@@ -21,52 +20,16 @@ namespace {
 // evaluator would give. Anything else is left to the evaluator.
 bool ReadLoneNumber(AssemblerRunState& st, OperandRecord& r)
 {
-    const char* p = st.ScanCursor;
-    uint32_t value = 0;
-    if (p[0] == '\'' && p[1] != '\0' && p[2] == '\'') {
-        value = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(p[1])));
-        p += 3;
-    } else {
-        int base = 10;
-        if (p[0] == '$') {
-            base = 16;
-            p += p[1] == 'x' ? 2 : 1;
-        } else if (p[0] == '0' && p[1] == 'x') {
-            base = 16;
-            p += 2;
-        } else if (p[0] == '@') {
-            base = 8;
-            ++p;
-        } else if (p[0] == '%') {
-            base = 2;
-            ++p;
-        } else if (p[0] < '0' || p[0] > '9') {
-            return false;
-        }
-        const char* digits = p;
-        while (IsTermCharacter(*p)) {
-            int digit = base == 16 ? HexDigitValue(*p) : (*p >= '0' && *p <= '9') ? *p - '0' : -1;
-            if (digit < 0 || digit >= base)
-                return false;
-            value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
-            ++p;
-        }
-        if (p == digits)
-            return false;
-    }
+    const NumberScan number = ScanNumber(st.ScanCursor);
+    if (!number.found || number.error || number.empty)
+        return false;
+    const char* p = number.end;
     if (*p != ',' && *p != ')' && *p != '\0' && *p != '\n')
         return false;
-    r.Value = static_cast<int32_t>(value);
+    r.Value = static_cast<int32_t>(number.value);
     r.Forward = 0;
     st.ScanCursor = p;
     return true;
-}
-
-// Dn or An at p: no expression can start there, so the evaluator need not try.
-bool StartsWithDataOrAddressRegister(const char* p)
-{
-    char c = p[0];
-    return (c == 'd' || c == 'D' || c == 'a' || c == 'A') && p[1] >= '0' && p[1] <= '7' && !IsTermCharacter(p[2]);
 }
 
 // An expression in operand mode, the lone number first.
@@ -185,7 +148,7 @@ int ParseRegisterForm(AssemblerRunState& st, OperandRecord& r, bool displacement
 int ParseParenthesised(AssemblerRunState& st, OperandRecord& r)
 {
     const char* inside = st.ScanCursor;
-    if (StartsWithDataOrAddressRegister(inside) || ParseOperandExpression(st, r, 0) != 0) {
+    if (IsDataOrAddressRegisterAt(inside) || ParseOperandExpression(st, r, 0) != 0) {
         st.ScanCursor = inside;
         return ParseRegisterForm(st, r, false);
     }
@@ -341,7 +304,7 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         return ParseParenthesised(st, r);
     }
     const char* start = st.ScanCursor;
-    if (!StartsWithDataOrAddressRegister(start) && ParseOperandExpression(st, r, 0) == 0 && st.ScanCursor != start) {
+    if (!IsDataOrAddressRegisterAt(start) && ParseOperandExpression(st, r, 0) == 0 && st.ScanCursor != start) {
         SetAbsolute(st, r);
         return 0;
     }

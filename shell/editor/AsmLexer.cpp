@@ -13,12 +13,15 @@ void AsmKeywordLists::Set(int n, std::string_view text)
 {
     auto& words = lists.at(static_cast<size_t>(n));
     words.clear();
+    auto blank = [&](size_t at) {
+        return text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r';
+    };
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        while (i < text.size() && blank(i))
             ++i;
         size_t first = i;
-        while (i < text.size() && !(text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        while (i < text.size() && !blank(i))
             ++i;
         if (i > first)
             words.emplace(text.substr(first, i - first));
@@ -45,10 +48,14 @@ constexpr unsigned char ListStyles[AsmKeywordListCount] = {
 
 unsigned char WordStyle(std::string_view word, const AsmKeywordLists& keywords)
 {
-    std::string lower(word.substr(0, LookupLength));
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    // Folded on the stack: styling looks up every word of every edit.
+    char folded[LookupLength];
+    const size_t length = std::min(word.size(), LookupLength);
+    for (size_t i = 0; i < length; ++i) {
+        char c = word[i];
+        folded[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::string_view lower(folded, length);
     for (int n = 0; n < AsmKeywordListCount; ++n)
         if (keywords.lists[static_cast<size_t>(n)].count(lower))
             return ListStyles[n];

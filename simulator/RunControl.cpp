@@ -18,6 +18,15 @@ int (*deviceIrqQuery)() = nullptr;
 
 bool IsRunning() { return SimulatorState.runMode != RunModeHalted; }
 
+// Every view redrawn from the CPU and memory as they now are.
+void RefreshViews()
+{
+    View().ShowRegisters();
+    View().RefreshDisassembly(false);
+    View().ShowMemoryDump();
+    View().InvalidateViews();
+}
+
 void Halt()
 {
     SimulatorWindowState& s = SimulatorState;
@@ -33,20 +42,14 @@ void Halt()
     // it was off before the halt.
     const bool applyWasDisabled = !View().IsApplyChangesEnabled();
     View().EnableApplyChanges(false);
-    View().ShowRegisters();
-    View().RefreshDisassembly(false);
-    View().ShowMemoryDump();
-    View().InvalidateViews();
+    RefreshViews();
     if (applyWasDisabled)
         View().EnableApplyChanges(false);
 }
 
 void RefreshAfterReset()
 {
-    View().ShowRegisters();
-    View().RefreshDisassembly(false);
-    View().ShowMemoryDump();
-    View().InvalidateViews();
+    RefreshViews();
     View().EnableApplyChanges(false);
 }
 
@@ -269,12 +272,8 @@ void SimulateOneStep(bool show)
         const int halts = s.haltCount;
         if (CpuRequestInterrupt(level)) {
             s.serviceLamp[level] = true;
-            if (show) {
-                View().ShowRegisters();
-                View().RefreshDisassembly(false);
-                View().ShowMemoryDump();
-                View().InvalidateViews();
-            }
+            if (show)
+                RefreshViews();
             if (s.breakOnIrq)
                 Halt();
             return;

@@ -181,9 +181,9 @@ int LoadSRecordFile(const char* path)
     if (outcome == RecordOutcome::Error)
         return LoadStoppedAtError;
 
-    timespec time;
-    if (ReadModificationTime(path, &time))
-        SRecordLoad.LoadFileTime = time;
+    // The time the file had when it was opened: a change made during the
+    // load still counts as a change.
+    SRecordLoad.LoadFileTime = status.st_mtim;
     SRecordLoad.LoadFileName = GetFileNamePart(path);
     return LoadedOk;
 }

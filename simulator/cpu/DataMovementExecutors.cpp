@@ -171,8 +171,7 @@ void ExecutePea(StepContext& step, uint16_t opcode, int)
     step.addressOnly = 1;
     if (!ReadOperand(step, FieldMode(opcode), FieldY(opcode), 4))
         return;
-    Cpu.A[7] -= 4;
-    WriteMemorySized(step, Cpu.A[7], step.effectiveAddress, 4);
+    PushLong(step, step.effectiveAddress);
 }
 
 void ExecuteExg(StepContext&, uint16_t opcode, int kind)

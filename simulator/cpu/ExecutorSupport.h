@@ -152,5 +152,12 @@ inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
     StoreFlags(step.flags, which);
 }
 
+// A7 := A7 - 4 and the long pushed there; A7 stays decremented when it fails.
+inline bool PushLong(StepContext& step, uint32_t value)
+{
+    Cpu.A[7] -= 4;
+    return WriteMemorySized(step, Cpu.A[7], value, 4) != 0;
+}
+
 // MOVEM's numbering: 0-7 D0-D7, 8-15 A0-A7.
 inline uint32_t& RegisterOfList(int index) { return index < 8 ? Cpu.D[index] : Cpu.A[index - 8]; }

@@ -15,11 +15,13 @@ void JumpTo(StepContext& step, uint32_t target)
     step.flowChangeCount += 1;
 }
 
-// A7 := A7 - 4 and the long pushed there; A7 stays decremented when it fails.
-bool PushLong(StepContext& step, uint32_t value)
+// The value of a size at A7, and A7 moved past it; A7 stays when the read fails.
+bool Pop(StepContext& step, int size, uint32_t* value)
 {
-    Cpu.A[7] -= 4;
-    return WriteMemorySized(step, Cpu.A[7], value, 4) != 0;
+    if (!ReadMemorySized(step, Cpu.A[7], value, size))
+        return false;
+    Cpu.A[7] += uint32_t(size);
+    return true;
 }
 
 // The privileged instructions do nothing else in the user state.
@@ -89,24 +91,19 @@ void ExecuteJsr(StepContext& step, uint16_t opcode, int)
 void ExecuteRts(StepContext& step, uint16_t, int)
 {
     uint32_t target = 0;
-    if (!ReadMemorySized(step, Cpu.A[7], &target, 4))
-        return;
-    Cpu.A[7] += 4;
-    JumpTo(step, target);
+    if (Pop(step, 4, &target))
+        JumpTo(step, target);
 }
 
 void ExecuteRtr(StepContext& step, uint16_t, int)
 {
     uint32_t word = 0;
-    if (!ReadMemorySized(step, Cpu.A[7], &word, 2))
+    if (!Pop(step, 2, &word))
         return;
     Cpu.SR = uint16_t((Cpu.SR & 0xFF00) | (word & 0xFF));
-    Cpu.A[7] += 2;
     uint32_t target = 0;
-    if (!ReadMemorySized(step, Cpu.A[7], &target, 4))
-        return;
-    Cpu.A[7] += 4;
-    JumpTo(step, target);
+    if (Pop(step, 4, &target))
+        JumpTo(step, target);
 }
 
 void ExecuteRte(StepContext& step, uint16_t, int)
@@ -114,14 +111,12 @@ void ExecuteRte(StepContext& step, uint16_t, int)
     if (CpuIsSupervisor()) {
         const int mask = CpuInterruptMask();
         uint32_t word = 0;
-        if (!ReadMemorySized(step, Cpu.A[7], &word, 2))
+        if (!Pop(step, 2, &word))
             return;
         Cpu.SR = uint16_t(word);
-        Cpu.A[7] += 2;
         uint32_t target = 0;
-        if (!ReadMemorySized(step, Cpu.A[7], &target, 4))
+        if (!Pop(step, 4, &target))
             return;
-        Cpu.A[7] += 4;
         Cpu.PC = target;
         EndInterruptService(mask);
     } else {
@@ -149,10 +144,8 @@ void ExecuteUnlk(StepContext& step, uint16_t opcode, int)
     const uint32_t y = FieldY(opcode);
     Cpu.A[7] = Cpu.A[y];
     uint32_t frame = 0;
-    if (!ReadMemorySized(step, Cpu.A[7], &frame, 4))
-        return;
-    Cpu.A[7] += 4;
-    Cpu.A[y] = frame;
+    if (Pop(step, 4, &frame))
+        Cpu.A[y] = frame;
 }
 
 void ExecuteMoveStatus(StepContext& step, uint16_t opcode, int kind)

@@ -95,11 +95,6 @@ ChildSubWindow* MdiFrame::topChild() const
     return list.isEmpty() ? nullptr : list.last();
 }
 
-MdiChild* MdiFrame::childOf(QMdiSubWindow* window)
-{
-    return window ? dynamic_cast<MdiChild*>(window->widget()) : nullptr;
-}
-
 bool MdiFrame::closeChild(ChildSubWindow* window)
 {
     if (!window || window->isClosing())

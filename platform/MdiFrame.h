@@ -57,7 +57,6 @@ public:
     ChildSubWindow* activeChild() const;
     // The child on top of the stacking order, or null.
     ChildSubWindow* topChild() const;
-    static MdiChild* childOf(QMdiSubWindow* window);
 
     // Asks the child once; when it agrees, the child is destroyed. True when closed.
     bool closeChild(ChildSubWindow* window);

@@ -87,6 +87,12 @@ const DeviceKindInfo* FindKindInfo(int kind) {
     return &Kinds[kind - FirstKind];
 }
 
+int ShownPicture(int kind, int option) {
+    if (!FindKindInfo(kind) || kind == DriveSelect) return -1;
+    if (kind != SimplePrinter) return 0;
+    return option >= 1 && option <= 6 ? option - 1 : -1;
+}
+
 const char* IOList() { return IOListText().c_str(); }
 
 int IOListLength() { return static_cast<int>(IOListText().size()); }

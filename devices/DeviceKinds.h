@@ -63,6 +63,11 @@ struct DeviceKindInfo {
 // Null for a kind outside 1 to 14, which opens as a bare window.
 const DeviceKindInfo* FindKindInfo(int kind);
 
+// The picture a device's window shows under its painting: an index into its
+// kind's pictures, or -1 for none. The printer's option selects its interface's
+// picture; a bare window and the drive select show none.
+int ShownPicture(int kind, int option);
+
 // The device list: one row per kind, fields joined by TAB, rows by CR.
 const char* IOList();
 int IOListLength();

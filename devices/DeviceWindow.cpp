@@ -161,13 +161,8 @@ void DeviceWindow::paintSurface(QPainter& dc) {
     if (!device_) return;
     const int kind = device_->kind;
     if (kind < FirstKind || kind > LastKind || kind == DriveSelect) return;
-    if (kind == SimplePrinter) {
-        // The option selects the interface's picture; any other value draws none.
-        if (device_->option >= 1 && device_->option <= 6)
-            BlitPicture(dc, pictures_[device_->option - 1], 0, 0);
-    } else {
-        BlitPicture(dc, pictures_[0], 0, 0);
-    }
+    if (const int picture = ShownPicture(kind, device_->option); picture >= 0)
+        BlitPicture(dc, pictures_[picture], 0, 0);
     pending_ = QRegion();
     if (const KindPainter* painter = FindKindPainter(kind); painter && painter->paint)
         painter->paint(dc, *device_);

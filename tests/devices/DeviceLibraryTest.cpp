@@ -49,6 +49,20 @@ TEST(DeviceList, KindTableIsInKindOrder) {
     for (int kind : {INT_MIN, -1, 0, 15, INT_MAX}) EXPECT_EQ(FindKindInfo(kind), nullptr) << kind;
 }
 
+TEST(DeviceList, PictureShownPerKindAndPrinterOption) {
+    const struct {
+        int kind, option, picture;
+    } cases[] = {
+        {ParallelOutput, 0, 0}, {HexDisplay, 5, 0},
+        // The printer's option picks one of its six interface pictures.
+        {SimplePrinter, 1, 0}, {SimplePrinter, 6, 5}, {SimplePrinter, 0, -1}, {SimplePrinter, 7, -1},
+        {SimplePrinter, -1, -1},
+        {DriveSelect, 0, -1}, {0, 0, -1}, {LastKind + 1, 0, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownPicture(c.kind, c.option), c.picture) << "kind " << c.kind << " option " << c.option;
+}
+
 TEST(DeviceAddress, ReadFromName) {
     struct Case {
         const char* name;

@@ -192,6 +192,16 @@ inline uint8_t* HostByte(TargetMemoryMap& map, int slot, uint32_t address)
     return &bank.buffer[address - bank.first];
 }
 
+// The host bytes of count bytes in one directly served page (shift as in
+// DirectSlot), or null.
+inline uint8_t* DirectSpan(TargetMemoryMap& map, uint32_t address, uint32_t count, int shift)
+{
+    if ((address & (PageSize - 1)) + count > PageSize)
+        return nullptr;
+    const int slot = DirectSlot(map, address, shift);
+    return slot >= 0 ? HostByte(map, slot, address) : nullptr;
+}
+
 } // namespace
 
 void SetDefaultMemoryMap()
@@ -303,23 +313,8 @@ int WriteTargetByte(uint32_t address, uint8_t value)
     return WriteTargetByteSlow(map, address, value);
 }
 
-const uint8_t* DirectReadSpan(uint32_t address, uint32_t count)
-{
-    TargetMemoryMap& map = TargetMemory;
-    if ((address & (PageSize - 1)) + count > PageSize)
-        return nullptr;
-    const int slot = ReadSlot(map, address);
-    return slot >= 0 ? HostByte(map, slot, address) : nullptr;
-}
-
-uint8_t* DirectWriteSpan(uint32_t address, uint32_t count)
-{
-    TargetMemoryMap& map = TargetMemory;
-    if ((address & (PageSize - 1)) + count > PageSize)
-        return nullptr;
-    const int slot = WriteSlot(map, address);
-    return slot >= 0 ? HostByte(map, slot, address) : nullptr;
-}
+const uint8_t* DirectReadSpan(uint32_t address, uint32_t count) { return DirectSpan(TargetMemory, address, count, 4); }
+uint8_t* DirectWriteSpan(uint32_t address, uint32_t count) { return DirectSpan(TargetMemory, address, count, 0); }
 
 int FindDeviceAtAddress(uint32_t address, uint32_t* reg)
 {

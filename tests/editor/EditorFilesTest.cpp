@@ -101,8 +101,9 @@ TEST(EditorFiles, SafeWriteLeavesAWriteProtectedFileAlone)
         GTEST_SKIP() << "cannot write as another user here";
     std::string error;
     int written = WriteFileSafely(path, "new", error);
-    if (switched)
+    if (switched) {
         EXPECT_EQ(seteuid(0), 0);
+    }
     EXPECT_EQ(written, 0);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFile(path), "kept");

@@ -43,8 +43,9 @@ TEST_F(EditorSetupTest, LexerByFileType)
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(EditorLexerId(e->data()), c.id) << c.name;
         EXPECT_STREQ(EditorLexerName(e->data()), c.lexer) << c.name;
-        if (c.id != 34)
+        if (c.id != 34) {
             EXPECT_EQ(send(e, Sci::SCI_GETLEXER), c.id) << c.name;
+        }
     }
 }
 

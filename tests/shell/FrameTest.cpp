@@ -399,10 +399,15 @@ TEST_F(FrameTest, TileStacksTheWindowsAcrossTheWholeWidthTopOneFirst)
     EXPECT_EQ(y, area.height());
 }
 
+} // namespace
+
+// Beside WindowRect's own namespace, so that test failures print the rectangles.
 std::ostream& operator<<(std::ostream& out, const WindowRect& r)
 {
     return out << "(" << r.x << "," << r.y << " " << r.width << "x" << r.height << ")";
 }
+
+namespace {
 
 TEST(TileHorizontally, ColumnsOfFullWidthRowsTheLastColumnsLonger)
 {

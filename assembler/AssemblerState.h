@@ -33,7 +33,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // One open source file; the records form the source-file stack.
 struct SourceFileRecord {
     std::string path;  // as opened, "/" separators
-    int savedLine = 0; // FileLineNumber while a file it includes is read
+    int savedLine = 0;  // FileLineNumber while a file it includes is read
     FileHandle stream;
     dev_t device = 0;  // identity of the opened file, for the recursion check
     ino_t inode = 0;
@@ -42,7 +42,7 @@ struct SourceFileRecord {
 };
 
 struct ConditionalStack {
-    int depth = 0;      // open #if levels
+    int depth = 0;  // open #if levels
     int skipLevel = 0;  // 0 while assembling, else the level being skipped
     int state[MaxConditionalDepth + 1] = {};  // levels 1..19: 0 none taken, 1 taken, 2 #else seen
 };
@@ -55,8 +55,8 @@ struct ExpressionState {
 };
 
 struct SRecordBuilder {
-    int kind = 1;    // 1, 2, 3 data; 7, 8, 9 termination
-    int count = 0;   // address bytes, then data bytes
+    int kind = 1;  // 1, 2, 3 data; 7, 8, 9 termination
+    int count = 0;  // address bytes, then data bytes
     int addressBytes = 2;
     uint8_t bytes[32] = {};
 };
@@ -147,4 +147,4 @@ void MarkEndOfStatement(AssemblerRunState& st);
 // Skips blanks and tabs; sets EndOfStatement at a newline or the end of the text.
 void CheckEndOfStatement(AssemblerRunState& st);
 
-} // namespace assembler
+}  // namespace assembler

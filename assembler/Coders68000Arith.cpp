@@ -14,7 +14,7 @@ void EmitOpcode(AssemblerRunState& st, const InstructionDescriptor& d) { EmitWor
 
 bool IsPcRelative(uint32_t cls) { return (cls & (ClassPcDisplacement | ClassPcIndexed)) != 0; }
 
-} // namespace
+}  // namespace
 
 int CodeExtendedArithmetic(AssemblerRunState& st, InstructionDescriptor& d)
 {
@@ -174,8 +174,10 @@ int CodeOneOperand(AssemblerRunState& st, InstructionDescriptor& d)
     OrOpcode(d, s.EaField);
     EmitOpcode(st, d);
     bool isTest = (d.Opcode & 0xFF00) == 0x4A00 && (d.Opcode & 0x00C0) != 0x00C0;
-    bool later = (isTest && (s.Class == ClassAddressRegister || s.Class == ClassImmediate || IsPcRelative(s.Class))) ||
-                 (d.Opcode & 0xFFF8) == 0x49C0;  // extb.l
+    bool later = (isTest &&
+                     (s.Class == ClassAddressRegister || s.Class == ClassImmediate ||
+                         IsPcRelative(s.Class))) ||
+        (d.Opcode & 0xFFF8) == 0x49C0;  // extb.l
     int result = EmitOperandExtension(st, d, s);
     if (result == -1)
         return -1;
@@ -212,4 +214,4 @@ int CodeMemoryShift(AssemblerRunState& st, InstructionDescriptor& d)
     return EmitOperandExtension(st, d, *d.Source);
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -25,7 +25,7 @@ bool ParseBranchTarget(AssemblerRunState& st, InstructionDescriptor& d)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int CodeTrap(AssemblerRunState& st, InstructionDescriptor& d)
 {
@@ -143,4 +143,4 @@ int CodeNoOperand(AssemblerRunState& st, InstructionDescriptor& d)
     return d.Opcode == OpcodeBgnd ? 2 : 0;
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -29,7 +29,7 @@ uint16_t Reversed(uint16_t mask)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 int CodeExchange(AssemblerRunState& st, InstructionDescriptor& d)
 {
@@ -59,8 +59,8 @@ int CodeMoveMultiple(AssemblerRunState& st, InstructionDescriptor& d)
         if (!FetchOperand(st, d))
             return -1;
         memory = d.Source;
-        const uint32_t allowed = ClassIndirect | ClassPreDecrement | ClassDisplacement | ClassIndexed |
-                                 ClassAbsoluteShort | ClassAbsoluteLong;
+        const uint32_t allowed = ClassIndirect | ClassPreDecrement | ClassDisplacement |
+            ClassIndexed | ClassAbsoluteShort | ClassAbsoluteLong;
         if ((memory->Class & allowed) == 0) {
             ReportError(st, "Illegal destination operand");
             return -1;
@@ -79,8 +79,9 @@ int CodeMoveMultiple(AssemblerRunState& st, InstructionDescriptor& d)
             return -1;
         }
         memory = d.Source;
-        const uint32_t allowed = ClassIndirect | ClassPostIncrement | ClassDisplacement | ClassPcDisplacement |
-                                 ClassIndexed | ClassPcIndexed | ClassAbsoluteShort | ClassAbsoluteLong;
+        const uint32_t allowed = ClassIndirect | ClassPostIncrement | ClassDisplacement |
+            ClassPcDisplacement | ClassIndexed | ClassPcIndexed | ClassAbsoluteShort |
+            ClassAbsoluteLong;
         if ((memory->Class & allowed) == 0) {
             ReportError(st, "Illegal source operand");
             return -1;
@@ -138,9 +139,7 @@ int CodeMove(AssemblerRunState& st, InstructionDescriptor& d)
     case 0x1000: d.Size = 0; break;
     case 0x3000: d.Size = 0x40; break;
     case 0x2000: d.Size = 0x80; break;
-    default:
-        ReportError(st, "(F1021)");
-        return -1;
+    default: ReportError(st, "(F1021)"); return -1;
     }
     if (!FetchOperands(st, d))
         return -1;
@@ -202,4 +201,4 @@ int CodeMoveSpecial(AssemblerRunState& st, InstructionDescriptor& d)
     return -1;
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -56,7 +56,7 @@ void AppendListingCodeField(std::string& out, const AssemblerRunState& st, int& 
     out += "   ";
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatTextV(const char* format, va_list args)
 {
@@ -125,9 +125,11 @@ void ReportError(AssemblerRunState& st, const char* message)
     ++st.ErrorCount;
     st.LineErrorReported = 1;
     std::string name = NormalizedFileName(st);
-    AppendOutputText(FormatText("\"%s\" (%d): error: %s\n", name.c_str(), st.FileLineNumber, message).c_str());
+    AppendOutputText(
+        FormatText("\"%s\" (%d): error: %s\n", name.c_str(), st.FileLineNumber, message).c_str());
     if (st.ListingRequested)
-        WriteListingTextF(st, "\"%s\" line %d, ERROR: %s\n", name.c_str(), st.FileLineNumber, message);
+        WriteListingTextF(
+            st, "\"%s\" line %d, ERROR: %s\n", name.c_str(), st.FileLineNumber, message);
     st.EndOfStatement = 1;
 }
 
@@ -137,7 +139,8 @@ void ReportWarning(AssemblerRunState& st, const char* message)
         return;
     ++st.WarningCount;
     const char* name = CurrentFileName(st);
-    AppendOutputText(FormatText("\"%s\" (%d): warning: %s\n", name, st.FileLineNumber, message).c_str());
+    AppendOutputText(
+        FormatText("\"%s\" (%d): warning: %s\n", name, st.FileLineNumber, message).c_str());
     if (st.ListingRequested)
         WriteListingTextF(st, "\"%s\" LINE: %d,WARNING: %s\n", name, st.FileLineNumber, message);
 }
@@ -162,7 +165,8 @@ void ReportWarningF(AssemblerRunState& st, const char* format, ...)
 
 void WriteListingBanner(AssemblerRunState& st)
 {
-    WriteListingTextF(st, "%s - %s Absolute crossassembler, Version %s", ProductName, ProcessorName, VersionText);
+    WriteListingTextF(
+        st, "%s - %s Absolute crossassembler, Version %s", ProductName, ProcessorName, VersionText);
     WriteListingTextF(st, "\n%s\n\n", NoticeLine);
     WriteListingTextF(st, "\nFile: %s\n", (st.SourceBaseName + ".lst").c_str());
 }
@@ -201,4 +205,4 @@ void WriteListingLine(AssemblerRunState& st)
     }
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -18,14 +18,17 @@ void ReportError(AssemblerRunState& st, const char* message);
 // Shown in pass 2 with warnings on; no per-line limit; does not end the statement.
 void ReportWarning(AssemblerRunState& st, const char* message);
 // printf-style forms of the two.
-void ReportErrorF(AssemblerRunState& st, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void ReportWarningF(AssemblerRunState& st, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ReportErrorF(AssemblerRunState& st, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+void ReportWarningF(AssemblerRunState& st, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // The listing line of the current source line (pass 2, listing on).
 void WriteListingLine(AssemblerRunState& st);
 void WriteListingBanner(AssemblerRunState& st);
 // Writes text into the listing, each "\n" as CR LF; no effect without a listing.
 void WriteListingText(AssemblerRunState& st, const char* text);
-void WriteListingTextF(AssemblerRunState& st, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void WriteListingTextF(AssemblerRunState& st, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
-} // namespace assembler
+}  // namespace assembler

@@ -23,20 +23,41 @@ struct DirectiveEntry {
 
 // Searched in this order; the first match wins.
 const DirectiveEntry FirstTable[] = {
-    {"model", DirCodeModel},     {"use", DirCodeUse},         {"list", DirCodeList},
-    {"listcond", DirCodeListCond}, {"nolist", DirCodeNolist}, {"nolistcond", DirCodeNolistCond},
-    {"end", DirCodeEnd},         {"entry", DirCodeEntry},     {"function", DirCodeFunction},
-    {"exit", DirCodeExit},       {"file", DirCodeFile},       {"genfile", DirCodeFile},
-    {"define", DirCodeDefine},   {"xdef", DirCodeDefine},     {"export", DirCodeDefine},
-    {"extern", DirCodeExtern},   {"import", DirCodeExtern},   {"xref", DirCodeExtern},
-    {"segment", DirCodeSegment}, {"bss", DirCodeBss},         {"data", DirCodeData},
+    {"model", DirCodeModel},
+    {"use", DirCodeUse},
+    {"list", DirCodeList},
+    {"listcond", DirCodeListCond},
+    {"nolist", DirCodeNolist},
+    {"nolistcond", DirCodeNolistCond},
+    {"end", DirCodeEnd},
+    {"entry", DirCodeEntry},
+    {"function", DirCodeFunction},
+    {"exit", DirCodeExit},
+    {"file", DirCodeFile},
+    {"genfile", DirCodeFile},
+    {"define", DirCodeDefine},
+    {"xdef", DirCodeDefine},
+    {"export", DirCodeDefine},
+    {"extern", DirCodeExtern},
+    {"import", DirCodeExtern},
+    {"xref", DirCodeExtern},
+    {"segment", DirCodeSegment},
+    {"bss", DirCodeBss},
+    {"data", DirCodeData},
     {"text", DirCodeText},
 };
 
 const DirectiveEntry SecondTable[] = {
-    {"org", DirCodeOrg},   {"equ", DirCodeEqu},   {"ds.b", DirCodeDsB}, {"ds.w", DirCodeDsW},
-    {"ds.l", DirCodeDsL},  {"dc.b", DirCodeDcB},  {"dc.w", DirCodeDcW}, {"dc.l", DirCodeDcL},
-    {"dc", DirCodeString}, {"align", DirCodeAlign},
+    {"org", DirCodeOrg},
+    {"equ", DirCodeEqu},
+    {"ds.b", DirCodeDsB},
+    {"ds.w", DirCodeDsW},
+    {"ds.l", DirCodeDsL},
+    {"dc.b", DirCodeDcB},
+    {"dc.w", DirCodeDcW},
+    {"dc.l", DirCodeDcL},
+    {"dc", DirCodeString},
+    {"align", DirCodeAlign},
 };
 
 bool IsNameChar(char c)
@@ -114,7 +135,8 @@ int DirEqu(AssemblerRunState& st)
     int32_t value = 0;
     if (!st.SecondPass || !symbol) {
         if (!symbol) {
-            symbol = InsertSymbol(st, name.c_str(), 0, st.FileLineNumber, SymDefined | SymPhaseExempt);
+            symbol =
+                InsertSymbol(st, name.c_str(), 0, st.FileLineNumber, SymDefined | SymPhaseExempt);
             value = EvaluateText(st, expression);
             if (symbol) {
                 symbol->value = static_cast<uint32_t>(value);
@@ -139,10 +161,11 @@ int DirEqu(AssemblerRunState& st)
         value = EvaluateText(st, expression);
         symbol->value = static_cast<uint32_t>(value);
         if ((symbol->flags & SymMultiplyDefined) && symbol->definitionPassLine != st.PassLineNumber)
-            ReportErrorF(st, "symbol '%s' previously defined at line %d", symbol->name, symbol->definitionLine);
+            ReportErrorF(st, "symbol '%s' previously defined at line %d", symbol->name,
+                symbol->definitionLine);
         if (symbol->flags & SymForwardReferenced)
             ReportWarningF(st, "symbol '%s' is forward referenced from line %d", symbol->name,
-                           symbol->firstForwardReferenceLine);
+                symbol->firstForwardReferenceLine);
     }
     uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i)
@@ -288,7 +311,8 @@ int DirDs(AssemblerRunState& st, int elementSize)
     }
     int64_t size = static_cast<int64_t>(op.Value) * elementSize;
     // Storage that would run past the end of the address space has no size either.
-    if (size < 1 || static_cast<uint64_t>(st.LocationCounter) + static_cast<uint64_t>(size) > 0x100000000ull) {
+    if (size < 1 ||
+        static_cast<uint64_t>(st.LocationCounter) + static_cast<uint64_t>(size) > 0x100000000ull) {
         ReportError(st, "Undetermined size for reservation of storage");
         return 1;
     }
@@ -437,7 +461,7 @@ int LookupWord(const char* word, size_t length)
     return code;
 }
 
-} // namespace
+}  // namespace
 
 int LookupDirective(const char* word) { return LookupWord(word, std::strlen(word)); }
 
@@ -464,4 +488,4 @@ int TryDirective(AssemblerRunState& st)
     return ExecuteDirective(st, code);
 }
 
-} // namespace assembler
+}  // namespace assembler

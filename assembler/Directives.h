@@ -43,4 +43,4 @@ int TryDirective(AssemblerRunState& st);
 int LookupDirective(const char* word);
 int ExecuteDirective(AssemblerRunState& st, int code);
 
-} // namespace assembler
+}  // namespace assembler

@@ -123,9 +123,11 @@ bool OpenAssemblerFiles(AssemblerRunState& st)
     struct stat source = {};
     if (fstat(fileno(CurrentSourceFile(st)->stream.get()), &source) == 0) {
         for (const std::string* output : {&st.ListingFileName, &st.SRecordFileName}) {
-            if ((output == &st.SRecordFileName || st.ListingRequested) && SameFile(source, *output)) {
-                ReportRunFailure(FormatText("Source file '%s' would be overwritten by '%s', not assembled",
-                                            st.SourcePath.c_str(), output->c_str()));
+            if ((output == &st.SRecordFileName || st.ListingRequested) &&
+                SameFile(source, *output)) {
+                ReportRunFailure(
+                    FormatText("Source file '%s' would be overwritten by '%s', not assembled",
+                        st.SourcePath.c_str(), output->c_str()));
                 return false;
             }
         }
@@ -134,7 +136,8 @@ bool OpenAssemblerFiles(AssemblerRunState& st)
         std::remove(st.ListingFileName.c_str());
         st.ListingFile.reset(std::fopen(st.ListingFileName.c_str(), "wb"));
         if (!st.ListingFile) {
-            ReportRunFailure(FormatText("Can't create listing file '%s'", st.ListingFileName.c_str()));
+            ReportRunFailure(
+                FormatText("Can't create listing file '%s'", st.ListingFileName.c_str()));
             return false;
         }
     }
@@ -256,9 +259,9 @@ bool CloseOutput(FileHandle& file, int writeFailed)
 void FinishAssembly(AssemblerRunState& st)
 {
     FlushSRecord(st);
-    uint32_t start = st.EntryAddressDefined     ? st.EntryAddress
-                     : st.FirstOrgAddressDefined ? st.FirstOrgAddress
-                                                 : st.LocationCounter;
+    uint32_t start = st.EntryAddressDefined ? st.EntryAddress
+        : st.FirstOrgAddressDefined         ? st.FirstOrgAddress
+                                            : st.LocationCounter;
     StartSRecord(st, SRecordTermination, start);
     FlushSRecord(st);
 
@@ -312,7 +315,7 @@ void AbandonRun(AssemblerRunState& st)
     FreeSymbolTable(st);
 }
 
-} // namespace
+}  // namespace
 
 int RunAssemblerWith(AssemblerRunState& st, const char* commandLine)
 {
@@ -343,7 +346,7 @@ int RunAssemblerWith(AssemblerRunState& st, const char* commandLine)
     return st.ErrorCount == 0 ? 1 : 0;
 }
 
-} // namespace assembler
+}  // namespace assembler
 
 int RunAssembler(const char* commandLine)
 {

@@ -34,20 +34,29 @@ const char* const PrecheckTexts[] = {
 bool IsBinaryOperator(int kind)
 {
     switch (kind) {
-    case TokenEqual: case TokenNotEqual: case TokenLessEqual: case TokenGreaterEqual:
-    case TokenLogicalOr: case TokenLogicalAnd: case TokenXor: case TokenPlus: case TokenTimes:
-    case TokenDivide: case TokenShiftLeft: case TokenShiftRight: case TokenAnd: case TokenOr:
-    case TokenRemainder:
-        return true;
-    default:
-        return false;
+    case TokenEqual:
+    case TokenNotEqual:
+    case TokenLessEqual:
+    case TokenGreaterEqual:
+    case TokenLogicalOr:
+    case TokenLogicalAnd:
+    case TokenXor:
+    case TokenPlus:
+    case TokenTimes:
+    case TokenDivide:
+    case TokenShiftLeft:
+    case TokenShiftRight:
+    case TokenAnd:
+    case TokenOr:
+    case TokenRemainder: return true;
+    default: return false;
     }
 }
 
 bool IsRegister(int kind)
 {
     return kind == TokenPC || kind == TokenDataRegister || kind == TokenAddressRegister ||
-           kind == TokenSpecialRegister;
+        kind == TokenSpecialRegister;
 }
 
 // A single character that ends an expression.
@@ -126,10 +135,7 @@ Precheck RunPrecheck(AssemblerRunState& st)
     return check;
 }
 
-int PositionOf(const char* base, const char* at)
-{
-    return static_cast<int>(at - base);
-}
+int PositionOf(const char* base, const char* at) { return static_cast<int>(at - base); }
 
 void ReportPrecheck(AssemblerRunState& st, const Precheck& check, const char* base)
 {
@@ -263,7 +269,7 @@ void ReportUndefined(AssemblerRunState& st)
         ReportErrorF(st, "Undefined symbol '%s'", st.Expression.UndefinedSymbol->name);
 }
 
-} // namespace
+}  // namespace
 
 int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateMode)
 {
@@ -320,4 +326,4 @@ int32_t EvaluateText(AssemblerRunState& st, const char* text)
     return value;
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -17,4 +17,4 @@ int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateM
 // The ScanCursor is unchanged.
 int32_t EvaluateText(AssemblerRunState& st, const char* text);
 
-} // namespace assembler
+}  // namespace assembler

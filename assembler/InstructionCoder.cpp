@@ -20,26 +20,52 @@ struct CoderRow {
 };
 
 const CoderRow CoderRows[] = {
-    {0, CodeExtendedArithmetic},  {1, CodeDataRegisterArithmetic}, {2, CodeLogicToStatus},
-    {3, CodeTrap},                {4, CodeCompareMemory},          {5, CodeExchange},
-    {6, CodeStop},                {7, CodeDecrementBranch},        {8, CodeLink},
-    {9, CodeAddressArithmetic},   {10, CodeShortBranch},           {11, CodeWordBranch},
-    {12, CodeQuick},              {13, CodeImmediateArithmetic},   {14, CodeRegisterShift},
-    {15, CodeBitOperation},       {16, CodeMoveMultiple},          {17, CodeMovePeripheral},
-    {18, CodeMoveQuick},          {19, CodeOneOperand},            {20, CodeMove},
-    {21, CodeMoveSpecial},        {22, CodeDataRegisterSource},    {23, CodeRejectedAtOnce},
-    {25, CodeNoOperand},          {27, CodeMemoryShift},           {29, CodeRejectedAtOnce},
-    {30, CodeRejectedAtOnce},     {41, CodeTrapCondition},         {43, CodeRejectedAtOnce},
-    {44, CodeBitField},           {45, CodeCallModule},            {46, CodeCompareAndSwap},
-    {47, CodeCompareAndSwap2},    {48, CodeBitFieldRegister},      {49, CodeCheckCompareBounds},
-    {50, CodeRejectedAtOnce},     {58, CodeRejectedAtOnce},        {59, CodeRejectedAtOnce},
+    {0, CodeExtendedArithmetic},
+    {1, CodeDataRegisterArithmetic},
+    {2, CodeLogicToStatus},
+    {3, CodeTrap},
+    {4, CodeCompareMemory},
+    {5, CodeExchange},
+    {6, CodeStop},
+    {7, CodeDecrementBranch},
+    {8, CodeLink},
+    {9, CodeAddressArithmetic},
+    {10, CodeShortBranch},
+    {11, CodeWordBranch},
+    {12, CodeQuick},
+    {13, CodeImmediateArithmetic},
+    {14, CodeRegisterShift},
+    {15, CodeBitOperation},
+    {16, CodeMoveMultiple},
+    {17, CodeMovePeripheral},
+    {18, CodeMoveQuick},
+    {19, CodeOneOperand},
+    {20, CodeMove},
+    {21, CodeMoveSpecial},
+    {22, CodeDataRegisterSource},
+    {23, CodeRejectedAtOnce},
+    {25, CodeNoOperand},
+    {27, CodeMemoryShift},
+    {29, CodeRejectedAtOnce},
+    {30, CodeRejectedAtOnce},
+    {41, CodeTrapCondition},
+    {43, CodeRejectedAtOnce},
+    {44, CodeBitField},
+    {45, CodeCallModule},
+    {46, CodeCompareAndSwap},
+    {47, CodeCompareAndSwap2},
+    {48, CodeBitFieldRegister},
+    {49, CodeCheckCompareBounds},
+    {50, CodeRejectedAtOnce},
+    {58, CodeRejectedAtOnce},
+    {59, CodeRejectedAtOnce},
     {90, CodeUnsizedBranch},
 };
 
 constexpr int CoderSlots = 91;
 
 const std::array<CoderFunction, CoderSlots> Coders = [] {
-    std::array<CoderFunction, CoderSlots> table{};
+    std::array<CoderFunction, CoderSlots> table {};
     for (const CoderRow& row : CoderRows)
         table[row.index] = row.coder;
     return table;
@@ -60,20 +86,17 @@ int EmitFullExtension(AssemblerRunState& st, OperandRecord& r)
 {
     EmitWord(st, r.ExtensionWord);
     switch ((r.ExtensionWord >> 4) & 3) {
-    case 2:
-        EmitWord(st, Low(r.Value));
-        break;
+    case 2: EmitWord(st, Low(r.Value)); break;
     case 3:
         EmitWord(st, High(r.Value));
         EmitWord(st, Low(r.Value));
         break;
-    default:
-        break;
+    default: break;
     }
     return 4;
 }
 
-} // namespace
+}  // namespace
 
 InstructionSet& CurrentInstructionSet()
 {
@@ -239,8 +262,7 @@ int EmitOperandExtension(AssemblerRunState& st, InstructionDescriptor& d, Operan
         EmitWord(st, static_cast<uint16_t>((disp & 0xFF) | r.ExtensionWord));
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     if (ea >= 0x30 && ea <= 0x37) {
         if (r.Value < -128 || r.Value > 255)
@@ -273,15 +295,10 @@ int EmitSourceThenDestination(AssemblerRunState& st, InstructionDescriptor& d, i
 int FitsInSize(AssemblerRunState& st, int32_t value, int size)
 {
     switch (size) {
-    case 1:
-        return value >= -128 && value <= 255 ? 0 : 1;
-    case 2:
-        return FitsWord(value) ? 0 : 1;
-    case 4:
-        return 0;
-    default:
-        ReportError(st, "(F1017)");
-        return -1;
+    case 1: return value >= -128 && value <= 255 ? 0 : 1;
+    case 2: return FitsWord(value) ? 0 : 1;
+    case 4: return 0;
+    default: ReportError(st, "(F1017)"); return -1;
     }
 }
 
@@ -328,10 +345,19 @@ void ClearInstructionLineFlags(AssemblerRunState&)
     // The operand parser keeps nothing from one line to the next.
 }
 
-void BeginInstructionLine(AssemblerRunState&) { CurrentInstructionSet().Descriptor.Coder = NoCoder; }
+void BeginInstructionLine(AssemblerRunState&)
+{
+    CurrentInstructionSet().Descriptor.Coder = NoCoder;
+}
 
-int LookupInstruction(AssemblerRunState& st) { return LookupMnemonic(st, CurrentInstructionSet().Descriptor); }
+int LookupInstruction(AssemblerRunState& st)
+{
+    return LookupMnemonic(st, CurrentInstructionSet().Descriptor);
+}
 
-int CodeInstruction(AssemblerRunState& st) { return DispatchCoder(st, CurrentInstructionSet().Descriptor); }
+int CodeInstruction(AssemblerRunState& st)
+{
+    return DispatchCoder(st, CurrentInstructionSet().Descriptor);
+}
 
-} // namespace assembler
+}  // namespace assembler

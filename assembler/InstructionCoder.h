@@ -42,7 +42,10 @@ int EmitSourceThenDestination(AssemblerRunState& st, InstructionDescriptor& d, i
 // Points the descriptor's source and destination at the first two records.
 void UseOperandRecords(InstructionDescriptor& d);
 // ORs fields into the descriptor's opcode.
-inline void OrOpcode(InstructionDescriptor& d, unsigned bits) { d.Opcode = static_cast<uint16_t>(d.Opcode | bits); }
+inline void OrOpcode(InstructionDescriptor& d, unsigned bits)
+{
+    d.Opcode = static_cast<uint16_t>(d.Opcode | bits);
+}
 
 // Bytes of the extension words of an operand, as EmitOperandExtension takes them.
 int ExtensionSize(const InstructionDescriptor& d, const OperandRecord& r);
@@ -50,4 +53,4 @@ int ExtensionSize(const InstructionDescriptor& d, const OperandRecord& r);
 // nothing is emitted; refused at an odd address as EmitWord refuses.
 void SkipCode(AssemblerRunState& st, int bytes);
 
-} // namespace assembler
+}  // namespace assembler

@@ -19,4 +19,4 @@ int LookupInstruction(AssemblerRunState& st);
 // 0 coded, above 0 needs a later processor.
 int CodeInstruction(AssemblerRunState& st);
 
-} // namespace assembler
+}  // namespace assembler

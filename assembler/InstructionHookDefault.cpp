@@ -4,9 +4,9 @@
 
 namespace assembler {
 
-__attribute__((weak)) void ClearInstructionLineFlags(AssemblerRunState&) {}
+__attribute__((weak)) void ClearInstructionLineFlags(AssemblerRunState&) { }
 
-__attribute__((weak)) void BeginInstructionLine(AssemblerRunState&) {}
+__attribute__((weak)) void BeginInstructionLine(AssemblerRunState&) { }
 
 __attribute__((weak)) int LookupInstruction(AssemblerRunState&) { return 0; }
 
@@ -16,4 +16,4 @@ __attribute__((weak)) int CodeInstruction(AssemblerRunState& st)
     return -1;
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -77,11 +77,12 @@ bool Cas2AddressField(AssemblerRunState& st, unsigned& field)
         ReportError(st, "Data or Adress register expected");
         return false;
     }
-    field = static_cast<unsigned>(((st.TokenValue & 7) << 12) | (kind == TokenAddressRegister ? 0x8000 : 0));
+    field = static_cast<unsigned>(
+        ((st.TokenValue & 7) << 12) | (kind == TokenAddressRegister ? 0x8000 : 0));
     return Expect(st, ')', "')' expected");
 }
 
-} // namespace
+}  // namespace
 
 int CodeRejectedAtOnce(AssemblerRunState&, InstructionDescriptor&) { return LaterCpu32; }
 
@@ -146,11 +147,12 @@ int CodeCompareAndSwap(AssemblerRunState& st, InstructionDescriptor& d)
 int CodeCompareAndSwap2(AssemblerRunState& st, InstructionDescriptor& d)
 {
     unsigned dc1, dc2, du1, du2, rn1, rn2;
-    if (!Cas2DataRegister(st, dc1) || !Expect(st, ':', "Delimiter ':' expected") || !Cas2DataRegister(st, dc2) ||
-        !Expect(st, ',', "Delimiter ',' expected") || !Cas2DataRegister(st, du1) ||
-        !Expect(st, ':', "Delimiter ':' expected") || !Cas2DataRegister(st, du2) ||
-        !Expect(st, ',', "Delimiter ',' expected") || !Cas2AddressField(st, rn1) ||
-        !Expect(st, ':', "Delimiter ':' expected") || !Cas2AddressField(st, rn2))
+    if (!Cas2DataRegister(st, dc1) || !Expect(st, ':', "Delimiter ':' expected") ||
+        !Cas2DataRegister(st, dc2) || !Expect(st, ',', "Delimiter ',' expected") ||
+        !Cas2DataRegister(st, du1) || !Expect(st, ':', "Delimiter ':' expected") ||
+        !Cas2DataRegister(st, du2) || !Expect(st, ',', "Delimiter ',' expected") ||
+        !Cas2AddressField(st, rn1) || !Expect(st, ':', "Delimiter ':' expected") ||
+        !Cas2AddressField(st, rn2))
         return -1;
     if (IsWordCharacter(*st.ScanCursor)) {
         ReportError(st, "Bad operand syntax");
@@ -196,9 +198,11 @@ int CodeCheckCompareBounds(AssemblerRunState& st, InstructionDescriptor& d)
         return -1;
     OperandRecord& t = *d.Destination;
     EmitWord(st, Word(d.Opcode | d.Source->EaField));
-    EmitWord(st, Word((check ? 0x0800 : 0) | (t.Class == ClassAddressRegister ? 0x8000 : 0) | ((t.Register & 7) << 12)));
+    EmitWord(st,
+        Word((check ? 0x0800 : 0) | (t.Class == ClassAddressRegister ? 0x8000 : 0) |
+            ((t.Register & 7) << 12)));
     EmitOperandExtension(st, d, *d.Source);
     return LaterCpu32;
 }
 
-} // namespace assembler
+}  // namespace assembler

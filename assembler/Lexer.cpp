@@ -17,7 +17,7 @@ unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 bool IsIdentifierTail(char c)
 {
     return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '$' || Byte(c) == 0xE4 ||
-           Byte(c) == 0xE5 || Byte(c) == 0xF6;
+        Byte(c) == 0xE5 || Byte(c) == 0xF6;
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -30,10 +30,14 @@ struct RegisterName {
 };
 
 const RegisterName RegisterNames[] = {
-    {"sp", TokenAddressRegister, 23},   {"pc", TokenPC, 32},
-    {"sr", TokenSpecialRegister, RegisterSR},   {"ccr", TokenSpecialRegister, RegisterCCR},
-    {"sfc", TokenSpecialRegister, RegisterSFC}, {"dfc", TokenSpecialRegister, RegisterDFC},
-    {"vbr", TokenSpecialRegister, RegisterVBR}, {"usp", TokenSpecialRegister, RegisterUSP},
+    {"sp", TokenAddressRegister, 23},
+    {"pc", TokenPC, 32},
+    {"sr", TokenSpecialRegister, RegisterSR},
+    {"ccr", TokenSpecialRegister, RegisterCCR},
+    {"sfc", TokenSpecialRegister, RegisterSFC},
+    {"dfc", TokenSpecialRegister, RegisterDFC},
+    {"vbr", TokenSpecialRegister, RegisterVBR},
+    {"usp", TokenSpecialRegister, RegisterUSP},
 };
 
 struct OperatorName {
@@ -43,12 +47,29 @@ struct OperatorName {
 
 // Two-character operators are tried before the single ones.
 const OperatorName Operators[] = {
-    {"==", TokenEqual},      {"!=", TokenNotEqual},   {"<=", TokenLessEqual},  {">=", TokenGreaterEqual},
-    {"||", TokenLogicalOr},  {"&&", TokenLogicalAnd}, {"<<", TokenShiftLeft},  {">>", TokenShiftRight},
-    {"%%", TokenRemainder},  {"=", TokenAssign},      {"<", TokenLess},        {">", TokenGreater},
-    {"(", TokenOpenParen},   {")", TokenCloseParen},  {"!", TokenNot},         {"~", TokenComplement},
-    {"&", TokenAnd},         {"|", TokenOr},          {"^", TokenXor},         {"-", TokenMinus},
-    {"+", TokenPlus},        {"*", TokenTimes},       {"/", TokenDivide},
+    {"==", TokenEqual},
+    {"!=", TokenNotEqual},
+    {"<=", TokenLessEqual},
+    {">=", TokenGreaterEqual},
+    {"||", TokenLogicalOr},
+    {"&&", TokenLogicalAnd},
+    {"<<", TokenShiftLeft},
+    {">>", TokenShiftRight},
+    {"%%", TokenRemainder},
+    {"=", TokenAssign},
+    {"<", TokenLess},
+    {">", TokenGreater},
+    {"(", TokenOpenParen},
+    {")", TokenCloseParen},
+    {"!", TokenNot},
+    {"~", TokenComplement},
+    {"&", TokenAnd},
+    {"|", TokenOr},
+    {"^", TokenXor},
+    {"-", TokenMinus},
+    {"+", TokenPlus},
+    {"*", TokenTimes},
+    {"/", TokenDivide},
 };
 
 // The register kind of the name at p (cursor moved behind it), or 0.
@@ -89,7 +110,7 @@ bool ReadDigits(const char*& p, int base, uint32_t* value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool IsScanBlank(char c) { return static_cast<signed char>(c) <= 32; }
 
@@ -144,7 +165,7 @@ bool IsTermCharacter(char c)
     return std::strchr("!%&()*+,-./:;<=>[]^{|}~", c) == nullptr;
 }
 
-void ClearOperandRecord(OperandRecord& record) { record = OperandRecord{}; }
+void ClearOperandRecord(OperandRecord& record) { record = OperandRecord {}; }
 
 bool ScanIdentifierAt(AssemblerRunState& st, const char* text, const char** end)
 {
@@ -239,4 +260,4 @@ void SkipSpacesAndTabs(AssemblerRunState& st)
         ++st.ScanCursor;
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -16,31 +16,31 @@ enum TokenKind : int {
     TokenDataRegister = 259,
     TokenAddressRegister = 260,
     TokenSpecialRegister = 262,
-    TokenAssign = 263,       // =
-    TokenEqual = 264,        // ==
-    TokenNotEqual = 265,     // !=
-    TokenLessEqual = 266,    // <=
-    TokenGreaterEqual = 267, // >=
-    TokenLogicalOr = 268,    // ||
-    TokenLogicalAnd = 270,   // &&
-    TokenNot = 271,          // !
-    TokenComplement = 272,   // ~
-    TokenXor = 273,          // ^
-    TokenMinus = 274,        // -
-    TokenPlus = 275,         // +
-    TokenTimes = 276,        // *
-    TokenDivide = 277,       // /
-    TokenShiftLeft = 278,    // <<
-    TokenShiftRight = 279,   // >>
-    TokenAnd = 280,          // &
-    TokenOr = 281,           // |
+    TokenAssign = 263,  // =
+    TokenEqual = 264,  // ==
+    TokenNotEqual = 265,  // !=
+    TokenLessEqual = 266,  // <=
+    TokenGreaterEqual = 267,  // >=
+    TokenLogicalOr = 268,  // ||
+    TokenLogicalAnd = 270,  // &&
+    TokenNot = 271,  // !
+    TokenComplement = 272,  // ~
+    TokenXor = 273,  // ^
+    TokenMinus = 274,  // -
+    TokenPlus = 275,  // +
+    TokenTimes = 276,  // *
+    TokenDivide = 277,  // /
+    TokenShiftLeft = 278,  // <<
+    TokenShiftRight = 279,  // >>
+    TokenAnd = 280,  // &
+    TokenOr = 281,  // |
     TokenNumber = 282,
     TokenIdentifier = 283,
-    TokenLess = 290,         // <
-    TokenGreater = 291,      // >
-    TokenRemainder = 292,    // %%
-    TokenOpenParen = 293,    // (
-    TokenCloseParen = 294,   // )
+    TokenLess = 290,  // <
+    TokenGreater = 291,  // >
+    TokenRemainder = 292,  // %%
+    TokenOpenParen = 293,  // (
+    TokenCloseParen = 294,  // )
 };
 
 enum TokenMode : int { OperatorMode = 0, PlainMode = 1 };
@@ -66,10 +66,10 @@ bool ScanIdentifierAt(AssemblerRunState& st, const char* text, const char** end)
 // A number at a text: a character constant ('c') or the digits after an
 // optional base prefix ($, $x, 0x, @, %).
 struct NumberScan {
-    bool found = false;           // false: no number starts there
-    bool empty = false;           // a prefix without digits, read as 0
+    bool found = false;  // false: no number starts there
+    bool empty = false;  // a prefix without digits, read as 0
     uint32_t value = 0;
-    const char* end = nullptr;    // behind the number, or at a digit its base lacks
+    const char* end = nullptr;  // behind the number, or at a digit its base lacks
     const char* error = nullptr;  // the message of that digit
 };
 NumberScan ScanNumber(const char* text);
@@ -82,4 +82,4 @@ int ExpectComma(AssemblerRunState& st);
 // Skips blanks and tabs (only those two) at the ScanCursor.
 void SkipSpacesAndTabs(AssemblerRunState& st);
 
-} // namespace assembler
+}  // namespace assembler

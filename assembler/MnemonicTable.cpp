@@ -10,36 +10,41 @@ namespace {
 constexpr uint32_t All = 0xFFFFFFFF;
 
 // The fourteen conditions hi to le, each in bits 11-8 of the opcode.
-#define CONDITION_ROWS(prefix, suffix, base, source, destination, coder, cpu)        \
-    {prefix "hi" suffix, (base) | 0x0200, source, destination, coder, cpu},          \
-        {prefix "ls" suffix, (base) | 0x0300, source, destination, coder, cpu},      \
-        {prefix "cc" suffix, (base) | 0x0400, source, destination, coder, cpu},      \
-        {prefix "cs" suffix, (base) | 0x0500, source, destination, coder, cpu},      \
-        {prefix "ne" suffix, (base) | 0x0600, source, destination, coder, cpu},      \
-        {prefix "eq" suffix, (base) | 0x0700, source, destination, coder, cpu},      \
-        {prefix "vc" suffix, (base) | 0x0800, source, destination, coder, cpu},      \
-        {prefix "vs" suffix, (base) | 0x0900, source, destination, coder, cpu},      \
-        {prefix "pl" suffix, (base) | 0x0A00, source, destination, coder, cpu},      \
-        {prefix "mi" suffix, (base) | 0x0B00, source, destination, coder, cpu},      \
-        {prefix "ge" suffix, (base) | 0x0C00, source, destination, coder, cpu},      \
-        {prefix "lt" suffix, (base) | 0x0D00, source, destination, coder, cpu},      \
-        {prefix "gt" suffix, (base) | 0x0E00, source, destination, coder, cpu},      \
-        {prefix "le" suffix, (base) | 0x0F00, source, destination, coder, cpu}
+#define CONDITION_ROWS(prefix, suffix, base, source, destination, coder, cpu)                      \
+    {prefix "hi" suffix, (base) | 0x0200, source, destination, coder, cpu},                        \
+        {prefix "ls" suffix, (base) | 0x0300, source, destination, coder, cpu},                    \
+        {prefix "cc" suffix, (base) | 0x0400, source, destination, coder, cpu},                    \
+        {prefix "cs" suffix, (base) | 0x0500, source, destination, coder, cpu},                    \
+        {prefix "ne" suffix, (base) | 0x0600, source, destination, coder, cpu},                    \
+        {prefix "eq" suffix, (base) | 0x0700, source, destination, coder, cpu},                    \
+        {prefix "vc" suffix, (base) | 0x0800, source, destination, coder, cpu},                    \
+        {prefix "vs" suffix, (base) | 0x0900, source, destination, coder, cpu},                    \
+        {prefix "pl" suffix, (base) | 0x0A00, source, destination, coder, cpu},                    \
+        {prefix "mi" suffix, (base) | 0x0B00, source, destination, coder, cpu},                    \
+        {prefix "ge" suffix, (base) | 0x0C00, source, destination, coder, cpu},                    \
+        {prefix "lt" suffix, (base) | 0x0D00, source, destination, coder, cpu},                    \
+        {prefix "gt" suffix, (base) | 0x0E00, source, destination, coder, cpu},                    \
+    {                                                                                              \
+        prefix "le" suffix, (base) | 0x0F00, source, destination, coder, cpu                       \
+    }
 
 // bra, bsr and the fourteen conditional branches with one suffix.
-#define BRANCH_ROWS(suffix, base, coder, cpu)                                   \
-    {"sr" suffix, (base) | 0x0100, 0x40000, All, coder, cpu},                   \
-        {"ra" suffix, (base), 0x40000, All, coder, cpu},                         \
+#define BRANCH_ROWS(suffix, base, coder, cpu)                                                      \
+    {"sr" suffix, (base) | 0x0100, 0x40000, All, coder, cpu},                                      \
+        {"ra" suffix, (base), 0x40000, All, coder, cpu},                                           \
         CONDITION_ROWS("", suffix, base, 0x40000, All, coder, cpu)
 
 // The sixteen trap conditions (t, f and hi to le) with one suffix.
-#define TRAP_ROWS(suffix, base, source)                                          \
-    {"rapt" suffix, (base), source, All, 41, 4}, {"rapf" suffix, (base) | 0x0100, source, All, 41, 4}, \
+#define TRAP_ROWS(suffix, base, source)                                                            \
+    {"rapt" suffix, (base), source, All, 41, 4},                                                   \
+        {"rapf" suffix, (base) | 0x0100, source, All, 41, 4},                                      \
         CONDITION_ROWS("rap", suffix, base, source, All, 41, 4)
 
-#define SIZED3(name, b, w, l, source, destination, coder)                                    \
-    {name ".b", b, source, destination, coder, 1}, {name ".w", w, source, destination, coder, 1}, \
-        {name ".l", l, source, destination, coder, 1}
+#define SIZED3(name, b, w, l, source, destination, coder)                                          \
+    {name ".b", b, source, destination, coder, 1}, {name ".w", w, source, destination, coder, 1},  \
+    {                                                                                              \
+        name ".l", l, source, destination, coder, 1                                                \
+    }
 
 const MnemonicEntry ListA[] = {
     {"bcd", 0xC100, 0x00011, 0x00011, 0, 1},
@@ -290,12 +295,34 @@ const MnemonicEntry EmptyList[] = {
 #undef TRAP_ROWS
 #undef SIZED3
 
-} // namespace
+}  // namespace
 
 const MnemonicEntry* const MnemonicTable[MnemonicLetters] = {
-    ListA, ListB, ListC, ListD, ListE, EmptyList, EmptyList, EmptyList, ListI,
-    ListJ, EmptyList, ListL, ListM, ListN, ListO, ListP, EmptyList, ListR,
-    ListS, ListT, ListU, EmptyList, EmptyList, EmptyList, EmptyList,
+    ListA,
+    ListB,
+    ListC,
+    ListD,
+    ListE,
+    EmptyList,
+    EmptyList,
+    EmptyList,
+    ListI,
+    ListJ,
+    EmptyList,
+    ListL,
+    ListM,
+    ListN,
+    ListO,
+    ListP,
+    EmptyList,
+    ListR,
+    ListS,
+    ListT,
+    ListU,
+    EmptyList,
+    EmptyList,
+    EmptyList,
+    EmptyList,
 };
 
 int MnemonicRowCount()
@@ -343,7 +370,7 @@ const char* MatchRow(const MnemonicEntry& row, const char* source)
     return (after > 0x20 && after < 0x80) ? nullptr : source;
 }
 
-} // namespace
+}  // namespace
 
 int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
 {
@@ -382,4 +409,4 @@ int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
     return 0;
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -11,12 +11,12 @@ namespace assembler {
 struct AssemblerRunState;
 
 struct MnemonicEntry {
-    const char* name;          // without its first letter, lower case, size suffix included
-    uint32_t opcode;           // first word with every operand field zero
-    uint32_t sourceMask;       // operand classes allowed for the first operand
+    const char* name;  // without its first letter, lower case, size suffix included
+    uint32_t opcode;  // first word with every operand field zero
+    uint32_t sourceMask;  // operand classes allowed for the first operand
     uint32_t destinationMask;  // ... and for the second
-    uint32_t coder;            // index into the coder table
-    uint32_t processorClass;   // 1 MC68000, 4 CPU32, 8 68020 only; not consulted
+    uint32_t coder;  // index into the coder table
+    uint32_t processorClass;  // 1 MC68000, 4 CPU32, 8 68020 only; not consulted
 };
 
 constexpr int MnemonicLetters = 25;  // 'a' to 'y'
@@ -43,4 +43,4 @@ int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor);
 // Rows of the whole table, the closing rows not counted.
 int MnemonicRowCount();
 
-} // namespace assembler
+}  // namespace assembler

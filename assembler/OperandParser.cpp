@@ -131,8 +131,8 @@ int ParseRegisterForm(AssemblerRunState& st, OperandRecord& r, bool displacement
     if (!hasBase || !index || r.Scale > 1)
         return 1;
     r.IndexRegister = static_cast<uint16_t>(index);
-    r.ExtensionWord = static_cast<uint16_t>((index >= 16 ? 0x8000 : 0) | (r.IndexSize == 4 ? 0x0800 : 0) |
-                                            ((index & 7) << 12));
+    r.ExtensionWord = static_cast<uint16_t>(
+        (index >= 16 ? 0x8000 : 0) | (r.IndexSize == 4 ? 0x0800 : 0) | ((index & 7) << 12));
     if (base == 32) {
         r.Register = 32;
         r.Class = ClassPcIndexed;
@@ -304,7 +304,8 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         return ParseParenthesised(st, r);
     }
     const char* start = st.ScanCursor;
-    if (!IsDataOrAddressRegisterAt(start) && ParseOperandExpression(st, r, 0) == 0 && st.ScanCursor != start) {
+    if (!IsDataOrAddressRegisterAt(start) && ParseOperandExpression(st, r, 0) == 0 &&
+        st.ScanCursor != start) {
         SetAbsolute(st, r);
         return 0;
     }
@@ -327,10 +328,8 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         r.Class = ClassSpecialRegister;
         r.EaField = 0x3F;
         return 0;
-    case '{':
-        return ParseBitField(st, r);
-    default:
-        return 1;
+    case '{': return ParseBitField(st, r);
+    default: return 1;
     }
 }
 
@@ -343,7 +342,8 @@ struct ListToken {
 
 bool EndsListRegister(char c)
 {
-    return c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',' || c == '-' || c == '/';
+    return c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',' || c == '-' ||
+        c == '/';
 }
 
 ListToken NextListToken(AssemblerRunState& st)
@@ -366,7 +366,7 @@ ListToken NextListToken(AssemblerRunState& st)
 
 bool EndsList(int c) { return c == 0 || c == ',' || c == ' ' || c == '\t' || c == '\n'; }
 
-} // namespace
+}  // namespace
 
 int ParseOperand(AssemblerRunState& st, OperandRecord& record)
 {
@@ -427,4 +427,4 @@ int ChooseDisplacementSize(const AssemblerRunState& st, int32_t value, int forwa
     return 4;
 }
 
-} // namespace assembler
+}  // namespace assembler

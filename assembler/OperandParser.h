@@ -14,18 +14,18 @@ struct AssemblerRunState;
 enum OperandClass : uint32_t {
     ClassDataRegister = 1u << 0,
     ClassAddressRegister = 1u << 1,
-    ClassIndirect = 1u << 2,         // (An)
-    ClassPostIncrement = 1u << 3,    // (An)+
-    ClassPreDecrement = 1u << 4,     // -(An)
-    ClassDisplacement = 1u << 5,     // (d,An)
-    ClassPcDisplacement = 1u << 6,   // (d,PC)
-    ClassIndexed = 1u << 7,          // (d,An,Xn)
-    ClassPcIndexed = 1u << 8,        // (d,PC,Xn)
-    ClassMemoryIndirect = 1u << 9,   // (expression) alone: a later processor's form
+    ClassIndirect = 1u << 2,  // (An)
+    ClassPostIncrement = 1u << 3,  // (An)+
+    ClassPreDecrement = 1u << 4,  // -(An)
+    ClassDisplacement = 1u << 5,  // (d,An)
+    ClassPcDisplacement = 1u << 6,  // (d,PC)
+    ClassIndexed = 1u << 7,  // (d,An,Xn)
+    ClassPcIndexed = 1u << 8,  // (d,PC,Xn)
+    ClassMemoryIndirect = 1u << 9,  // (expression) alone: a later processor's form
     ClassAbsoluteShort = 1u << 15,
     ClassAbsoluteLong = 1u << 16,
     ClassImmediate = 1u << 17,
-    ClassExpression = 1u << 18,      // plain expression, with short or long
+    ClassExpression = 1u << 18,  // plain expression, with short or long
     ClassSpecialRegister = 1u << 19,
     ClassBitField = 1u << 20,
 };
@@ -48,4 +48,4 @@ int ParseRegisterList(AssemblerRunState& st, uint16_t& mask);
 // displacement of a branch at the LocationCounter.
 int ChooseDisplacementSize(const AssemblerRunState& st, int32_t value, int forward, int pcRelative);
 
-} // namespace assembler
+}  // namespace assembler

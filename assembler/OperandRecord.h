@@ -7,19 +7,19 @@
 namespace assembler {
 
 struct OperandRecord {
-    uint16_t Register = 0;       // register of the operand, coded per class
+    uint16_t Register = 0;  // register of the operand, coded per class
     uint16_t IndexRegister = 0;  // 8 + n for Dn, 16 + n for An (SP 23)
-    int32_t Value = 0;           // immediate, displacement, address or branch target
-    int16_t Forward = 0;         // nonzero: the expression used a symbol not yet defined
-    uint16_t EaField = 0;        // mode in bits 5-3, register in bits 2-0
+    int32_t Value = 0;  // immediate, displacement, address or branch target
+    int16_t Forward = 0;  // nonzero: the expression used a symbol not yet defined
+    uint16_t EaField = 0;  // mode in bits 5-3, register in bits 2-0
     uint16_t ExtensionWord = 0;  // brief (or full) extension word without displacement
-    uint16_t Scale = 0;          // 1, 2, 4, 8 from "*n"; 0 when none was written
-    uint16_t IndexSize = 0;      // 4 when the index register carries ".l"
-    uint32_t Class = 0;          // operand class as a bit (1 << class number)
-    uint16_t BitFieldWord = 0;   // {offset:width}
+    uint16_t Scale = 0;  // 1, 2, 4, 8 from "*n"; 0 when none was written
+    uint16_t IndexSize = 0;  // 4 when the index register carries ".l"
+    uint32_t Class = 0;  // operand class as a bit (1 << class number)
+    uint16_t BitFieldWord = 0;  // {offset:width}
 };
 
 // Sets every field to zero.
 void ClearOperandRecord(OperandRecord& record);
 
-} // namespace assembler
+}  // namespace assembler

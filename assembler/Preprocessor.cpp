@@ -46,7 +46,10 @@ bool InOuterSkip(const AssemblerRunState& st)
 }
 
 // A level beyond the last one with a state: it was refused when it opened.
-bool LevelHasState(const AssemblerRunState& st) { return st.Conditionals.depth <= MaxConditionalDepth; }
+bool LevelHasState(const AssemblerRunState& st)
+{
+    return st.Conditionals.depth <= MaxConditionalDepth;
+}
 
 void Define(AssemblerRunState& st, const PreprocessorWords& w)
 {
@@ -67,14 +70,16 @@ void Define(AssemblerRunState& st, const PreprocessorWords& w)
     if (wasDefined) {
         symbol->flags |= SymMultiplyDefined;
     } else {
-        symbol->flags = (symbol->flags & ~SymUndefined) | SymDefined | SymPhaseExempt | SymPreprocDefine;
+        symbol->flags =
+            (symbol->flags & ~SymUndefined) | SymDefined | SymPhaseExempt | SymPreprocDefine;
         symbol->definitionLine = st.FileLineNumber;
         symbol->definitionPassLine = st.PassLineNumber;
         if (w.hasValue)
             symbol->value = static_cast<uint32_t>(EvaluateText(st, w.value.c_str()));
     }
     if ((symbol->flags & SymMultiplyDefined) && symbol->definitionPassLine != st.PassLineNumber) {
-        ReportWarningF(st, "symbol '%s' previously defined at line %d", symbol->name, symbol->definitionLine);
+        ReportWarningF(
+            st, "symbol '%s' previously defined at line %d", symbol->name, symbol->definitionLine);
         if (w.hasValue && static_cast<uint32_t>(EvaluateText(st, w.value.c_str())) != symbol->value)
             ReportErrorF(st, "symbol '%s' redefined at line %d", symbol->name, st.FileLineNumber);
     }
@@ -87,7 +92,8 @@ void OpenConditional(AssemblerRunState& st, IfKind kind, const PreprocessorWords
     ConditionalStack& c = st.Conditionals;
     ++c.depth;
     if (c.depth > MaxConditionalDepth) {
-        ReportError(st, kind == IfKind::Ifndef ? "#ifndef too deeply nested" : "#if too deeply nested");
+        ReportError(
+            st, kind == IfKind::Ifndef ? "#ifndef too deeply nested" : "#if too deeply nested");
         return;
     }
     if (Skipping(st))
@@ -171,11 +177,11 @@ void Endif(AssemblerRunState& st)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool ConditionalLinesActive(const AssemblerRunState& st) { return st.Conditionals.skipLevel == 0; }
 
-void ResetConditionalStack(AssemblerRunState& st) { st.Conditionals = ConditionalStack{}; }
+void ResetConditionalStack(AssemblerRunState& st) { st.Conditionals = ConditionalStack {}; }
 
 bool IsPreprocSymbolDefined(AssemblerRunState& st, const char* name)
 {
@@ -198,13 +204,22 @@ int ProcessPreprocessorLine(AssemblerRunState& st, const char* text)
     static const Keyword keywords[] = {
         {"define", Define},
         {"error",
-         [](AssemblerRunState& s, const PreprocessorWords&) {
-             if (!Skipping(s))
-                 ReportError(s, "Message Directive");
-         }},
-        {"if", [](AssemblerRunState& s, const PreprocessorWords& w) { OpenConditional(s, IfKind::If, w); }},
-        {"ifdef", [](AssemblerRunState& s, const PreprocessorWords& w) { OpenConditional(s, IfKind::Ifdef, w); }},
-        {"ifndef", [](AssemblerRunState& s, const PreprocessorWords& w) { OpenConditional(s, IfKind::Ifndef, w); }},
+            [](AssemblerRunState& s, const PreprocessorWords&) {
+                if (!Skipping(s))
+                    ReportError(s, "Message Directive");
+            }},
+        {"if",
+            [](AssemblerRunState& s, const PreprocessorWords& w) {
+                OpenConditional(s, IfKind::If, w);
+            }},
+        {"ifdef",
+            [](AssemblerRunState& s, const PreprocessorWords& w) {
+                OpenConditional(s, IfKind::Ifdef, w);
+            }},
+        {"ifndef",
+            [](AssemblerRunState& s, const PreprocessorWords& w) {
+                OpenConditional(s, IfKind::Ifndef, w);
+            }},
         {"elif", Elif},
         {"else", [](AssemblerRunState& s, const PreprocessorWords&) { Else(s); }},
         {"endif", [](AssemblerRunState& s, const PreprocessorWords&) { Endif(s); }},
@@ -219,4 +234,4 @@ int ProcessPreprocessorLine(AssemblerRunState& st, const char* text)
     return 0;
 }
 
-} // namespace assembler
+}  // namespace assembler

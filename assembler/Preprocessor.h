@@ -15,4 +15,4 @@ bool ConditionalLinesActive(const AssemblerRunState& st);
 bool IsPreprocSymbolDefined(AssemblerRunState& st, const char* name);
 void ResetConditionalStack(AssemblerRunState& st);
 
-} // namespace assembler
+}  // namespace assembler

@@ -14,7 +14,7 @@ void AddListingByte(AssemblerRunState& st, uint8_t byte)
         st.ListingCode[st.ListingCodeCount++] = byte;
 }
 
-} // namespace
+}  // namespace
 
 void StartSRecord(AssemblerRunState& st, int kind, uint32_t address)
 {
@@ -114,4 +114,4 @@ void EmitLong(AssemblerRunState& st, uint32_t value)
     EmitWord(st, static_cast<uint16_t>(value));
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -20,4 +20,4 @@ void FlushSRecord(AssemblerRunState& st);
 void AppendSRecordByte(AssemblerRunState& st, uint8_t byte);
 void WriteSRecord(AssemblerRunState& st);
 
-} // namespace assembler
+}  // namespace assembler

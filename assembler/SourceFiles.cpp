@@ -31,7 +31,7 @@ FileHandle OpenForReading(const std::string& path, struct stat& info)
     return file;
 }
 
-} // namespace
+}  // namespace
 
 SourceFileRecord* CurrentSourceFile(AssemblerRunState& st)
 {
@@ -62,7 +62,7 @@ int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
     FileHandle stream;
     std::string opened;
     bool absolute = !p.empty() && (p[0] == '/' || (p.size() > 1 && p[1] == ':'));
-    std::vector<std::string> candidates{p};
+    std::vector<std::string> candidates {p};
     if (!absolute) {
         if (SourceFileRecord* top = CurrentSourceFile(st)) {
             std::vector<char> dir(top->path.size() + 1);
@@ -160,7 +160,7 @@ int ReadLineFromFile(std::FILE* f, char* buffer)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 int ReadSourceLine(AssemblerRunState& st)
 {
@@ -197,4 +197,4 @@ int ReadSourceLine(AssemblerRunState& st)
     return 1;
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -18,4 +18,4 @@ int ReadSourceLine(AssemblerRunState& st);
 // Path of the file on top of the stack ("" when none).
 const char* CurrentFileName(AssemblerRunState& st);
 
-} // namespace assembler
+}  // namespace assembler

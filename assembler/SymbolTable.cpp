@@ -33,7 +33,7 @@ bool SameName(const SymbolEntry& entry, const char* name, size_t length)
 {
     // The first character rules out most of a chain before the length is measured.
     return entry.name[0] == name[0] && std::strlen(entry.name) == length &&
-           std::memcmp(entry.name, name, length) == 0;
+        std::memcmp(entry.name, name, length) == 0;
 }
 
 // The run cannot go on: the S-record file must not survive looking valid,
@@ -52,7 +52,7 @@ void SymbolTableOverflow(AssemblerRunState& st)
     EndProcessAfterFatalError(-1);
 }
 
-} // namespace
+}  // namespace
 
 void InitSymbolTable(AssemblerRunState& st)
 {
@@ -97,8 +97,8 @@ SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name)
     return nullptr;
 }
 
-SymbolEntry* InsertSymbol(AssemblerRunState& st, const char* name, uint32_t value, int definitionLine,
-                          uint32_t flags)
+SymbolEntry* InsertSymbol(
+    AssemblerRunState& st, const char* name, uint32_t value, int definitionLine, uint32_t flags)
 {
     if (st.FatalError)
         return nullptr;
@@ -117,7 +117,8 @@ SymbolEntry* InsertSymbol(AssemblerRunState& st, const char* name, uint32_t valu
     entry->value = value;
     entry->definitionLine = definitionLine;
     entry->firstForwardReferenceLine = 0;
-    entry->definitionPassLine = definitionLine;  // definers of equ and #define symbols set their own
+    entry->definitionPassLine =
+        definitionLine;  // definers of equ and #define symbols set their own
     entry->flags = flags;
     entry->next = nullptr;
     SymbolEntry** link = &st.Symbols.buckets[HashOf(name, length)];
@@ -168,7 +169,7 @@ SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text)
             symbol = InsertSymbol(st, st.TokenText, 0, 0, SymUndefined);
     }
     if (!symbol) {
-        st.OverflowScratch = SymbolEntry{};
+        st.OverflowScratch = SymbolEntry {};
         st.OverflowScratch.flags = SymUndefined | SymForwardReferenced;
         return &st.OverflowScratch;
     }
@@ -214,4 +215,4 @@ void ListSymbols(AssemblerRunState& st)
     }
 }
 
-} // namespace assembler
+}  // namespace assembler

@@ -52,8 +52,8 @@ void InitSymbolTable(AssemblerRunState& st);
 void FreeSymbolTable(AssemblerRunState& st);
 SymbolEntry* AllocSymbolEntry(AssemblerRunState& st);
 // Null when the name is present ("(F1024)") or on the fatal overflow.
-SymbolEntry* InsertSymbol(AssemblerRunState& st, const char* name, uint32_t value, int definitionLine,
-                          uint32_t flags);
+SymbolEntry* InsertSymbol(
+    AssemblerRunState& st, const char* name, uint32_t value, int definitionLine, uint32_t flags);
 SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name);
 void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int phaseCheck);
 // Never null: after the fatal overflow it answers a scratch entry that counts as undefined.
@@ -61,4 +61,4 @@ SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text);
 void ResetPreprocSymbols(AssemblerRunState& st);
 void ListSymbols(AssemblerRunState& st);
 
-} // namespace assembler
+}  // namespace assembler

@@ -46,18 +46,18 @@ struct ButtonEntry {
 
 struct DeviceKindInfo {
     int kind;
-    const char* direction;     // "O", "I" or "IO"
+    const char* direction;  // "O", "I" or "IO"
     int registers;
     const char* description;
-    const char* name;          // the kind's name in the code
+    const char* name;  // the kind's name in the code
     int clientWidth, clientHeight;  // 0 x 0: the window is never shown
-    const char* pictures[6];   // picture 0 is the main picture
+    const char* pictures[6];  // picture 0 is the main picture
     MenuEntry menus[2];
     ButtonEntry buttons[16];
     int buttonCount;
     int defaultOption;
     int bufferASize, bufferBSize;
-    char ioType[2];            // GetDeviceIOType of registers 0 and 1
+    char ioType[2];  // GetDeviceIOType of registers 0 and 1
 };
 
 // Null for a kind outside 1 to 14, which opens as a bare window.
@@ -72,4 +72,4 @@ int ShownPicture(int kind, int option);
 const char* IOList();
 int IOListLength();
 
-} // namespace panelux
+}  // namespace panelux

@@ -24,7 +24,8 @@ struct KindBehaviour {
     bool (*irqMasked)(const SimDevice&);
 };
 
-void CheckEnableItem(SimDevice& d, DeviceView& view) {
+void CheckEnableItem(SimDevice& d, DeviceView& view)
+{
     const bool enabled = (d.option & 1) != 0;
     view.CheckMenuItem(EnableItem, enabled);
     view.CheckMenuItem(DisableItem, !enabled);
@@ -41,10 +42,14 @@ bool DoorMasked(const SimDevice& d) { return (d.option & 1) == 0; }
 // Indexed by kind; row 0 is the bare window of a kind outside 1 to 14.
 const KindBehaviour Behaviours[LastKind + 1] = {
     {},
-    /* ParallelOutput */ {nullptr, WriteParallelOutput, nullptr, nullptr, nullptr, nullptr, nullptr},
-    /* DipSwitchInput */ {nullptr, WriteDipSwitchInput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
-    /* SevenSegmentDisplay */ {SetUpSevenSegment, WriteSevenSegment, nullptr, nullptr, nullptr, nullptr, nullptr},
-    /* IrqFlipFlop */ {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, FlipFlopMasked},
+    /* ParallelOutput */
+    {nullptr, WriteParallelOutput, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* DipSwitchInput */
+    {nullptr, WriteDipSwitchInput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
+    /* SevenSegmentDisplay */
+    {SetUpSevenSegment, WriteSevenSegment, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* IrqFlipFlop */
+    {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, FlipFlopMasked},
     /* SimplePrinter */ {SetUpPrinter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* Keyboard */ {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, KeyboardMasked},
     /* Display */ {},
@@ -52,41 +57,50 @@ const KindBehaviour Behaviours[LastKind + 1] = {
     /* Drill */ {SetUpDrill, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* Console */ {},
     /* IoPort */ {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
-    /* HexDisplay */ {SetUpHexDisplay, WriteHexDisplay, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* HexDisplay */
+    {SetUpHexDisplay, WriteHexDisplay, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* DriveSelect */ {},
     /* FloppyDiscDrive */ {},
 };
 
-const KindBehaviour& BehaviourOf(int kind) {
+const KindBehaviour& BehaviourOf(int kind)
+{
     return (kind >= FirstKind && kind <= LastKind) ? Behaviours[kind] : Behaviours[0];
 }
 
-} // namespace
+}  // namespace
 
-uint32_t ParseDeviceAddress(const char* name) {
-    if (!name || name[0] != '$') return 0;
+uint32_t ParseDeviceAddress(const char* name)
+{
+    if (!name || name[0] != '$')
+        return 0;
     uint32_t address = 0;
     for (const char* p = name + 1;; ++p) {
         const int digit = HexDigitValue(*p);
-        if (digit < 0) return address;
+        if (digit < 0)
+            return address;
         address = (address << 4) | static_cast<uint32_t>(digit);
     }
 }
 
-SimDevice* DeviceLibrary::Find(int handle) const {
-    if (handle < 0 || handle >= MaxDevices) return nullptr;
+SimDevice* DeviceLibrary::Find(int handle) const
+{
+    if (handle < 0 || handle >= MaxDevices)
+        return nullptr;
     return SimSlots[handle].get();
 }
 
 int DeviceLibrary::QuerySim(int handle) const { return Find(handle) ? 1 : 0; }
 
-int DeviceLibrary::OpenSim(int kind, const char* name, int requiredVersion) {
+int DeviceLibrary::OpenSim(int kind, const char* name, int requiredVersion)
+{
     if (requiredVersion > IOVersion) {
         host.ShowMessage("Sorry, to old DLL, You need an upgrade", LibraryCaption);
         return -1;
     }
     int slot = 0;
-    while (slot < MaxDevices && SimSlots[slot]) ++slot;
+    while (slot < MaxDevices && SimSlots[slot])
+        ++slot;
     if (slot == MaxDevices) {
         host.ShowMessage("To many concurrent simulators", LibraryCaption);
         return -1;
@@ -95,25 +109,31 @@ int DeviceLibrary::OpenSim(int kind, const char* name, int requiredVersion) {
     auto device = std::make_unique<SimDevice>();
     device->slot = slot;
     device->kind = kind;
-    if (name) device->title.assign(name, strnlen(name, MaxTitleLength));
+    if (name)
+        device->title.assign(name, strnlen(name, MaxTitleLength));
     device->address = ParseDeviceAddress(name);
     if (const DeviceKindInfo* info = FindKindInfo(kind)) {
         device->option = info->defaultOption;
         device->bufferA.assign(info->bufferASize, 0);
         device->bufferB.assign(info->bufferBSize, 0);
     }
-    if (auto setUp = BehaviourOf(kind).setUp) setUp(*device);
+    if (auto setUp = BehaviourOf(kind).setUp)
+        setUp(*device);
 
     DeviceView* window = host.CreateDeviceWindow(*device);
-    if (!window) return -1;
+    if (!window)
+        return -1;
     device->window = window;
     SimSlots[slot] = std::move(device);
-    if (kind != DriveSelect) host.ShowDeviceWindow(*window);
+    if (kind != DriveSelect)
+        host.ShowDeviceWindow(*window);
     return slot;
 }
 
-int DeviceLibrary::CloseSim(int handle) {
-    if (!Find(handle)) return -1;
+int DeviceLibrary::CloseSim(int handle)
+{
+    if (!Find(handle))
+        return -1;
     // Out of the table first: the window's destruction then finds nothing to free.
     std::unique_ptr<SimDevice> device = std::move(SimSlots[handle]);
     device->bufferA = {};
@@ -122,79 +142,106 @@ int DeviceLibrary::CloseSim(int handle) {
     return 1;
 }
 
-int DeviceLibrary::OutputSim(int handle, unsigned value, unsigned reg) {
+int DeviceLibrary::OutputSim(int handle, unsigned value, unsigned reg)
+{
     SimDevice* d = Find(handle);
-    if (!d || reg > 7) return -1;
+    if (!d || reg > 7)
+        return -1;
     d->out[reg] = static_cast<uint8_t>(value);
-    if (auto write = BehaviourOf(d->kind).write) write(*d, *d->window, reg);
+    if (auto write = BehaviourOf(d->kind).write)
+        write(*d, *d->window, reg);
     return 1;
 }
 
-char DeviceLibrary::InputSim(int handle, unsigned reg) {
+char DeviceLibrary::InputSim(int handle, unsigned reg)
+{
     SimDevice* d = Find(handle);
-    if (!d || reg > 7) return 0;
-    if (auto read = BehaviourOf(d->kind).read) read(*d, *d->window, reg);
+    if (!d || reg > 7)
+        return 0;
+    if (auto read = BehaviourOf(d->kind).read)
+        read(*d, *d->window, reg);
     // The window may have gone inside the read (a console delivers pending input).
     d = Find(handle);
     return d ? static_cast<char>(d->in[reg]) : 0;
 }
 
-int DeviceLibrary::IsPluxPendingIrq(int handle) const {
+int DeviceLibrary::IsPluxPendingIrq(int handle) const
+{
     const SimDevice* d = Find(handle);
-    if (!d) return 0;
-    if (auto masked = BehaviourOf(d->kind).irqMasked; masked && masked(*d)) return 0;
+    if (!d)
+        return 0;
+    if (auto masked = BehaviourOf(d->kind).irqMasked; masked && masked(*d))
+        return 0;
     return d->irq;
 }
 
-void DeviceLibrary::SetOptionSim(int handle, int option) {
+void DeviceLibrary::SetOptionSim(int handle, int option)
+{
     SimDevice* d = Find(handle);
-    if (!d) return;
+    if (!d)
+        return;
     d->option = option;
-    if (auto apply = BehaviourOf(d->kind).applyOption) apply(*d, *d->window);
+    if (auto apply = BehaviourOf(d->kind).applyOption)
+        apply(*d, *d->window);
 }
 
-int DeviceLibrary::GetOptionSim(int handle) const {
+int DeviceLibrary::GetOptionSim(int handle) const
+{
     const SimDevice* d = Find(handle);
     return d ? d->option : 0;
 }
 
-char DeviceLibrary::GetDeviceIOType(int handle, int reg) const {
+char DeviceLibrary::GetDeviceIOType(int handle, int reg) const
+{
     const SimDevice* d = Find(handle);
-    if (!d || reg < 0 || reg > 1) return 0;
+    if (!d || reg < 0 || reg > 1)
+        return 0;
     const DeviceKindInfo* info = FindKindInfo(d->kind);
     return info ? info->ioType[reg] : 0;
 }
 
 int DeviceLibrary::QueryIOListSize() { return IOListLength() + 2; }
 
-int DeviceLibrary::GetIOList(char* buffer) {
-    if (!buffer) return 0;
+int DeviceLibrary::GetIOList(char* buffer)
+{
+    if (!buffer)
+        return 0;
     std::memcpy(buffer, IOList(), IOListLength() + 1);
     return QueryIOListSize();
 }
 
 int DeviceLibrary::GetIOVersion() { return IOVersion; }
 
-void DeviceLibrary::WindowDestroyed(int slot, const DeviceView* window) {
-    if (slot < 0 || slot >= MaxDevices || !SimSlots[slot]) return;
-    if (SimSlots[slot]->window == window) SimSlots[slot].reset();
+void DeviceLibrary::WindowDestroyed(int slot, const DeviceView* window)
+{
+    if (slot < 0 || slot >= MaxDevices || !SimSlots[slot])
+        return;
+    if (SimSlots[slot]->window == window)
+        SimSlots[slot].reset();
 }
 
-int DeviceLibrary::Command(int handle, int id) {
+int DeviceLibrary::Command(int handle, int id)
+{
     SimDevice* d = Find(handle);
-    if (!d) return 0;
+    if (!d)
+        return 0;
     auto command = BehaviourOf(d->kind).command;
     return command ? command(*d, *d->window, id) : 0;
 }
 
-void DeviceLibrary::Timer(int handle, int id) {
+void DeviceLibrary::Timer(int handle, int id)
+{
     SimDevice* d = Find(handle);
-    if (!d) return;
-    if (auto timer = BehaviourOf(d->kind).timer) timer(*d, *d->window, id);
+    if (!d)
+        return;
+    if (auto timer = BehaviourOf(d->kind).timer)
+        timer(*d, *d->window, id);
 }
 
-void DeviceLibrary::CloseAll() {
-    for (int handle = 0; handle < MaxDevices; ++handle) CloseSim(handle);
+void DeviceLibrary::CloseAll()
+{
+    for (int handle = 0; handle < MaxDevices; ++handle)
+        CloseSim(handle);
 }
 
-} // namespace panelux
+}  // namespace panelux

@@ -23,7 +23,7 @@ public:
 };
 
 struct DeviceLibrary {
-    explicit DeviceLibrary(DeviceHost& host) : host(host) {}
+    explicit DeviceLibrary(DeviceHost& host) : host(host) { }
     DeviceLibrary(const DeviceLibrary&) = delete;
     DeviceLibrary& operator=(const DeviceLibrary&) = delete;
 
@@ -57,4 +57,4 @@ struct DeviceLibrary {
 // Reads the base address from a device name: "$" and hexadecimal digits; 0 without "$".
 uint32_t ParseDeviceAddress(const char* name);
 
-} // namespace panelux
+}  // namespace panelux

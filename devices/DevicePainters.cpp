@@ -12,16 +12,24 @@ const KindPainter* const Painters[LastKind + 1] = {
     &ParallelOutputPainter,
     &DipSwitchInputPainter,
     &SevenSegmentPainter,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     &IoPortPainter,
     &HexDisplayPainter,
-    nullptr, nullptr,
+    nullptr,
+    nullptr,
 };
 
-} // namespace
+}  // namespace
 
-const KindPainter* FindKindPainter(int kind) {
+const KindPainter* FindKindPainter(int kind)
+{
     return (kind >= FirstKind && kind <= LastKind) ? Painters[kind] : nullptr;
 }
 
-} // namespace panelux
+}  // namespace panelux

@@ -18,4 +18,4 @@ struct KindPainter {
 // Null where the kind paints nothing beyond its picture.
 const KindPainter* FindKindPainter(int kind);
 
-} // namespace panelux
+}  // namespace panelux

@@ -15,7 +15,8 @@
 
 namespace panelux {
 
-DeviceSurface::DeviceSurface(DeviceWindow& window, QSize size) : QWidget(&window), window_(window) {
+DeviceSurface::DeviceSurface(DeviceWindow& window, QSize size) : QWidget(&window), window_(window)
+{
     setFixedSize(size);
     setAutoFillBackground(true);
     QPalette black = palette();
@@ -23,27 +24,31 @@ DeviceSurface::DeviceSurface(DeviceWindow& window, QSize size) : QWidget(&window
     setPalette(black);
 }
 
-void DeviceSurface::paintEvent(QPaintEvent*) {
+void DeviceSurface::paintEvent(QPaintEvent*)
+{
     QPainter dc(this);
     window_.paintSurface(dc);
 }
 
 DeviceButton::DeviceButton(DeviceWindow& window, QWidget* parent, int id)
-    : QAbstractButton(parent), window_(window), id_(id) {
+    : QAbstractButton(parent), window_(window), id_(id)
+{
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { window_.command(id_); });
 }
 
-void DeviceButton::paintEvent(QPaintEvent*) {
+void DeviceButton::paintEvent(QPaintEvent*)
+{
     QPainter dc(this);
     window_.drawButton(dc, id_, rect());
 }
 
 DeviceWindow::DeviceWindow(DeviceLibrary& library, SimDevice& device)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      library_(library), device_(&device), slot_(device.slot) {
+    : QWidget(nullptr,
+          Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      library_(library), device_(&device), slot_(device.slot)
+{
     setObjectName(ClassName);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QString::fromUtf8(device.title.c_str()));
@@ -51,7 +56,8 @@ DeviceWindow::DeviceWindow(DeviceLibrary& library, SimDevice& device)
     const DeviceKindInfo* info = FindKindInfo(device.kind);
     if (info)
         for (int i = 0; i < 6; ++i)
-            if (info->pictures[i]) pictures_[i] = LoadPicture(info->pictures[i]);
+            if (info->pictures[i])
+                pictures_[i] = LoadPicture(info->pictures[i]);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -62,29 +68,37 @@ DeviceWindow::DeviceWindow(DeviceLibrary& library, SimDevice& device)
     surface_ = new DeviceSurface(*this, client);
     layout->addWidget(surface_);
     buildMenus();
-    if (menuBar_) layout->setMenuBar(menuBar_);
+    if (menuBar_)
+        layout->setMenuBar(menuBar_);
     buildButtons();
 }
 
 DeviceWindow::~DeviceWindow() { detach(); }
 
-void DeviceWindow::detach() {
-    for (auto& [id, timer] : timers_) timer->stop();
-    if (!device_) return;
+void DeviceWindow::detach()
+{
+    for (auto& [id, timer] : timers_)
+        timer->stop();
+    if (!device_)
+        return;
     device_ = nullptr;
     library_.WindowDestroyed(slot_, this);
 }
 
-void DeviceWindow::buildMenus() {
+void DeviceWindow::buildMenus()
+{
     const DeviceKindInfo* info = FindKindInfo(device_->kind);
-    if (!info || !info->menus[0].title) return;
+    if (!info || !info->menus[0].title)
+        return;
     menuBar_ = new QMenuBar(this);
     for (const MenuEntry& entry : info->menus) {
-        if (!entry.title) continue;
+        if (!entry.title)
+            continue;
         QMenu* menu = menuBar_->addMenu(QString::fromUtf8(entry.title));
         // Opening a menu shows the option word's check marks.
         connect(menu, &QMenu::aboutToShow, this, [this] {
-            if (device_) library_.SetOptionSim(slot_, device_->option);
+            if (device_)
+                library_.SetOptionSim(slot_, device_->option);
         });
         for (int i = 0; i < entry.itemCount; ++i) {
             const MenuItemEntry& item = entry.items[i];
@@ -93,16 +107,19 @@ void DeviceWindow::buildMenus() {
             // Only the device sets check marks (CheckMenuItem): choosing an item
             // must not tick or untick it by itself.
             connect(action, &QAction::triggered, this, [this, action, id = item.id] {
-                if (action->isCheckable()) action->setChecked(!action->isChecked());
+                if (action->isCheckable())
+                    action->setChecked(!action->isChecked());
                 command(id);
             });
         }
     }
 }
 
-void DeviceWindow::buildButtons() {
+void DeviceWindow::buildButtons()
+{
     const DeviceKindInfo* info = FindKindInfo(device_->kind);
-    if (!info) return;
+    if (!info)
+        return;
     for (int i = 0; i < info->buttonCount; ++i) {
         const ButtonEntry& b = info->buttons[i];
         auto* button = new DeviceButton(*this, surface_, b.id);
@@ -111,26 +128,33 @@ void DeviceWindow::buildButtons() {
     }
 }
 
-void DeviceWindow::Invalidate(const DeviceRect* area, bool) {
-    const QRect r = area ? QRect(QPoint(area->left, area->top), QPoint(area->right - 1, area->bottom - 1))
-                         : surface_->rect();
+void DeviceWindow::Invalidate(const DeviceRect* area, bool)
+{
+    const QRect r = area
+        ? QRect(QPoint(area->left, area->top), QPoint(area->right - 1, area->bottom - 1))
+        : surface_->rect();
     pending_ += r;
     surface_->update(r);
     // Switch faces are buttons of their own, direct children of the surface;
     // walking its child list makes no copy on every device write.
     for (QObject* object : surface_->children())
-        if (auto* child = qobject_cast<QWidget*>(object); child && r.intersects(child->geometry())) child->update();
+        if (auto* child = qobject_cast<QWidget*>(object); child && r.intersects(child->geometry()))
+            child->update();
 }
 
-void DeviceWindow::UpdateNow() {
-    if (pending_.isEmpty()) return;
+void DeviceWindow::UpdateNow()
+{
+    if (pending_.isEmpty())
+        return;
     const QRegion region = pending_;
     pending_ = QRegion();
     surface_->repaint(region);
 }
 
-void DeviceWindow::CheckMenuItem(int id, bool checked) {
-    if (!menuBar_) return;
+void DeviceWindow::CheckMenuItem(int id, bool checked)
+{
+    if (!menuBar_)
+        return;
     for (QAction* action : menuBar_->findChildren<QAction*>())
         if (action->data().toInt() == id && !action->menu()) {
             action->setCheckable(true);
@@ -138,29 +162,38 @@ void DeviceWindow::CheckMenuItem(int id, bool checked) {
         }
 }
 
-void DeviceWindow::SetTimer(int id, int periodMs) {
+void DeviceWindow::SetTimer(int id, int periodMs)
+{
     QTimer*& timer = timers_[id];
     if (!timer) {
         timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this, id] {
-            if (device_) library_.Timer(slot_, id);
+            if (device_)
+                library_.Timer(slot_, id);
         });
     }
     timer->start(periodMs);
 }
 
-void DeviceWindow::KillTimer(int id) {
-    if (auto it = timers_.find(id); it != timers_.end()) it->second->stop();
+void DeviceWindow::KillTimer(int id)
+{
+    if (auto it = timers_.find(id); it != timers_.end())
+        it->second->stop();
 }
 
-void DeviceWindow::command(int id) {
-    if (device_) library_.Command(slot_, id);
+void DeviceWindow::command(int id)
+{
+    if (device_)
+        library_.Command(slot_, id);
 }
 
-void DeviceWindow::paintSurface(QPainter& dc) {
-    if (!device_) return;
+void DeviceWindow::paintSurface(QPainter& dc)
+{
+    if (!device_)
+        return;
     const int kind = device_->kind;
-    if (kind < FirstKind || kind > LastKind || kind == DriveSelect) return;
+    if (kind < FirstKind || kind > LastKind || kind == DriveSelect)
+        return;
     if (const int picture = ShownPicture(kind, device_->option); picture >= 0)
         BlitPicture(dc, pictures_[picture], 0, 0);
     pending_ = QRegion();
@@ -168,18 +201,21 @@ void DeviceWindow::paintSurface(QPainter& dc) {
         painter->paint(dc, *device_);
 }
 
-void DeviceWindow::drawButton(QPainter& dc, int id, const QRect& face) {
-    if (!device_) return;
+void DeviceWindow::drawButton(QPainter& dc, int id, const QRect& face)
+{
+    if (!device_)
+        return;
     if (const KindPainter* painter = FindKindPainter(device_->kind); painter && painter->drawButton)
         painter->drawButton(dc, *device_, id, face);
 }
 
 // The close box really destroys the window: the slot is free at once and the
 // timers stop now; the widget itself goes when the event loop next runs.
-void DeviceWindow::closeEvent(QCloseEvent* event) {
+void DeviceWindow::closeEvent(QCloseEvent* event)
+{
     event->accept();
     detach();
     deleteLater();
 }
 
-} // namespace panelux
+}  // namespace panelux

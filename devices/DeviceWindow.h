@@ -83,4 +83,4 @@ private:
     QRegion pending_;
 };
 
-} // namespace panelux
+}  // namespace panelux

@@ -11,7 +11,8 @@ namespace {
 
 std::unique_ptr<DrawingObjects> shared;
 
-QPen SegmentPen(const QColor& colour, int width) {
+QPen SegmentPen(const QColor& colour, int width)
+{
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
@@ -20,13 +21,15 @@ const QColor DarkGrey(64, 64, 64);
 
 void Done(QPainter& dc) { dc.setBrush(Qt::white); }
 
-void FillLed(QPainter& dc, const QRect& r, bool on) {
+void FillLed(QPainter& dc, const QRect& r, bool on)
+{
     const DrawingObjects& d = Drawing();
     dc.fillRect(r, on ? d.red : d.darkRed);
     Done(dc);
 }
 
-void Line(QPainter& dc, const QPen& pen, int x1, int x2, int y1, int y2) {
+void Line(QPainter& dc, const QPen& pen, int x1, int x2, int y1, int y2)
+{
     dc.save();
     dc.setPen(pen);
     dc.drawLine(x1, y1, x2, y2);
@@ -34,9 +37,10 @@ void Line(QPainter& dc, const QPen& pen, int x1, int x2, int y1, int y2) {
     Done(dc);
 }
 
-} // namespace
+}  // namespace
 
-const DrawingObjects& Drawing() {
+const DrawingObjects& Drawing()
+{
     if (!shared) {
         shared = std::make_unique<DrawingObjects>();
         shared->redPen4 = SegmentPen(QColor(255, 0, 0), 4);
@@ -57,8 +61,10 @@ const DrawingObjects& Drawing() {
 
 void ReleaseDrawing() { shared.reset(); }
 
-void BlitPicture(QPainter& dc, const QPixmap& picture, int x, int y) {
-    if (!picture.isNull()) dc.drawPixmap(x, y, picture);
+void BlitPicture(QPainter& dc, const QPixmap& picture, int x, int y)
+{
+    if (!picture.isNull())
+        dc.drawPixmap(x, y, picture);
     Done(dc);
 }
 
@@ -66,7 +72,8 @@ void DrawLed(QPainter& dc, int x, int y, bool on) { FillLed(dc, QRect(x, y - 18,
 
 void DrawBarLed(QPainter& dc, int x, int y, bool on) { FillLed(dc, QRect(x, y - 6, 18, 6), on); }
 
-void DrawRoundLed(QPainter& dc, int x, int y, bool on) {
+void DrawRoundLed(QPainter& dc, int x, int y, bool on)
+{
     const DrawingObjects& d = Drawing();
     dc.save();
     dc.setRenderHint(QPainter::Antialiasing);
@@ -77,22 +84,27 @@ void DrawRoundLed(QPainter& dc, int x, int y, bool on) {
     Done(dc);
 }
 
-void DrawLedRow(QPainter& dc, int x, int y, unsigned value) {
-    for (int i = 0; i < 8; ++i) DrawLed(dc, LedRowX(x, i), y, (value & (0x80u >> i)) != 0);
+void DrawLedRow(QPainter& dc, int x, int y, unsigned value)
+{
+    for (int i = 0; i < 8; ++i)
+        DrawLed(dc, LedRowX(x, i), y, (value & (0x80u >> i)) != 0);
 }
 
-void DrawSegment(QPainter& dc, int x1, int x2, int y1, int y2, bool on) {
+void DrawSegment(QPainter& dc, int x1, int x2, int y1, int y2, bool on)
+{
     const DrawingObjects& d = Drawing();
     Line(dc, on ? d.redPen4 : d.greyPen4, x1, x2, y1, y2);
 }
 
-void DrawThinSegment(QPainter& dc, int x1, int x2, int y1, int y2, bool on) {
+void DrawThinSegment(QPainter& dc, int x1, int x2, int y1, int y2, bool on)
+{
     const DrawingObjects& d = Drawing();
     Line(dc, on ? d.redPen3 : d.greyPen3, x1, x2, y1, y2);
 }
 
 // On: the lever is up, so the lower half shows the dark slot.
-void DrawSwitchFace(QPainter& dc, int left, int top, int right, int bottom, bool on) {
+void DrawSwitchFace(QPainter& dc, int left, int top, int right, int bottom, bool on)
+{
     const int middle = top + (bottom - top) / 2;
     const QRect upper(QPoint(left, top), QPoint(right - 1, middle - 1));
     const QRect lower(QPoint(left, middle), QPoint(right - 1, bottom - 1));
@@ -102,4 +114,4 @@ void DrawSwitchFace(QPainter& dc, int left, int top, int right, int bottom, bool
     Done(dc);
 }
 
-} // namespace panelux
+}  // namespace panelux

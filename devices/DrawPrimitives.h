@@ -12,10 +12,10 @@ class QPainter;
 namespace panelux {
 
 struct DrawingObjects {
-    QBrush red{QColor(255, 0, 0)};
-    QBrush black{QColor(0, 0, 0)};
-    QBrush darkRed{QColor(144, 0, 0)};
-    QBrush green{QColor(20, 255, 20)};
+    QBrush red {QColor(255, 0, 0)};
+    QBrush black {QColor(0, 0, 0)};
+    QBrush darkRed {QColor(144, 0, 0)};
+    QBrush green {QColor(20, 255, 20)};
     QPen redPen4;
     QPen greyPen4;
     QPen redPen3;
@@ -41,4 +41,4 @@ void DrawSegment(QPainter& dc, int x1, int x2, int y1, int y2, bool on);
 void DrawThinSegment(QPainter& dc, int x1, int x2, int y1, int y2, bool on);
 void DrawSwitchFace(QPainter& dc, int left, int top, int right, int bottom, bool on);
 
-} // namespace panelux
+}  // namespace panelux

@@ -6,12 +6,16 @@
 using panelux::Library;
 
 int QuerySim(int handle) { return Library().QuerySim(handle); }
-int OpenSim(int kind, const char* name, int requiredVersion) {
+int OpenSim(int kind, const char* name, int requiredVersion)
+{
     return Library().OpenSim(kind, name, requiredVersion);
 }
 int CloseSim(int handle) { return Library().CloseSim(handle); }
 char InputSim(int handle, unsigned reg) { return Library().InputSim(handle, reg); }
-int OutputSim(int handle, unsigned value, unsigned reg) { return Library().OutputSim(handle, value, reg); }
+int OutputSim(int handle, unsigned value, unsigned reg)
+{
+    return Library().OutputSim(handle, value, reg);
+}
 int IsPluxPendingIrq(int handle) { return Library().IsPluxPendingIrq(handle); }
 void SetOptionSim(int handle, int option) { Library().SetOptionSim(handle, option); }
 int GetOptionSim(int handle) { return Library().GetOptionSim(handle); }

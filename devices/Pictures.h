@@ -8,4 +8,4 @@ namespace panelux {
 // A null pixmap for a name that has no picture; painting it draws nothing.
 QPixmap LoadPicture(const char* name);
 
-} // namespace panelux
+}  // namespace panelux

@@ -20,17 +20,17 @@ struct SegmentLine {
 extern const SegmentLine SevenSegmentLines[7];
 extern const SegmentLine HexRightDigitLines[7];
 extern const SegmentLine HexLeftDigitLines[7];
-constexpr DeviceRect SevenSegmentDigitArea{82, 187, 109, 232};
-constexpr DeviceRect SevenSegmentPointBox{106, 225, 108, 227};
+constexpr DeviceRect SevenSegmentDigitArea {82, 187, 109, 232};
+constexpr DeviceRect SevenSegmentPointBox {106, 225, 108, 227};
 
 // LED rows and bit texts of the kinds that have them.
 struct LedRowPlace {
     int x, y;
 };
-constexpr LedRowPlace ParallelOutputLeds{102, 168};
-constexpr LedRowPlace IoPortLeds{44, 113};
-constexpr LedRowPlace DipSwitchBitTexts{25, 146};
-constexpr LedRowPlace IoPortBitTexts{52, 33};
+constexpr LedRowPlace ParallelOutputLeds {102, 168};
+constexpr LedRowPlace IoPortLeds {44, 113};
+constexpr LedRowPlace DipSwitchBitTexts {25, 146};
+constexpr LedRowPlace IoPortBitTexts {52, 33};
 
 // X of LED i (0 for bit 7) of a row starting at x: a gap between the nibbles.
 int LedRowX(int x, int i);
@@ -44,4 +44,4 @@ int ToggleSwitch(SimDevice& d, DeviceView& view, int id);
 void SetUpSevenSegment(SimDevice& d);
 void SetUpHexDisplay(SimDevice& d);
 
-} // namespace panelux
+}  // namespace panelux

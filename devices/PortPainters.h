@@ -9,4 +9,4 @@ extern const KindPainter SevenSegmentPainter;
 extern const KindPainter IoPortPainter;
 extern const KindPainter HexDisplayPainter;
 
-} // namespace panelux
+}  // namespace panelux

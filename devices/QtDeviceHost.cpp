@@ -10,7 +10,8 @@
 namespace panelux {
 namespace {
 
-bool OnGuiThread() {
+bool OnGuiThread()
+{
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     return app && QThread::currentThread() == app->thread();
 }
@@ -18,37 +19,44 @@ bool OnGuiThread() {
 bool cleanUpRegistered = false;
 
 // Runs as the application object goes: no window, font or picture may outlive it.
-void ReleaseWithApplication() {
+void ReleaseWithApplication()
+{
     cleanUpRegistered = false;
     Library().CloseAll();
     // Windows the user closed wait for a deferred delete that will not come now.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = dynamic_cast<DeviceWindow*>(w)) delete window;
+        if (auto* window = dynamic_cast<DeviceWindow*>(w))
+            delete window;
     ReleaseDrawing();
 }
 
 struct Instance {
     Instance() { host.library = &library; }
     QtDeviceHost host;
-    DeviceLibrary library{host};
+    DeviceLibrary library {host};
 };
 
-} // namespace
+}  // namespace
 
-DeviceLibrary& Library() {
+DeviceLibrary& Library()
+{
     static Instance instance;
     return instance.library;
 }
 
-void QtDeviceHost::ShowMessage(const char* text, const char* caption) {
-    if (!OnGuiThread()) return;
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text),
-                    QMessageBox::Ok);
+void QtDeviceHost::ShowMessage(const char* text, const char* caption)
+{
+    if (!OnGuiThread())
+        return;
+    QMessageBox box(
+        QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text), QMessageBox::Ok);
     box.exec();
 }
 
-DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device) {
-    if (!OnGuiThread() || !library) return nullptr;
+DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device)
+{
+    if (!OnGuiThread() || !library)
+        return nullptr;
     if (!cleanUpRegistered) {
         qAddPostRoutine(ReleaseWithApplication);
         cleanUpRegistered = true;
@@ -57,12 +65,16 @@ DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device) {
     return new DeviceWindow(*library, device);
 }
 
-void QtDeviceHost::ShowDeviceWindow(DeviceView& view) {
+void QtDeviceHost::ShowDeviceWindow(DeviceView& view)
+{
     auto& window = static_cast<DeviceWindow&>(view);
     window.show();
     window.surface()->repaint();
 }
 
-void QtDeviceHost::DestroyDeviceWindow(DeviceView& view) { delete &static_cast<DeviceWindow&>(view); }
+void QtDeviceHost::DestroyDeviceWindow(DeviceView& view)
+{
+    delete &static_cast<DeviceWindow&>(view);
+}
 
-} // namespace panelux
+}  // namespace panelux

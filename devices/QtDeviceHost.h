@@ -19,4 +19,4 @@ public:
 // The one library instance behind the exports.
 DeviceLibrary& Library();
 
-} // namespace panelux
+}  // namespace panelux

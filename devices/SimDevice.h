@@ -53,4 +53,4 @@ public:
     virtual void KillTimer(int id) = 0;
 };
 
-} // namespace panelux
+}  // namespace panelux

@@ -9,10 +9,10 @@
 
 namespace platform {
 
-AcceleratorFilter::AcceleratorFilter(MdiFrame* frame, std::vector<Accelerator> table, QObject* parent)
+AcceleratorFilter::AcceleratorFilter(
+    MdiFrame* frame, std::vector<Accelerator> table, QObject* parent)
     : QObject(parent), frame(frame), table(std::move(table))
-{
-}
+{ }
 
 int AcceleratorFilter::find(int key, int modifiers) const
 {
@@ -28,7 +28,8 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !event->spontaneous() || !watched->isWidgetType())
         return false;
     // Menus and modal dialogs keep their own keys, as they run a loop of their own.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(watched))
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        qobject_cast<QMenuBar*>(watched))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     int command = find(key->key(), int(key->modifiers()));
@@ -38,4 +39,4 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

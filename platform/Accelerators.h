@@ -13,8 +13,8 @@ namespace platform {
 class MdiFrame;
 
 struct Accelerator {
-    int key;            // Qt::Key
-    int modifiers;      // Qt::KeyboardModifiers, matched exactly (keypad ignored)
+    int key;  // Qt::Key
+    int modifiers;  // Qt::KeyboardModifiers, matched exactly (keypad ignored)
     int command;
 };
 
@@ -33,4 +33,4 @@ private:
     std::vector<Accelerator> table;
 };
 
-} // namespace platform
+}  // namespace platform

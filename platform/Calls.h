@@ -9,10 +9,9 @@
 
 namespace platform {
 
-template <class F>
-void PostCall(QObject* context, F&& call)
+template <class F> void PostCall(QObject* context, F&& call)
 {
     QMetaObject::invokeMethod(context, std::forward<F>(call), Qt::QueuedConnection);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -4,14 +4,17 @@ namespace platform {
 namespace {
 
 struct NoDialogs final : Dialogs {
-    int MessageBox(const std::string&, const std::string&, unsigned flags) override { return FirstButton(flags); }
+    int MessageBox(const std::string&, const std::string&, unsigned flags) override
+    {
+        return FirstButton(flags);
+    }
     bool FileDialog(const FileDialogRequest&, std::string&) override { return false; }
 };
 
 NoDialogs none;
 Dialogs* installed = nullptr;
 
-} // namespace
+}  // namespace
 
 int FirstButton(unsigned flags)
 {
@@ -28,4 +31,4 @@ Dialogs* SetDialogs(Dialogs* dialogs)
 
 Dialogs& GetDialogs() { return installed ? *installed : none; }
 
-} // namespace platform
+}  // namespace platform

@@ -28,21 +28,21 @@ constexpr int IDNO = 7;
 
 struct FileFilter {
     std::string description;  // shown as it stands
-    std::string patterns;     // "*.asm;*.s68"
+    std::string patterns;  // "*.asm;*.s68"
 };
 
 struct FileDialogRequest {
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;
-    std::string title;             // empty: the dialog's own title
+    std::string title;  // empty: the dialog's own title
     std::vector<FileFilter> filters;
-    int filterIndex = 0;           // the pair selected when the dialog opens
-    std::string initialName;       // proposed file name or path, may be empty
-    std::string directory;         // empty: the current directory
+    int filterIndex = 0;  // the pair selected when the dialog opens
+    std::string initialName;  // proposed file name or path, may be empty
+    std::string directory;  // empty: the current directory
     std::string defaultExtension;  // without the dot; empty: none
-    bool pathMustExist = false;    // the chosen file's directory must exist
+    bool pathMustExist = false;  // the chosen file's directory must exist
     bool fileMustExist = false;
-    bool createPrompt = false;     // a missing file is accepted after a confirmation
+    bool createPrompt = false;  // a missing file is accepted after a confirmation
     bool overwritePrompt = false;  // an existing file is replaced only after a confirmation
 };
 
@@ -62,4 +62,4 @@ int FirstButton(unsigned flags);
 Dialogs* SetDialogs(Dialogs* dialogs);
 Dialogs& GetDialogs();
 
-} // namespace platform
+}  // namespace platform

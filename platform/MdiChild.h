@@ -31,4 +31,4 @@ public:
     virtual void updateMenuState(MenuState& menus) { (void)menus; }
 };
 
-} // namespace platform
+}  // namespace platform

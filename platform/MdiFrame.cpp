@@ -135,7 +135,8 @@ void MdiFrame::fillWindowList(QMenu* menu)
     ChildSubWindow* active = activeChild();
     for (int i = 0; i < list.size(); ++i) {
         QString title = list[i]->windowTitle();
-        QString label = i < 9 ? QString("&%1 %2").arg(i + 1).arg(title) : QString("%1 %2").arg(i + 1).arg(title);
+        QString label = i < 9 ? QString("&%1 %2").arg(i + 1).arg(title)
+                              : QString("%1 %2").arg(i + 1).arg(title);
         QAction* action = menu->addAction(label);
         action->setProperty(windowListProperty, true);
         action->setData(FirstChildId + i);
@@ -144,4 +145,4 @@ void MdiFrame::fillWindowList(QMenu* menu)
     }
 }
 
-} // namespace platform
+}  // namespace platform

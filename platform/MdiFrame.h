@@ -52,7 +52,8 @@ public:
     void postCommand(int id, intptr_t param = 0, bool fromAccelerator = false);
 
     // Live children (those not closing), in creation or stacking order.
-    QList<ChildSubWindow*> childWindows(QMdiArea::WindowOrder order = QMdiArea::CreationOrder) const;
+    QList<ChildSubWindow*> childWindows(
+        QMdiArea::WindowOrder order = QMdiArea::CreationOrder) const;
     // The current child (kept while a modeless dialog has the focus), or null.
     ChildSubWindow* activeChild() const;
     // The child on top of the stacking order, or null.
@@ -74,4 +75,4 @@ private:
     QMdiArea* client;
 };
 
-} // namespace platform
+}  // namespace platform

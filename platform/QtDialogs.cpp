@@ -39,10 +39,13 @@ struct AnswerRow {
     int answer;
 };
 
-const AnswerRow answerRows[] = {
-    {QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}, {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+const AnswerRow answerRows[] = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL},
+    {QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
 
-QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString fromBytes(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 // "*.*" means any file, also one without a dot.
 QString qtFilter(const FileFilter& filter)
@@ -74,11 +77,11 @@ QString wrappable(const QString& text)
 
 bool confirm(QWidget* owner, const QString& caption, const QString& text)
 {
-    return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+        QMessageBox::Yes;
 }
 
-} // namespace
-
+}  // namespace
 
 int QtDialogs::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
@@ -95,7 +98,8 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& caption, u
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    QMessageBox::StandardButton pressed = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    QMessageBox::StandardButton pressed =
+        clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
     for (const AnswerRow& r : answerRows)
         if (r.qt == pressed)
             return r.answer;
@@ -105,7 +109,8 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& caption, u
 bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen)
 {
     bool save = request.kind == FileDialogRequest::Kind::Save;
-    QString directory = request.directory.empty() ? QDir::currentPath() : fromBytes(request.directory);
+    QString directory =
+        request.directory.empty() ? QDir::currentPath() : fromBytes(request.directory);
     QFileDialog dialog(owner, fromBytes(request.title), directory);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -131,19 +136,22 @@ bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen
         QString path = dialog.selectedFiles().first();
         QFileInfo info(path);
         if (request.fileMustExist && !info.exists()) {
-            QMessageBox::warning(&dialog, caption, path + "\nFile not found.\nCheck the file name and try again.");
+            QMessageBox::warning(
+                &dialog, caption, path + "\nFile not found.\nCheck the file name and try again.");
             continue;
         }
         if (request.pathMustExist && !info.absoluteDir().exists()) {
-            QMessageBox::warning(&dialog, caption, path + "\nPath does not exist.\nCheck the path and try again.");
+            QMessageBox::warning(
+                &dialog, caption, path + "\nPath does not exist.\nCheck the path and try again.");
             continue;
         }
         if (!save && request.createPrompt && !info.exists() &&
-            !confirm(&dialog, caption, path + "\nThis file does not exist.\nDo you want to create it?"))
+            !confirm(
+                &dialog, caption, path + "\nThis file does not exist.\nDo you want to create it?"))
             continue;
         chosen = path.toUtf8().toStdString();
         return true;
     }
 }
 
-} // namespace platform
+}  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 class QtDialogs final : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* owner = nullptr) : owner(owner) {}
+    explicit QtDialogs(QWidget* owner = nullptr) : owner(owner) { }
     void setOwner(QWidget* window) { owner = window; }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
@@ -20,4 +20,4 @@ private:
     QWidget* owner;
 };
 
-} // namespace platform
+}  // namespace platform

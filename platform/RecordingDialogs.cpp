@@ -2,11 +2,12 @@
 
 namespace platform {
 
-RecordingDialogs::RecordingDialogs() : previous(SetDialogs(this)) {}
+RecordingDialogs::RecordingDialogs() : previous(SetDialogs(this)) { }
 
 RecordingDialogs::~RecordingDialogs() { SetDialogs(previous); }
 
-int RecordingDialogs::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
+int RecordingDialogs::MessageBox(
+    const std::string& text, const std::string& caption, unsigned flags)
 {
     boxes.push_back({text, caption, flags});
     if (boxAnswers.empty())
@@ -29,4 +30,4 @@ bool RecordingDialogs::FileDialog(const FileDialogRequest& request, std::string&
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -41,4 +41,4 @@ private:
     Dialogs* previous;
 };
 
-} // namespace platform
+}  // namespace platform

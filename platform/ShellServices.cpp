@@ -16,7 +16,7 @@ ShellServices* SetShellServices(ShellServices* services)
 
 ShellServices* GetShellServices() { return installed; }
 
-} // namespace platform
+}  // namespace platform
 
 void AppendOutputText(const char* text)
 {

@@ -21,7 +21,7 @@ struct ShellServices {
 ShellServices* SetShellServices(ShellServices* services);
 ShellServices* GetShellServices();
 
-} // namespace platform
+}  // namespace platform
 
 // The names the cores call. They forward to the installed services.
 void AppendOutputText(const char* text);

@@ -17,7 +17,13 @@ struct FileTypeRow {
     int type;
 };
 const FileTypeRow FileTypes[] = {
-    {"s68", 1}, {"asm", 1}, {"c", 2}, {"h", 3}, {"lsc", 4}, {"adb", 10}, {"ads", 11},
+    {"s68", 1},
+    {"asm", 1},
+    {"c", 2},
+    {"h", 3},
+    {"lsc", 4},
+    {"adb", 10},
+    {"ads", 11},
 };
 
 bool SameIgnoringCase(const char* a, size_t length, const char* b)
@@ -52,7 +58,7 @@ std::string CurrentDirectory()
     return result;
 }
 
-} // namespace
+}  // namespace
 
 bool HasExtension(const char* path, const char* extension)
 {
@@ -118,16 +124,19 @@ void AssembleSourceFile(const char* path)
 
     std::string commandLine;
     if (!BuildAssemblerCommandLine(source.c_str(), commandLine)) {
-        ProgramErrorBoxF("'%s' can't be assembled since its name holds a double quote", source.c_str());
+        ProgramErrorBoxF(
+            "'%s' can't be assembled since its name holds a double quote", source.c_str());
         return;
     }
     if (!IsAssemblySource(source.c_str())) {
         if (HasExtension(source.c_str(), "lst") || HasExtension(source.c_str(), "s19")) {
-            ProgramErrorBoxF("'%s' can't be assembled since the filename conflicts with assembler generated files",
-                             source.c_str());
+            ProgramErrorBoxF("'%s' can't be assembled since the filename conflicts with assembler "
+                             "generated files",
+                source.c_str());
             return;
         }
-        if (ProgramQuestionBoxF("'%s' has wrong extension, assemble anyway?", source.c_str()) != platform::IDYES)
+        if (ProgramQuestionBoxF("'%s' has wrong extension, assemble anyway?", source.c_str()) !=
+            platform::IDYES)
             return;
     }
 

@@ -45,4 +45,3 @@ constexpr int IDM_RIGHT = 40033;
 
 // The MDI client numbers the window list from here.
 constexpr int IDM_FIRSTCHILD = 1000;
-

@@ -35,7 +35,7 @@ int RunSourceDialog(SourceFileDialog& record)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 FileDialogState& GetFileDialogState()
 {
@@ -81,7 +81,8 @@ int BrowseLoadFile()
     return 1;
 }
 
-void PrepareSourceFileDialog(SourceFileDialog& record, const char* initialPath, const FileFilterList& filter)
+void PrepareSourceFileDialog(
+    SourceFileDialog& record, const char* initialPath, const FileFilterList& filter)
 {
     record.request = {};
     record.request.filters = filter;
@@ -92,7 +93,8 @@ void PrepareSourceFileDialog(SourceFileDialog& record, const char* initialPath, 
     record.fileName = record.request.initialName;
 }
 
-int BrowseSourceFileOpen(SourceFileDialog& record, const char* initialPath, const FileFilterList& filter)
+int BrowseSourceFileOpen(
+    SourceFileDialog& record, const char* initialPath, const FileFilterList& filter)
 {
     PrepareSourceFileDialog(record, initialPath, filter);
     record.request.kind = platform::FileDialogRequest::Kind::Open;
@@ -101,7 +103,7 @@ int BrowseSourceFileOpen(SourceFileDialog& record, const char* initialPath, cons
 }
 
 int BrowseSourceFileSave(SourceFileDialog& record, const char* initialPath, int askBeforeOverwrite,
-                         const FileFilterList& filter)
+    const FileFilterList& filter)
 {
     PrepareSourceFileDialog(record, initialPath, filter);
     record.request.kind = platform::FileDialogRequest::Kind::Save;

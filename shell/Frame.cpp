@@ -25,12 +25,12 @@ namespace {
 
 // The items the frame greys on every menu update; the active child enables its own.
 const int documentCommands[] = {IDM_SAVE, IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_CUT, IDM_COPY,
-                                IDM_PASTE, IDM_DELETE, IDM_SELECTALL, IDM_FINDREPLACE};
+    IDM_PASTE, IDM_DELETE, IDM_SELECTALL, IDM_FINDREPLACE};
 
 constexpr int maxCaptionName = 120;
 
 struct FrameMenuState final : platform::MenuState {
-    explicit FrameMenuState(Frame& frame) : frame(frame) {}
+    explicit FrameMenuState(Frame& frame) : frame(frame) { }
     void Enable(int id, bool enabled) override
     {
         if (QAction* a = frame.action(id))
@@ -39,7 +39,7 @@ struct FrameMenuState final : platform::MenuState {
     Frame& frame;
 };
 
-} // namespace
+}  // namespace
 
 const Frame::CommandRow Frame::commandTable[] = {
     {IDM_NEW, IDM_NEW, &Frame::runNew},
@@ -178,7 +178,8 @@ void Frame::UpdateFrameTitle()
 {
     QString name;
     platform::ChildSubWindow* top = topChild();
-    const char* path = top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
+    const char* path =
+        top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
     if (path) {
         name = QString::fromUtf8(GetFileNamePart(path)).left(maxCaptionName);
         platform::MdiChild* editor = top->child();
@@ -276,7 +277,8 @@ void Frame::runAssemble(int, intptr_t)
     if (!hooks.AssembleSourceFile)
         return;
     platform::ChildSubWindow* top = topChild();
-    const char* path = top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
+    const char* path =
+        top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
     hooks.AssembleSourceFile(path);
 }
 
@@ -291,7 +293,8 @@ void Frame::runTile(int, intptr_t)
         if (!window->isMinimized())
             windows.push_front(window);
     QSize area = mdiClient()->viewport()->size();
-    std::vector<WindowRect> cells = TileHorizontally(int(windows.size()), area.width(), area.height());
+    std::vector<WindowRect> cells =
+        TileHorizontally(int(windows.size()), area.width(), area.height());
     for (size_t i = 0; i < cells.size(); ++i) {
         platform::ChildSubWindow* window = windows[qsizetype(i)];
         if (window->isMaximized())
@@ -303,7 +306,7 @@ void Frame::runTile(int, intptr_t)
 void Frame::runCloseAll(int, intptr_t) { closeAllChildren(); }
 
 // There is no help viewer on this platform: the help command does nothing.
-void Frame::runHelp(int, intptr_t) {}
+void Frame::runHelp(int, intptr_t) { }
 
 void Frame::runAbout(int, intptr_t)
 {
@@ -331,7 +334,8 @@ void Frame::runReloadFile(int, intptr_t)
 {
     if (platform::ChildSubWindow* top = topChild())
         if (platform::MdiChild* c = top->child())
-            c->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(GetFileDialogState().LoadFilePath.c_str()), false);
+            c->command(IDM_LOADFILE,
+                reinterpret_cast<intptr_t>(GetFileDialogState().LoadFilePath.c_str()), false);
 }
 
 void Frame::closeEvent(QCloseEvent* event)

@@ -18,7 +18,8 @@ void FrameServices::AppendOutputText(const char* text)
     if (!text)
         return;
     // Windows belong to the user-interface thread; text from elsewhere waits for it.
-    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
         platform::PostCall(QCoreApplication::instance(), [copy = std::string(text)] {
             if (OutputWindow)
                 OutputWindow->Append(copy.c_str());

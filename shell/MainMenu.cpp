@@ -20,54 +20,54 @@ const MenuSpec terminalMenu = {
     },
 };
 
-} // namespace
+}  // namespace
 
 const std::vector<MenuSpec>& MainMenuTable()
 {
     static const std::vector<MenuSpec> table = {
         {"&File",
-         {
-             {"&New", IDM_NEW},
-             {"&Open", IDM_OPEN},
-             {"&Close", IDM_CLOSE},
-             {nullptr, 0},
-             {"&Save", IDM_SAVE},
-             {"Save &As", IDM_SAVEAS},
-             {"Save A&ll", IDM_SAVEALL},
-             {nullptr, 0},
-             {"&Print", IDM_PRINT},
-             {nullptr, 0},
-             {"&Exit", IDM_EXIT},
-         }},
+            {
+                {"&New", IDM_NEW},
+                {"&Open", IDM_OPEN},
+                {"&Close", IDM_CLOSE},
+                {nullptr, 0},
+                {"&Save", IDM_SAVE},
+                {"Save &As", IDM_SAVEAS},
+                {"Save A&ll", IDM_SAVEALL},
+                {nullptr, 0},
+                {"&Print", IDM_PRINT},
+                {nullptr, 0},
+                {"&Exit", IDM_EXIT},
+            }},
         {"&Edit",
-         {
-             {"Cu&t", IDM_CUT},
-             {"&Copy", IDM_COPY},
-             {"&Paste", IDM_PASTE},
-             {"&Delete", IDM_DELETE},
-             {nullptr, 0},
-             {"Select &All", IDM_SELECTALL},
-             {nullptr, 0},
-             {"&Find/Replace", IDM_FINDREPLACE},
-         }},
+            {
+                {"Cu&t", IDM_CUT},
+                {"&Copy", IDM_COPY},
+                {"&Paste", IDM_PASTE},
+                {"&Delete", IDM_DELETE},
+                {nullptr, 0},
+                {"Select &All", IDM_SELECTALL},
+                {nullptr, 0},
+                {"&Find/Replace", IDM_FINDREPLACE},
+            }},
         {"&Debug",
-         {
-             {"&Terminal", 0, &terminalMenu},
-             {"&Simulator", IDM_SIMULATOR},
-             {"&Assemble", IDM_ASSEMBLE},
-         }},
+            {
+                {"&Terminal", 0, &terminalMenu},
+                {"&Simulator", IDM_SIMULATOR},
+                {"&Assemble", IDM_ASSEMBLE},
+            }},
         {"&Windows",
-         {
-             {"&Cascade", IDM_CASCADE},
-             {"&Tile", IDM_TILE},
-             {"Close &All", IDM_CLOSEALL},
-         }},
+            {
+                {"&Cascade", IDM_CASCADE},
+                {"&Tile", IDM_TILE},
+                {"Close &All", IDM_CLOSEALL},
+            }},
         {"&Help",
-         {
-             {"&Help on TARNIK 6", IDM_HELP},
-             {nullptr, 0},
-             {"&About", IDM_ABOUT},
-         }},
+            {
+                {"&Help on TARNIK 6", IDM_HELP},
+                {nullptr, 0},
+                {"&About", IDM_ABOUT},
+            }},
     };
     return table;
 }

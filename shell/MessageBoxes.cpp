@@ -53,12 +53,19 @@ int ProgramQuestionBoxF(const char* format, const char* argument)
 
 void ProgramErrorBox(const char* text) { ProgramMessageBoxF(nullptr, text, ErrorBoxKind); }
 
-int ProgramWarningBox(const char* text) { return ProgramMessageBoxF(nullptr, text, WarningBoxKind); }
+int ProgramWarningBox(const char* text)
+{
+    return ProgramMessageBoxF(nullptr, text, WarningBoxKind);
+}
 
-int ProgramQuestionBox(const char* text) { return ProgramMessageBoxF(nullptr, text, QuestionBoxKind); }
+int ProgramQuestionBox(const char* text)
+{
+    return ProgramMessageBoxF(nullptr, text, QuestionBoxKind);
+}
 
 void ShowFatalErrorBox(const char* text)
 {
-    std::string message = "FATAL ERROR: " + std::string(text ? text : "") + ", Closing " + ProgramTitle;
+    std::string message =
+        "FATAL ERROR: " + std::string(text ? text : "") + ", Closing " + ProgramTitle;
     platform::GetDialogs().MessageBox(message, ProgramTitle, ErrorBoxKind);
 }

@@ -23,7 +23,7 @@ void UpdateScrollRange(OutputWindowData& data)
     data.topLine = std::clamp(data.topLine, 0, data.maximumScroll);
 }
 
-} // namespace
+}  // namespace
 
 bool AppendText(OutputWindowData& data, const char* text)
 {
@@ -112,7 +112,8 @@ int ScrollDelta(const OutputWindowData& data, int code, int thumb)
 
 int ScrollOutput(OutputWindowData& data, int delta)
 {
-    delta = std::clamp(delta, -data.topLine, std::max(-data.topLine, data.maximumScroll - data.topLine));
+    delta = std::clamp(
+        delta, -data.topLine, std::max(-data.topLine, data.maximumScroll - data.topLine));
     data.topLine += delta;
     return delta;
 }

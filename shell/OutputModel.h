@@ -9,8 +9,8 @@
 
 struct OutputLine {
     std::string text;  // as shown
-    std::string raw;   // the bytes it was made from, also those not shown
-    int number = 0;    // 0-based, consecutive
+    std::string raw;  // the bytes it was made from, also those not shown
+    int number = 0;  // 0-based, consecutive
 };
 
 // Scroll codes of a vertical scroll bar.
@@ -29,21 +29,21 @@ enum OutputScrollCode {
 constexpr int OutputLineLimit = 255;
 
 struct OutputWindowData {
-    int lastLine = -1;            // number of the last stored line; -1 while none
-    int currentColumn = 0;        // characters in the line being built
-    int visibleColumns = 0;       // the wrap width; 0 while the window has no width
+    int lastLine = -1;  // number of the last stored line; -1 while none
+    int currentColumn = 0;  // characters in the line being built
+    int visibleColumns = 0;  // the wrap width; 0 while the window has no width
     bool scrollToEndPending = false;
     int topLine = 0;
-    int maximumScroll = 0;        // the scroll range is 0 to this
+    int maximumScroll = 0;  // the scroll range is 0 to this
     int clientWidth = 0;
     int clientHeight = 0;
     int visibleLines = 0;
-    int lineHeight = 1;           // pixels of a row, from the fixed font
-    int charWidth = 1;            // pixels of a column
+    int lineHeight = 1;  // pixels of a row, from the fixed font
+    int charWidth = 1;  // pixels of a column
     std::vector<OutputLine> lines;
-    std::string currentLine;      // the line being built, shown but not stored
+    std::string currentLine;  // the line being built, shown but not stored
     std::string currentRaw;
-    bool lineCut = false;         // the last line was stored at the cap just now
+    bool lineCut = false;  // the last line was stored at the cap just now
 };
 
 // Appends text; true when the view jumped to keep the last line in sight.

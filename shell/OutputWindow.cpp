@@ -21,13 +21,16 @@ struct ActionRow {
 };
 
 const ActionRow scrollActions[] = {
-    {QAbstractSlider::SliderSingleStepSub, SB_LINEUP},   {QAbstractSlider::SliderSingleStepAdd, SB_LINEDOWN},
-    {QAbstractSlider::SliderPageStepSub, SB_PAGEUP},     {QAbstractSlider::SliderPageStepAdd, SB_PAGEDOWN},
-    {QAbstractSlider::SliderMove, SB_THUMBTRACK},        {QAbstractSlider::SliderToMinimum, SB_TOP},
+    {QAbstractSlider::SliderSingleStepSub, SB_LINEUP},
+    {QAbstractSlider::SliderSingleStepAdd, SB_LINEDOWN},
+    {QAbstractSlider::SliderPageStepSub, SB_PAGEUP},
+    {QAbstractSlider::SliderPageStepAdd, SB_PAGEDOWN},
+    {QAbstractSlider::SliderMove, SB_THUMBTRACK},
+    {QAbstractSlider::SliderToMinimum, SB_TOP},
     {QAbstractSlider::SliderToMaximum, SB_BOTTOM},
 };
 
-} // namespace
+}  // namespace
 
 OutputView::OutputView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -107,10 +110,11 @@ void OutputView::paintEvent(QPaintEvent*)
     int rows = viewport()->height() / std::max(1, data.lineHeight) + 1;
     int last = std::min(data.lastLine, data.topLine + rows);
     for (int n = data.topLine; n <= last; ++n)
-        painter.drawText(0, (n - data.topLine) * data.lineHeight + ascent, QString::fromLatin1(data.lines[size_t(n)].text));
+        painter.drawText(0, (n - data.topLine) * data.lineHeight + ascent,
+            QString::fromLatin1(data.lines[size_t(n)].text));
     if (!data.currentLine.empty())
         painter.drawText(0, (data.lastLine + 1 - data.topLine) * data.lineHeight + ascent,
-                         QString::fromLatin1(data.currentLine));
+            QString::fromLatin1(data.currentLine));
 }
 
 void OutputView::resizeEvent(QResizeEvent* event)

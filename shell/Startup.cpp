@@ -2,9 +2,9 @@
 
 #include "platform/Accelerators.h"
 #include "platform/QtDialogs.h"
+#include "shell/Commands.h"
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
-#include "shell/Commands.h"
 #include "shell/FrameServices.h"
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
@@ -103,12 +103,16 @@ int WinMain(QApplication& app)
     frame.UpdateMenuState(nullptr);
 
     // A logout asks every child too, and is refused while one stays open.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
-        frame.sendCommand(IDM_CLOSEALL);
-        if (!frame.childWindows().isEmpty())
-            manager.cancel();
-    }, Qt::DirectConnection);
-    QObject::connect(&frame, &Frame::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &frame,
+        [&frame](QSessionManager& manager) {
+            frame.sendCommand(IDM_CLOSEALL);
+            if (!frame.childWindows().isEmpty())
+                manager.cancel();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &frame, &Frame::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     int code = app.exec();
 
     app.removeEventFilter(&accelerators);

@@ -13,7 +13,7 @@ class Frame;
 
 struct StartupState {
     QBrush EditorBackgroundBrush;
-    QFont FixedFont;   // 10-point fixed pitch: terminal, device dialogs
+    QFont FixedFont;  // 10-point fixed pitch: terminal, device dialogs
     QFont OutputFont;  // the Output window's, made to FixedFont's line height
     int lineHeight = 13;
     int charWidth = 8;

@@ -26,7 +26,10 @@ void StatusBar::setPartText(int part, const QString& text)
         parts[part]->setText(text);
 }
 
-QString StatusBar::partText(int part) const { return part >= 0 && part < 2 ? parts[part]->text() : QString(); }
+QString StatusBar::partText(int part) const
+{
+    return part >= 0 && part < 2 ? parts[part]->text() : QString();
+}
 
 void SetStatusPartText(int part, const char* text)
 {

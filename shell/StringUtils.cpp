@@ -14,7 +14,7 @@ bool IsIdentifierChar(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-} // namespace
+}  // namespace
 
 int HexDigitValue(char c)
 {
@@ -70,7 +70,8 @@ void CopyCollapsed(char* destination, char* source)
 void Canonicalize(char* path)
 {
     size_t root = 0;
-    if (((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':')
+    if (((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+        path[1] == ':')
         root = 2;
     bool rooted = root > 0;
     if (path[root] == '/') {
@@ -100,7 +101,8 @@ void Canonicalize(char* path)
             while (prevStart > root && path[prevStart - 1] != '/')
                 --prevStart;
             bool havePrev = out > root;
-            bool prevIsDotDot = prevEnd - prevStart == 2 && path[prevStart] == '.' && path[prevStart + 1] == '.';
+            bool prevIsDotDot =
+                prevEnd - prevStart == 2 && path[prevStart] == '.' && path[prevStart + 1] == '.';
             if (havePrev && !prevIsDotDot) {
                 out = prevStart;
             } else if (!rooted) {
@@ -123,7 +125,7 @@ void Canonicalize(char* path)
     path[out] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 const char* SkipBlanks(const char* text)
 {

@@ -38,7 +38,10 @@ void NormalizePath(char* destination, char* source);
 int ShortenPathForDisplay(const char* source, char* destination, int limit);
 
 // Writable forms for callers that scan their own buffers.
-inline char* SkipBlanks(char* text) { return const_cast<char*>(SkipBlanks(static_cast<const char*>(text))); }
+inline char* SkipBlanks(char* text)
+{
+    return const_cast<char*>(SkipBlanks(static_cast<const char*>(text)));
+}
 inline char* FindLastPathSeparator(char* path)
 {
     return const_cast<char*>(FindLastPathSeparator(static_cast<const char*>(path)));

@@ -12,7 +12,10 @@ struct WindowPosition {
 
 // The top-left corner that centres a w x h window in a W x H area; each half is
 // truncated on its own, and a window larger than the area gets negative values.
-constexpr WindowPosition CenterInArea(int W, int H, int w, int h) { return {W / 2 - w / 2, H / 2 - h / 2}; }
+constexpr WindowPosition CenterInArea(int W, int H, int w, int h)
+{
+    return {W / 2 - w / 2, H / 2 - h / 2};
+}
 
 struct WindowRect {
     int x, y, width, height;

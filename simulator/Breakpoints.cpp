@@ -19,10 +19,7 @@ Breakpoint* FindBreakpoint(uint32_t address)
     return nullptr;
 }
 
-void ClearAllBreakpoints()
-{
-    Breakpoints = BreakpointTable{};
-}
+void ClearAllBreakpoints() { Breakpoints = BreakpointTable {}; }
 
 void ClearAllBreakpointsAndBreakFlags()
 {
@@ -31,10 +28,7 @@ void ClearAllBreakpointsAndBreakFlags()
     SimulatorState.breakOnIrq = false;
 }
 
-bool HasBreakpoint(uint32_t address)
-{
-    return FindBreakpoint(address) != nullptr;
-}
+bool HasBreakpoint(uint32_t address) { return FindBreakpoint(address) != nullptr; }
 
 void SetBreakpoint(uint32_t address, bool oneShot)
 {
@@ -52,7 +46,7 @@ void SetBreakpoint(uint32_t address, bool oneShot)
 void RemoveBreakpoint(uint32_t address)
 {
     if (Breakpoint* entry = FindBreakpoint(address))
-        *entry = Breakpoint{};
+        *entry = Breakpoint {};
 }
 
 void EnableBreakpoint(uint32_t address)
@@ -75,7 +69,7 @@ std::vector<std::string> BreakpointListRows()
             continue;
         char row[32];
         std::snprintf(row, sizeof row, "%4.4X%s", static_cast<unsigned>(entry.address),
-                      entry.state == BreakpointDisabled ? " (Disabled)" : "");
+            entry.state == BreakpointDisabled ? " (Disabled)" : "");
         rows.emplace_back(row);
     }
     return rows;

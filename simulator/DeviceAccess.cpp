@@ -5,7 +5,7 @@ namespace {
 
 DeviceAccess* installedAccess = nullptr;
 
-} // namespace
+}  // namespace
 
 DeviceAccess* SetDeviceAccess(DeviceAccess* access)
 {
@@ -16,4 +16,4 @@ DeviceAccess* SetDeviceAccess(DeviceAccess* access)
 
 DeviceAccess* GetDeviceAccess() { return installedAccess; }
 
-} // namespace simulator
+}  // namespace simulator

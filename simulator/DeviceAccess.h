@@ -38,4 +38,4 @@ struct DeviceAccess {
 DeviceAccess* SetDeviceAccess(DeviceAccess* access);
 DeviceAccess* GetDeviceAccess();
 
-} // namespace simulator
+}  // namespace simulator

@@ -16,7 +16,7 @@ constexpr int LastLibraryKind = 14;
 
 struct DeviceKindEntry {
     int registerCount = 0;
-    char direction[16] = {};    // "O", "I" or "IO"
+    char direction[16] = {};  // "O", "I" or "IO"
     char description[64] = {};
 };
 

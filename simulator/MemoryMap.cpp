@@ -24,12 +24,27 @@ bool HasBufferForRange(const MemoryBank& bank)
 }
 
 bool RamBankUsable(const MemoryBank& bank) { return bank.last != 0 && HasBufferForRange(bank); }
-bool RomBankUsable(const MemoryBank& bank) { return bank.first != bank.last && HasBufferForRange(bank); }
-bool InRange(const MemoryBank& bank, uint32_t address) { return bank.first <= address && address <= bank.last; }
+bool RomBankUsable(const MemoryBank& bank)
+{
+    return bank.first != bank.last && HasBufferForRange(bank);
+}
+bool InRange(const MemoryBank& bank, uint32_t address)
+{
+    return bank.first <= address && address <= bank.last;
+}
 
-bool RamHolds(const MemoryBank& bank, uint32_t address) { return RamBankUsable(bank) && InRange(bank, address); }
-bool RomHolds(const MemoryBank& bank, uint32_t address) { return RomBankUsable(bank) && InRange(bank, address); }
-bool IoHolds(const MemoryBank& bank, uint32_t address) { return bank.first != bank.last && InRange(bank, address); }
+bool RamHolds(const MemoryBank& bank, uint32_t address)
+{
+    return RamBankUsable(bank) && InRange(bank, address);
+}
+bool RomHolds(const MemoryBank& bank, uint32_t address)
+{
+    return RomBankUsable(bank) && InRange(bank, address);
+}
+bool IoHolds(const MemoryBank& bank, uint32_t address)
+{
+    return bank.first != bank.last && InRange(bank, address);
+}
 
 // The RAM or ROM bank that serves an address, in the search order RAM i, ROM i
 // for i = 0..3; a write passes over ROM while ROM writes are off.
@@ -54,7 +69,10 @@ bool IoBankHolds(const TargetMemoryMap& map, uint32_t address)
 }
 
 // The bank of slot s of the page lookup: 0-3 RAM, 4-7 ROM.
-MemoryBank& LookupBank(TargetMemoryMap& map, int slot) { return slot < 4 ? map.ram[slot] : map.rom[slot - 4]; }
+MemoryBank& LookupBank(TargetMemoryMap& map, int slot)
+{
+    return slot < 4 ? map.ram[slot] : map.rom[slot - 4];
+}
 
 // A page goes straight to a bank when the first bank of the search order that
 // touches the page covers all of it: then that bank wins for every byte.
@@ -65,14 +83,17 @@ void MarkPages(TargetMemoryMap& map, bool forWrite)
         for (int kind = 0; kind < 2; ++kind) {
             const int slot = kind == 0 ? i : 4 + i;
             const MemoryBank& bank = LookupBank(map, slot);
-            const bool usable = kind == 0 ? RamBankUsable(bank) : RomBankUsable(bank) && (!forWrite || map.romWriteEnabled);
+            const bool usable = kind == 0
+                ? RamBankUsable(bank)
+                : RomBankUsable(bank) && (!forWrite || map.romWriteEnabled);
             if (!usable || bank.first > bank.last)
                 continue;
             for (uint32_t page = bank.first >> PageShift;; ++page) {
                 uint8_t& entry = map.pages[page];
                 if (((entry >> shift) & 15) == 0) {
                     const uint64_t start = uint64_t(page) << PageShift;
-                    const bool covers = bank.first <= start && uint64_t(bank.last) >= start + PageSize - 1;
+                    const bool covers =
+                        bank.first <= start && uint64_t(bank.last) >= start + PageSize - 1;
                     entry = uint8_t(entry | ((covers ? slot + 1 : MixedPage) << shift));
                 }
                 if (page == bank.last >> PageShift)
@@ -183,8 +204,14 @@ inline int DirectSlot(const TargetMemoryMap& map, uint32_t address, int shift)
     return slot < 8 ? int(slot) : -1;
 }
 
-inline int ReadSlot(const TargetMemoryMap& map, uint32_t address) { return DirectSlot(map, address, 4); }
-inline int WriteSlot(const TargetMemoryMap& map, uint32_t address) { return DirectSlot(map, address, 0); }
+inline int ReadSlot(const TargetMemoryMap& map, uint32_t address)
+{
+    return DirectSlot(map, address, 4);
+}
+inline int WriteSlot(const TargetMemoryMap& map, uint32_t address)
+{
+    return DirectSlot(map, address, 0);
+}
 
 inline uint8_t* HostByte(TargetMemoryMap& map, int slot, uint32_t address)
 {
@@ -202,7 +229,7 @@ inline uint8_t* DirectSpan(TargetMemoryMap& map, uint32_t address, uint32_t coun
     return slot >= 0 ? HostByte(map, slot, address) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void SetDefaultMemoryMap()
 {
@@ -313,8 +340,14 @@ int WriteTargetByte(uint32_t address, uint8_t value)
     return WriteTargetByteSlow(map, address, value);
 }
 
-const uint8_t* DirectReadSpan(uint32_t address, uint32_t count) { return DirectSpan(TargetMemory, address, count, 4); }
-uint8_t* DirectWriteSpan(uint32_t address, uint32_t count) { return DirectSpan(TargetMemory, address, count, 0); }
+const uint8_t* DirectReadSpan(uint32_t address, uint32_t count)
+{
+    return DirectSpan(TargetMemory, address, count, 4);
+}
+uint8_t* DirectWriteSpan(uint32_t address, uint32_t count)
+{
+    return DirectSpan(TargetMemory, address, count, 0);
+}
 
 int FindDeviceAtAddress(uint32_t address, uint32_t* reg)
 {
@@ -354,7 +387,7 @@ simulator::DeviceAccess* LiveDevice(uint32_t address, int* handle, uint32_t* reg
     return devices;
 }
 
-} // namespace
+}  // namespace
 
 int ReadDeviceRegister(uint32_t address, uint8_t* out)
 {

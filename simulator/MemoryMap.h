@@ -11,8 +11,8 @@ constexpr int BanksPerKind = 4;
 
 struct MemoryBank {
     uint32_t first = 0;
-    uint32_t last = 0;                 // inclusive
-    std::unique_ptr<uint8_t[]> buffer; // RAM and ROM only
+    uint32_t last = 0;  // inclusive
+    std::unique_ptr<uint8_t[]> buffer;  // RAM and ROM only
     // The range the buffer was allocated for: a bank whose addresses changed
     // since is unmapped until the next InitTargetMemory.
     uint32_t bufferFirst = 0;
@@ -28,8 +28,8 @@ struct BankRanges {
 struct TargetMemoryMap {
     MemoryBank ram[BanksPerKind];
     MemoryBank rom[BanksPerKind];
-    MemoryBank io[BanksPerKind];   // first and last only
-    bool isSetUp = false;          // false until the first InitTargetMemory
+    MemoryBank io[BanksPerKind];  // first and last only
+    bool isSetUp = false;  // false until the first InitTargetMemory
     bool romWriteEnabled = false;  // the ROM write option
     bool debugTargetIsSimulator = true;
     // Lookup from 4 KB page to the bank that serves the whole page, rebuilt

@@ -150,10 +150,10 @@ const BreakCommandEntry BreakCommands[] = {
     {IDM_SIM_ENABLEIRQBREAK, [](uint32_t) { SimulatorState.breakOnIrq = true; }},
     {IDM_SIM_DISABLEIRQBREAK, [](uint32_t) { SimulatorState.breakOnIrq = false; }},
     {IDM_SIM_GOTOHERE,
-     [](uint32_t a) {
-         SetBreakpoint(a, true);
-         StartRun(RunModeRunFast);
-     }},
+        [](uint32_t a) {
+            SetBreakpoint(a, true);
+            StartRun(RunModeRunFast);
+        }},
 };
 
 struct RunControlHooksImpl : simulator::SimulatorHooks {
@@ -182,7 +182,7 @@ struct RunControlHooksImpl : simulator::SimulatorHooks {
 };
 RunControlHooksImpl runControlHooks;
 
-} // namespace
+}  // namespace
 
 int RunControlCommand(int id)
 {
@@ -218,7 +218,7 @@ void RunTimerProc()
     while (IsRunning()) {
         if (Breakpoint* entry = FindBreakpoint(CpuGetPc())) {
             if (entry->state == BreakpointOneShot) {
-                *entry = Breakpoint{};
+                *entry = Breakpoint {};
                 Halt();
                 return;
             }
@@ -266,7 +266,8 @@ void SimulateOneStep(bool show)
     if (level != 0) {
         if (!s.exceptionHandling) {
             Halt();
-            View().MessageBox("IRQ-pending but exception handling is disabled", "Message", simulator::BoxNoIcon);
+            View().MessageBox(
+                "IRQ-pending but exception handling is disabled", "Message", simulator::BoxNoIcon);
             return;
         }
         const int halts = s.haltCount;
@@ -333,19 +334,10 @@ void ResetSimulatorState(bool clearBreakpoints)
     View().UpdateToolbarButtons();
 }
 
-void SoftResetSimulator()
-{
-    ResetSimulatorState(false);
-}
+void SoftResetSimulator() { ResetSimulatorState(false); }
 
-void SetDeviceIrqQuery(int (*query)())
-{
-    deviceIrqQuery = query;
-}
+void SetDeviceIrqQuery(int (*query)()) { deviceIrqQuery = query; }
 
 namespace simulator {
-SimulatorHooks& RunControlHooks()
-{
-    return runControlHooks;
-}
-} // namespace simulator
+SimulatorHooks& RunControlHooks() { return runControlHooks; }
+}  // namespace simulator

@@ -38,4 +38,4 @@ namespace simulator {
 // halts, boxes, the service lamps, the exception handling option and break
 // on IO. Install with SetSimulatorHooks(&RunControlHooks()).
 SimulatorHooks& RunControlHooks();
-} // namespace simulator
+}  // namespace simulator

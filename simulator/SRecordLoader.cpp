@@ -50,8 +50,12 @@ struct RecordKind {
     bool termination;
 };
 constexpr RecordKind RecordKinds[] = {
-    {'1', 4, false}, {'2', 6, false}, {'3', 8, false},
-    {'7', 8, true},  {'8', 6, true},  {'9', 4, true},
+    {'1', 4, false},
+    {'2', 6, false},
+    {'3', 8, false},
+    {'7', 8, true},
+    {'8', 6, true},
+    {'9', 4, true},
 };
 
 const RecordKind* FindRecordKind(char type)
@@ -93,7 +97,7 @@ bool StoreRecordData(const std::string& line, size_t at, uint32_t address)
         if (failed) {
             char text[64];
             std::snprintf(text, sizeof text, "VM: Can't write to simulator memory at 0x%08lX\n",
-                          static_cast<unsigned long>(address));
+                static_cast<unsigned long>(address));
             AppendOutputText(text);
             return false;
         }
@@ -148,7 +152,7 @@ bool IsLater(const timespec& a, const timespec& b)
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-} // namespace
+}  // namespace
 
 int LoadSRecordFile(const char* path)
 {
@@ -191,8 +195,9 @@ int LoadSRecordFile(const char* path)
 void LoadSRecordFileWithMessage(const char* path)
 {
     if (LoadSRecordFile(path) != LoadedOk) {
-        simulator::View().MessageBox("There were Load-errors, check simulator settings and/or loadfile", "Message",
-                                     simulator::BoxNoIcon);
+        simulator::View().MessageBox(
+            "There were Load-errors, check simulator settings and/or loadfile", "Message",
+            simulator::BoxNoIcon);
         SRecordLoad.LoadEntryAddress = 0;
     }
 }

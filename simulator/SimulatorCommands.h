@@ -30,7 +30,7 @@ constexpr int IDM_SIM_LOADFILE = 809;
 constexpr int IDM_SIM_RELOAD = 810;
 constexpr int IDM_SIM_SETUP = 811;
 
-constexpr int RunTimerId = 0;       // Run: one instruction per tick
+constexpr int RunTimerId = 0;  // Run: one instruction per tick
 constexpr int RunFastTimerId = 10;  // Run Fast: up to RunFastStepsPerTick
 constexpr int RunTimerPeriodMs = 100;
 constexpr int RunFastStepsPerTick = 400;

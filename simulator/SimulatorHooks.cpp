@@ -8,7 +8,7 @@ SimulatorHooks* installedHooks = nullptr;
 
 SimulatorHooks& Hooks() { return installedHooks ? *installedHooks : defaultHooks; }
 
-} // namespace
+}  // namespace
 
 SimulatorHooks* SetSimulatorHooks(SimulatorHooks* hooks)
 {
@@ -19,10 +19,13 @@ SimulatorHooks* SetSimulatorHooks(SimulatorHooks* hooks)
 
 SimulatorHooks* GetSimulatorHooks() { return installedHooks; }
 
-} // namespace simulator
+}  // namespace simulator
 
 void HaltSimulator() { simulator::Hooks().HaltSimulator(); }
-void HaltSimulatorWithMessage(const char* text) { simulator::Hooks().HaltSimulatorWithMessage(text); }
+void HaltSimulatorWithMessage(const char* text)
+{
+    simulator::Hooks().HaltSimulatorWithMessage(text);
+}
 void EndInterruptService(int level) { simulator::Hooks().EndInterruptService(level); }
 bool IsExceptionHandlingEnabled() { return simulator::Hooks().IsExceptionHandlingEnabled(); }
 bool BreakOnIoAccess() { return simulator::Hooks().BreakOnIoAccess(); }

@@ -9,9 +9,13 @@ namespace simulator {
 struct SimulatorHooks {
     virtual ~SimulatorHooks() = default;
     // Stops any run at once (the window's Halt command), nested in the caller.
-    virtual void HaltSimulator() {}
+    virtual void HaltSimulator() { }
     // HaltSimulator, then a box with the text captioned "Kaltu Visual Simulator".
-    virtual void HaltSimulatorWithMessage(const char* text) { (void)text; HaltSimulator(); }
+    virtual void HaltSimulatorWithMessage(const char* text)
+    {
+        (void)text;
+        HaltSimulator();
+    }
     // The shell's warning box (used for the unsupported-instruction report).
     virtual void ProgramWarningBox(const char* text) { (void)text; }
     // RTE at interrupt mask level: switches that service lamp off.
@@ -30,7 +34,7 @@ struct SimulatorHooks {
 SimulatorHooks* SetSimulatorHooks(SimulatorHooks* hooks);
 SimulatorHooks* GetSimulatorHooks();
 
-} // namespace simulator
+}  // namespace simulator
 
 // The names the core calls; they forward to the installed hooks.
 void HaltSimulator();

@@ -8,16 +8,11 @@ bool IsLampOn(int lamp)
 {
     const SimulatorWindowState& s = SimulatorState;
     switch (lamp) {
-    case LampBreakOnIo:
-        return s.breakOnIo;
-    case LampBreakOnIrq:
-        return s.breakOnIrq;
-    case LampRunning:
-        return s.runMode != RunModeHalted;
-    case LampExceptionHandling:
-        return s.exceptionHandling;
-    case LampRomWrite:
-        return IsRomWriteEnabled();
+    case LampBreakOnIo: return s.breakOnIo;
+    case LampBreakOnIrq: return s.breakOnIrq;
+    case LampRunning: return s.runMode != RunModeHalted;
+    case LampExceptionHandling: return s.exceptionHandling;
+    case LampRomWrite: return IsRomWriteEnabled();
     default:
         return lamp >= LampService1 && lamp < LampCount && s.serviceLamp[lamp - LampService1 + 1];
     }

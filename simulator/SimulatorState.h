@@ -13,15 +13,15 @@ constexpr int IrqLevels = 7;
 
 struct SimulatorWindowState {
     int runMode = RunModeHalted;
-    int runTimer = 0;                        // identifier of the last run's timer
-    bool exceptionHandling = true;           // off: exceptions and interrupts halt
+    int runTimer = 0;  // identifier of the last run's timer
+    bool exceptionHandling = true;  // off: exceptions and interrupts halt
     bool breakOnIo = false;
     bool breakOnIrq = false;
-    bool irqRequest[IrqLevels + 1] = {};     // IRQ button latches, index 1..7
-    bool serviceLamp[IrqLevels + 1] = {};    // on from acceptance to RTE, 1..7
-    uint32_t byteCounter = 0;                // bytes executed since reset or clear
-    bool stepped = false;                    // a tick executed since its last refresh
-    int haltCount = 0;                       // halts so far, to see one inside a step
+    bool irqRequest[IrqLevels + 1] = {};  // IRQ button latches, index 1..7
+    bool serviceLamp[IrqLevels + 1] = {};  // on from acceptance to RTE, 1..7
+    uint32_t byteCounter = 0;  // bytes executed since reset or clear
+    bool stepped = false;  // a tick executed since its last refresh
+    int haltCount = 0;  // halts so far, to see one inside a step
 };
 
 // The simulator's one run state. A test starts afresh with

@@ -6,7 +6,7 @@ namespace {
 SimulatorView headlessView;
 SimulatorView* installedView = nullptr;
 
-} // namespace
+}  // namespace
 
 SimulatorView* SetSimulatorView(SimulatorView* view)
 {
@@ -15,9 +15,6 @@ SimulatorView* SetSimulatorView(SimulatorView* view)
     return previous;
 }
 
-SimulatorView& View()
-{
-    return installedView ? *installedView : headlessView;
-}
+SimulatorView& View() { return installedView ? *installedView : headlessView; }
 
-} // namespace simulator
+}  // namespace simulator

@@ -21,9 +21,9 @@ struct SimulatorView {
     virtual void StopRunTimer(int id) { (void)id; }
 
     // The views, refreshed from the CPU and target memory.
-    virtual void ShowRegisters() {}
+    virtual void ShowRegisters() { }
     virtual void RefreshDisassembly(bool repaint) { (void)repaint; }
-    virtual void ShowMemoryDump() {}  // at the window's dump address
+    virtual void ShowMemoryDump() { }  // at the window's dump address
     // The view half of a shown step: the instruction at pc ran (length bytes);
     // scroll or rebuild the disassembly and move the PC line.
     virtual void ShowSteppedInstruction(uint32_t pc, uint32_t length, bool flowChanged)
@@ -33,25 +33,25 @@ struct SimulatorView {
         (void)flowChanged;
     }
     virtual void SetProgramCounterLine(uint32_t pc) { (void)pc; }
-    virtual void ClearSelectedLine() {}
+    virtual void ClearSelectedLine() { }
     // The text of one disassembled instruction for the line being built.
     virtual void AppendDisassemblyText(const char* text) { (void)text; }
 
     // Repaints (invalidation).
-    virtual void InvalidateViews() {}
-    virtual void InvalidateDisassembly() {}  // with the byte counter
-    virtual void InvalidateByteCounter() {}
-    virtual void InvalidateStackView() {}
-    virtual void InvalidateChangedLamps() {}
+    virtual void InvalidateViews() { }
+    virtual void InvalidateDisassembly() { }  // with the byte counter
+    virtual void InvalidateByteCounter() { }
+    virtual void InvalidateStackView() { }
+    virtual void InvalidateChangedLamps() { }
 
     // Toolbar and buttons.
-    virtual void UpdateToolbarButtons() {}
+    virtual void UpdateToolbarButtons() { }
     virtual void EnableStepButton(bool enabled) { (void)enabled; }
     virtual bool IsApplyChangesEnabled() { return false; }
     virtual void EnableApplyChanges(bool enabled) { (void)enabled; }
     // While set the window ignores its edits' change notifications.
     virtual void SetRefreshing(bool refreshing) { (void)refreshing; }
-    virtual void FocusSimulatorWindow() {}
+    virtual void FocusSimulatorWindow() { }
 
     // A box without owner and with an OK button; returns when it is closed.
     virtual void MessageBox(const char* text, const char* caption, int icon)
@@ -69,4 +69,4 @@ SimulatorView* SetSimulatorView(SimulatorView* view);
 // The installed window, or one that does nothing.
 SimulatorView& View();
 
-} // namespace simulator
+}  // namespace simulator

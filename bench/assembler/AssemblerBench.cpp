@@ -54,15 +54,33 @@ const char* const Templates[] = {
 
 // Label names as programs write them, a verb and a noun and a number.
 const char* const LabelWords[] = {
-    "loop", "next", "done", "skip", "fill", "copy", "scan", "test", "read", "send",
-    "wait", "init", "find", "sort", "move", "clear", "print", "store", "check", "parse",
+    "loop",
+    "next",
+    "done",
+    "skip",
+    "fill",
+    "copy",
+    "scan",
+    "test",
+    "read",
+    "send",
+    "wait",
+    "init",
+    "find",
+    "sort",
+    "move",
+    "clear",
+    "print",
+    "store",
+    "check",
+    "parse",
 };
 constexpr int LabelWordCount = sizeof LabelWords / sizeof LabelWords[0];
 
 void LabelName(char* out, size_t size, int n)
 {
     std::snprintf(out, size, "%s_%s%d", LabelWords[n % LabelWordCount],
-                  LabelWords[(n / LabelWordCount) % LabelWordCount], n / (LabelWordCount * LabelWordCount));
+        LabelWords[(n / LabelWordCount) % LabelWordCount], n / (LabelWordCount * LabelWordCount));
 }
 
 std::string GenerateSource()
@@ -96,9 +114,9 @@ std::string GenerateSource()
 }
 
 struct SilentServices : platform::ShellServices {
-    void AppendOutputText(const char*) override {}
-    void ProgramFatalError(const char*) override {}
-    void EndProcess(int) override {}
+    void AppendOutputText(const char*) override { }
+    void ProgramFatalError(const char*) override { }
+    void EndProcess(int) override { }
 };
 
 void AssembleGeneratedProgram(benchmark::State& state, const char* options)
@@ -119,8 +137,8 @@ void AssembleGeneratedProgram(benchmark::State& state, const char* options)
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(directory);
     int lines = InstructionLines + InstructionLines / LinesPerLabel + 2;
-    state.counters["lines_per_second"] =
-        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines_per_second"] = benchmark::Counter(
+        static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_AssembleToSRecords(benchmark::State& state) { AssembleGeneratedProgram(state, " -w "); }
@@ -129,7 +147,7 @@ void BM_AssembleWithListing(benchmark::State& state) { AssembleGeneratedProgram(
 BENCHMARK(BM_AssembleToSRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleWithListing)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -16,16 +16,16 @@ struct BenchDevice : simulator::DeviceAccess {
     BenchDevice() { slots[19] = {0, simulator::ConsoleDeviceAddress, 4}; }
     int DeviceSlotCount() override { return 20; }
     simulator::DeviceWindow DeviceSlotWindow(int slot) override { return slots[slot]; }
-    void EmptyDeviceSlot(int) override {}
+    void EmptyDeviceSlot(int) override { }
     int FindConsoleDevice() override { return 0; }
     int QuerySim(int handle) override { return handle == 0; }
     uint8_t InputSim(int, unsigned reg) override { return uint8_t(reg); }
-    void OutputSim(int, unsigned, unsigned) override {}
+    void OutputSim(int, unsigned, unsigned) override { }
 };
 
 void DefaultMap()
 {
-    TargetMemory = TargetMemoryMap{};
+    TargetMemory = TargetMemoryMap {};
     InitTargetMemory();
 }
 
@@ -127,4 +127,4 @@ void BM_RebuildOnRomOption(benchmark::State& state)
 }
 BENCHMARK(BM_RebuildOnRomOption);
 
-} // namespace
+}  // namespace

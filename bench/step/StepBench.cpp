@@ -19,27 +19,27 @@ constexpr uint32_t Start = 0x1000;
 // Register arithmetic, memory operands, an immediate, a branch, MOVEM both
 // ways, a shift and a DBRA loop inside an endless outer loop.
 const std::vector<uint16_t> MixProgram = {
-    0x7E63,                  // $1000 MOVEQ   #99,D7
-    0xD081,                  // $1002 ADD.L   D1,D0
-    0x9642,                  // $1004 SUB.W   D2,D3
-    0x2080,                  // $1006 MOVE.L  D0,(A0)
-    0x3818,                  // $1008 MOVE.W  (A0)+,D4
+    0x7E63,  // $1000 MOVEQ   #99,D7
+    0xD081,  // $1002 ADD.L   D1,D0
+    0x9642,  // $1004 SUB.W   D2,D3
+    0x2080,  // $1006 MOVE.L  D0,(A0)
+    0x3818,  // $1008 MOVE.W  (A0)+,D4
     0x0285, 0x00FF, 0x00FF,  // $100A ANDI.L  #$FF00FF,D5
-    0xB280,                  // $1010 CMP.L   D0,D1
-    0x6702,                  // $1012 BEQ.S   $1016
-    0x5286,                  // $1014 ADDQ.L  #1,D6
-    0x48E7, 0xF000,          // $1016 MOVEM.L D0-D3,-(A7)
-    0x4CDF, 0x000F,          // $101A MOVEM.L (A7)+,D0-D3
-    0x41E8, 0xFFFE,          // $101E LEA     (-2,A0),A0
-    0xE58D,                  // $1022 LSL.L   #2,D5
-    0x51CF, 0xFFDC,          // $1024 DBRA    D7,$1002
-    0x60D6,                  // $1028 BRA.S   $1000
+    0xB280,  // $1010 CMP.L   D0,D1
+    0x6702,  // $1012 BEQ.S   $1016
+    0x5286,  // $1014 ADDQ.L  #1,D6
+    0x48E7, 0xF000,  // $1016 MOVEM.L D0-D3,-(A7)
+    0x4CDF, 0x000F,  // $101A MOVEM.L (A7)+,D0-D3
+    0x41E8, 0xFFFE,  // $101E LEA     (-2,A0),A0
+    0xE58D,  // $1022 LSL.L   #2,D5
+    0x51CF, 0xFFDC,  // $1024 DBRA    D7,$1002
+    0x60D6,  // $1028 BRA.S   $1000
 };
 constexpr uint32_t End = Start + 0x2A;
 
 void SetUpMix()
 {
-    TargetMemory = TargetMemoryMap{};
+    TargetMemory = TargetMemoryMap {};
     InitTargetMemory();
     uint32_t address = Start;
     for (uint16_t word : MixProgram) {
@@ -85,4 +85,4 @@ BENCHMARK(DecodeMixWithText);
 void DecodeMixForLength(benchmark::State& state) { DecodeMix(state, 0); }
 BENCHMARK(DecodeMixForLength);
 
-} // namespace
+}  // namespace

@@ -6,7 +6,7 @@ const AsmSyntaxLexerInfo AsmSyntaxLexer = {
     34,
     "asm",
     {"CPU instructions", "FPU instructions", "Registers", "Directives", "Directive operands",
-     "Extended instructions"},
+        "Extended instructions"},
 };
 
 void AsmKeywordLists::Set(int n, std::string_view text)
@@ -42,8 +42,14 @@ constexpr size_t LookupLength = 99;
 
 // The style a finished word takes, by list: 0, 1, 2, 3, 4, then 5 to 7.
 constexpr unsigned char ListStyles[AsmKeywordListCount] = {
-    SCE_ASM_CPUINSTRUCTION, SCE_ASM_MATHINSTRUCTION, SCE_ASM_REGISTER, SCE_ASM_DIRECTIVE,
-    SCE_ASM_DIRECTIVEOPERAND, SCE_ASM_DIRECTIVE, SCE_ASM_DIRECTIVE, SCE_ASM_DIRECTIVE,
+    SCE_ASM_CPUINSTRUCTION,
+    SCE_ASM_MATHINSTRUCTION,
+    SCE_ASM_REGISTER,
+    SCE_ASM_DIRECTIVE,
+    SCE_ASM_DIRECTIVEOPERAND,
+    SCE_ASM_DIRECTIVE,
+    SCE_ASM_DIRECTIVE,
+    SCE_ASM_DIRECTIVE,
 };
 
 unsigned char WordStyle(std::string_view word, const AsmKeywordLists& keywords)
@@ -66,12 +72,14 @@ unsigned char WordStyle(std::string_view word, const AsmKeywordLists& keywords)
 class Styler {
 public:
     Styler(std::string_view text, size_t start, size_t end, int state)
-        : state(state), pos(start), text(text), start(start), end(end), styles(end - start, SCE_ASM_DEFAULT),
-          stateStart(start)
-    {
-    }
+        : state(state), pos(start), text(text), start(start), end(end),
+          styles(end - start, SCE_ASM_DEFAULT), stateStart(start)
+    { }
 
-    unsigned char At(size_t p) const { return p < text.size() ? static_cast<unsigned char>(text[p]) : 0; }
+    unsigned char At(size_t p) const
+    {
+        return p < text.size() ? static_cast<unsigned char>(text[p]) : 0;
+    }
     unsigned char Ch() const { return At(pos); }
     unsigned char Next() const { return At(pos + 1); }
     bool AtLineStart() const
@@ -126,35 +134,49 @@ int StartState(int initialStyle)
     case SCE_ASM_STRING:
     case SCE_ASM_OPERATOR:
     case SCE_ASM_IDENTIFIER:
-    case SCE_ASM_CHARACTER:
-        return initialStyle;
-    default:
-        return SCE_ASM_DEFAULT;
+    case SCE_ASM_CHARACTER: return initialStyle;
+    default: return SCE_ASM_DEFAULT;
     }
 }
 
-} // namespace
+}  // namespace
 
 bool IsAsmWordChar(unsigned char c)
 {
     return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '_' || c == '$' || IsLatinLetter(c);
 }
 
-bool IsAsmWordStart(unsigned char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '_' || IsLatinLetter(c); }
+bool IsAsmWordStart(unsigned char c)
+{
+    return IsAsciiLetter(c) || IsDigit(c) || c == '_' || IsLatinLetter(c);
+}
 
 bool IsAsmOperatorChar(unsigned char c)
 {
     switch (c) {
-    case '*': case '/': case '-': case '+': case '(': case ')': case '=': case '^': case '[':
-    case ']': case '<': case '&': case '>': case ',': case '|': case '~': case '%':
-        return true;
-    default:
-        return false;
+    case '*':
+    case '/':
+    case '-':
+    case '+':
+    case '(':
+    case ')':
+    case '=':
+    case '^':
+    case '[':
+    case ']':
+    case '<':
+    case '&':
+    case '>':
+    case ',':
+    case '|':
+    case '~':
+    case '%': return true;
+    default: return false;
     }
 }
 
 std::string ColouriseAsmSource(std::string_view text, size_t start, size_t length, int initialStyle,
-                               const AsmKeywordLists& keywords)
+    const AsmKeywordLists& keywords)
 {
     start = std::min(start, text.size());
     size_t end = std::min(text.size(), start + std::min(length, text.size() - start));
@@ -214,7 +236,8 @@ std::string ColouriseAsmSource(std::string_view text, size_t start, size_t lengt
             case SCE_ASM_STRING:
             case SCE_ASM_CHARACTER: {
                 unsigned char quote = sc.state == SCE_ASM_STRING ? '"' : '\'';
-                if (sc.Ch() == '\\' && (sc.Next() == '"' || sc.Next() == '\'' || sc.Next() == '\\')) {
+                if (sc.Ch() == '\\' &&
+                    (sc.Next() == '"' || sc.Next() == '\'' || sc.Next() == '\\')) {
                     ++sc.pos;
                 } else if (sc.Ch() == quote) {
                     ++sc.pos;
@@ -228,8 +251,7 @@ std::string ColouriseAsmSource(std::string_view text, size_t start, size_t lengt
                 }
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         }
 

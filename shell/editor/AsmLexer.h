@@ -53,4 +53,4 @@ bool IsAsmOperatorChar(unsigned char c);
 // beginning of a line; initialStyle is the style of the character before it.
 // Characters after the range are only looked at as "the next character".
 std::string ColouriseAsmSource(std::string_view text, size_t start, size_t length, int initialStyle,
-                               const AsmKeywordLists& keywords);
+    const AsmKeywordLists& keywords);

@@ -14,7 +14,10 @@ namespace {
 std::string ErrorText() { return std::strerror(errno); }
 
 // Why a file that is not a regular one is refused.
-std::string NotPlainFile(mode_t mode) { return S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a plain file"; }
+std::string NotPlainFile(mode_t mode)
+{
+    return S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a plain file";
+}
 
 // The file a write must reach: the target of a link, else the path itself.
 std::string ResolveTarget(const std::string& path)
@@ -45,7 +48,7 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int GetFileWriteTime(const std::string& path, FileWriteTime& out)
 {
@@ -112,7 +115,8 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
     // A short name of its own: the file's name and a suffix could pass the
     // longest name the directory takes.
     size_t slash = target.rfind('/');
-    std::string temporary = (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".~korvane-XXXXXX";
+    std::string temporary =
+        (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".~korvane-XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) {
         error = ErrorText();

@@ -23,7 +23,23 @@ constexpr int SCMOD_CTRL = 2;
 constexpr unsigned White = 0xFFFFFF;
 
 const char AsmInstructions[] =
-    " abcd adda.w adda.l addx.b addx.w addx.l add.b add.w add.l addi.b addi.w addi.l  and.b and.w and.l andi andi.b andi.w andi.l addq.b addq.w addq.l asl.b asl.w asl.l asl asr.b asr.w asr.l asr  bsr.s bra.s bcc.s bcs.s beq.s bge.s bgt.s bhi.s ble.s bls.s blt.s bmi.s bne.s bpl.s bvc.s bvs.s  bsr bra bcc bcs beq bge bgt bhi ble bls blt bmi bne bpl bvc bvs  bchg.b bchg.l btst.b btst.l bset.b bset.l bclr.b bclr.l  bsr.b bra.b bcc.b bcs.b beq.b bge.b bgt.b bhi.b ble.b bls.b blt.b bmi.b bne.b bpl.b bvc.b bvs.b  bsr.w bra.w bcc.w bcs.w beq.w bge.w bgt.w bhi.w ble.w bls.w blt.w bmi.w bne.w bpl.w bvc.w bvs.w  chk chk.w chk.l cmp.b cmp.w cmp.l cmpm.b cmpm.w cmpm.l cmpi.b cmpi.w  cmpi.l cmpa.w cmpa.l clr.b clr.w clr.l  divs divu divs.w divu.w dbcc dbcs dbeq dbge dbgt dbhi dble dbls  dblt dbmi dbne dbpl dbvc dbvs dbt dbf dbra  eor.b eor.w eor.l eori eori.b eori.w eori.l ext.w ext.l extb.l exg  illegal  jmp jsr  link link.w lea lsl.b lsl.w lsl.l lsl lsr.b lsr.w lsr.l lsr  move move.b move.w move.l movea.w movea.l movem.w movem.l movep.w movep.l  moveq moveq.l muls mulu mulu.w muls.w  nop nbcd neg.b neg.w neg.l negx.b negx.w negx.l not.b not.w not.l  or.b or.w or.l ori ori.b ori.w ori.l  pea  reset rte rtr rts rtd rol.b rol.w rol.l rol ror.b ror.w ror.l ror  roxl.b roxl.w roxl.l roxl roxr.b roxr.w roxr.l roxr  stop sbcd sub.b sub.w sub.l suba.w suba.l subq.b subq.w subq.l subi.b subi.w subi.l subx.b subx.w  subx.l scc scs seq sge sgt shi sle sls slt smi sne spl svc svs st sf swap  trap trapv tas tst.b tst.w tst.l  unlk ";
+    " abcd adda.w adda.l addx.b addx.w addx.l add.b add.w add.l addi.b addi.w addi.l  and.b and.w "
+    "and.l andi andi.b andi.w andi.l addq.b addq.w addq.l asl.b asl.w asl.l asl asr.b asr.w asr.l "
+    "asr  bsr.s bra.s bcc.s bcs.s beq.s bge.s bgt.s bhi.s ble.s bls.s blt.s bmi.s bne.s bpl.s "
+    "bvc.s bvs.s  bsr bra bcc bcs beq bge bgt bhi ble bls blt bmi bne bpl bvc bvs  bchg.b bchg.l "
+    "btst.b btst.l bset.b bset.l bclr.b bclr.l  bsr.b bra.b bcc.b bcs.b beq.b bge.b bgt.b bhi.b "
+    "ble.b bls.b blt.b bmi.b bne.b bpl.b bvc.b bvs.b  bsr.w bra.w bcc.w bcs.w beq.w bge.w bgt.w "
+    "bhi.w ble.w bls.w blt.w bmi.w bne.w bpl.w bvc.w bvs.w  chk chk.w chk.l cmp.b cmp.w cmp.l "
+    "cmpm.b cmpm.w cmpm.l cmpi.b cmpi.w  cmpi.l cmpa.w cmpa.l clr.b clr.w clr.l  divs divu divs.w "
+    "divu.w dbcc dbcs dbeq dbge dbgt dbhi dble dbls  dblt dbmi dbne dbpl dbvc dbvs dbt dbf dbra  "
+    "eor.b eor.w eor.l eori eori.b eori.w eori.l ext.w ext.l extb.l exg  illegal  jmp jsr  link "
+    "link.w lea lsl.b lsl.w lsl.l lsl lsr.b lsr.w lsr.l lsr  move move.b move.w move.l movea.w "
+    "movea.l movem.w movem.l movep.w movep.l  moveq moveq.l muls mulu mulu.w muls.w  nop nbcd "
+    "neg.b neg.w neg.l negx.b negx.w negx.l not.b not.w not.l  or.b or.w or.l ori ori.b ori.w "
+    "ori.l  pea  reset rte rtr rts rtd rol.b rol.w rol.l rol ror.b ror.w ror.l ror  roxl.b roxl.w "
+    "roxl.l roxl roxr.b roxr.w roxr.l roxr  stop sbcd sub.b sub.w sub.l suba.w suba.l subq.b "
+    "subq.w subq.l subi.b subi.w subi.l subx.b subx.w  subx.l scc scs seq sge sgt shi sle sls slt "
+    "smi sne spl svc svs st sf swap  trap trapv tas tst.b tst.w tst.l  unlk ";
 
 const char* const AsmLists[] = {
     AsmInstructions,
@@ -38,22 +54,39 @@ const char* const AsmLists[] = {
 };
 
 const StyleColour AsmColours[] = {
-    {0, 0x000000}, {1, 0x808080}, {2, 0x0000FF}, {3, 0xBEBE00}, {4, 0x000000},
-    {5, 0x00C000}, {6, 0xFF0000}, {7, 0x000000}, {8, 0x0000FF}, {9, 0x800000},
-    {10, 0x000000}, {11, 0x007F00}, {12, 0x000000}, {13, 0xBEBE00}, {14, 0x000000},
+    {0, 0x000000},
+    {1, 0x808080},
+    {2, 0x0000FF},
+    {3, 0xBEBE00},
+    {4, 0x000000},
+    {5, 0x00C000},
+    {6, 0xFF0000},
+    {7, 0x000000},
+    {8, 0x0000FF},
+    {9, 0x800000},
+    {10, 0x000000},
+    {11, 0x007F00},
+    {12, 0x000000},
+    {13, 0xBEBE00},
+    {14, 0x000000},
     {-1, 0},
 };
 
 const char* const CLists[] = {
-    " restrict inline  int char long float double  return  struct  union  typedef  enum  static  auto  sizeof  do  if  else  for  switch  while  short  extern  signed  case  goto  default  defined  register  unsigned  break  continue  void  volatile  const ",
+    " restrict inline  int char long float double  return  struct  union  typedef  enum  static  "
+    "auto  sizeof  do  if  else  for  switch  while  short  extern  signed  case  goto  default  "
+    "defined  register  unsigned  break  continue  void  volatile  const ",
     " __asm  __nomangle  __interrupt  __pascal ",
     nullptr,
 };
 
 // Both C-lexer types end with the same shared colours.
-#define C_SHARED_COLOURS                                                                             \
-    {0, 0x000000}, {2, 0x007F00}, {9, 0x0000FF}, {10, 0x5A5A5A}, {11, 0x000000}, {4, 0x0000FF},      \
-        {6, 0xBEBE00}, { -1, 0 }
+#define C_SHARED_COLOURS                                                                           \
+    {0, 0x000000}, {2, 0x007F00}, {9, 0x0000FF}, {10, 0x5A5A5A}, {11, 0x000000}, {4, 0x0000FF},    \
+        {6, 0xBEBE00},                                                                             \
+    {                                                                                              \
+        -1, 0                                                                                      \
+    }
 
 const StyleColour CColours[] = {{1, 0x007F00}, {5, 0xFF0000}, {16, 0x7A3264}, C_SHARED_COLOURS};
 
@@ -66,12 +99,17 @@ const char* const LinkerLists[] = {
 const StyleColour LinkerColours[] = {{5, 0xFF0000}, C_SHARED_COLOURS};
 
 const char* const AdaLists[] = {
-    " abort  abs  abstract  accept  access  aliased  all  and  array  at  begin  body  case  constant  declare  delay  delta  digits  do  else  elsif  end  entry  exit  for  function  generic  goto  if  in  is  limited  loop  mod  new  not  null  of  or  others  out  package  pragma  private  procedure  protected  raise  range  record  rem  renames  requeue  return  reverse  select  separate  subtype  tagged  task  terminate  then  type  until  use  when  while  with  xor ",
+    " abort  abs  abstract  accept  access  aliased  all  and  array  at  begin  body  case  "
+    "constant  declare  delay  delta  digits  do  else  elsif  end  entry  exit  for  function  "
+    "generic  goto  if  in  is  limited  loop  mod  new  not  null  of  or  others  out  package  "
+    "pragma  private  procedure  protected  raise  range  record  rem  renames  requeue  return  "
+    "reverse  select  separate  subtype  tagged  task  terminate  then  type  until  use  when  "
+    "while  with  xor ",
     nullptr,
 };
 
 const StyleColour AdaColours[] = {{1, 0xFF0000}, {0, 0x000000}, {10, 0x007F00}, {2, 0x000000},
-                                  {3, 0x0000FF}, {7, 0xBEBE00}, {-1, 0}};
+    {3, 0x0000FF}, {7, 0xBEBE00}, {-1, 0}};
 
 const StyleColour NoColours[] = {{-1, 0}};
 
@@ -91,7 +129,12 @@ struct FileTypeRow {
     const FileTypeSetup* setup;
 };
 const FileTypeRow FileTypeTable[] = {
-    {1, &AsmSetup}, {2, &CSetup}, {3, &CSetup}, {4, &LinkerSetup}, {10, &AdaSetup}, {11, &AdaSetup},
+    {1, &AsmSetup},
+    {2, &CSetup},
+    {3, &CSetup},
+    {4, &LinkerSetup},
+    {10, &AdaSetup},
+    {11, &AdaSetup},
 };
 
 // The component's lexers by name; the assembly lexer is ours, run on request.
@@ -109,7 +152,13 @@ struct FoldMarker {
     int number, symbol;
 };
 const FoldMarker FoldMarkers[] = {
-    {31, 14}, {30, 12}, {29, 9}, {28, 10}, {25, 13}, {26, 15}, {27, 11},
+    {31, 14},
+    {30, 12},
+    {29, 9},
+    {28, 10},
+    {25, 13},
+    {26, 15},
+    {27, 11},
 };
 
 struct LineMarker {
@@ -118,7 +167,10 @@ struct LineMarker {
     long background;  // -1: not set
 };
 const LineMarker LineMarkers[] = {
-    {0, 0, 0x000000, 0x0000FF}, {1, 0, 0x5A5A5A, -1}, {3, 2, 0x000000, 0x000000}, {4, 2, 0x000000, 0x00B400},
+    {0, 0, 0x000000, 0x0000FF},
+    {1, 0, 0x5A5A5A, -1},
+    {3, 2, 0x000000, 0x000000},
+    {4, 2, 0x000000, 0x00B400},
 };
 
 long Send(EditorWindowData& e, unsigned msg, unsigned long w = 0, long l = 0)
@@ -126,7 +178,7 @@ long Send(EditorWindowData& e, unsigned msg, unsigned long w = 0, long l = 0)
     return e.component->SendScintilla(msg, w, l);
 }
 
-} // namespace
+}  // namespace
 
 const FileTypeSetup& GetFileTypeSetup(int fileType)
 {
@@ -147,9 +199,15 @@ const AsmKeywordLists& AsmEditorKeywords()
     return lists;
 }
 
-int EditorLexerId(const EditorWindowData& editor) { return GetFileTypeSetup(editor.fileType).lexer; }
+int EditorLexerId(const EditorWindowData& editor)
+{
+    return GetFileTypeSetup(editor.fileType).lexer;
+}
 
-const char* EditorLexerName(const EditorWindowData& editor) { return LexerName(EditorLexerId(editor)); }
+const char* EditorLexerName(const EditorWindowData& editor)
+{
+    return LexerName(EditorLexerId(editor));
+}
 
 void SetupEditorComponent(EditorWindowData& e)
 {
@@ -215,14 +273,15 @@ void StyleAsmText(EditorWindowData& e, int position)
     int start = static_cast<int>(Send(e, Sci::SCI_POSITIONFROMLINE, line));
     int length = static_cast<int>(Send(e, Sci::SCI_GETLENGTH));
     position = std::min(std::max(position, start), length);
-    int initial = start > 0 ? static_cast<int>(Send(e, Sci::SCI_GETSTYLEAT, start - 1)) : SCE_ASM_DEFAULT;
+    int initial =
+        start > 0 ? static_cast<int>(Send(e, Sci::SCI_GETSTYLEAT, start - 1)) : SCE_ASM_DEFAULT;
     // The text after the range is needed only as "the next character".
     int lookAhead = std::min(length, position + 2);
     std::string text(static_cast<size_t>(lookAhead - start), '\0');
     if (!text.empty())
         e.component->SendScintilla(Sci::SCI_GETTEXTRANGE, start, lookAhead, text.data());
-    std::string styles = ColouriseAsmSource(text, 0, static_cast<size_t>(position - start), initial,
-                                            AsmEditorKeywords());
+    std::string styles = ColouriseAsmSource(
+        text, 0, static_cast<size_t>(position - start), initial, AsmEditorKeywords());
     Send(e, Sci::SCI_STARTSTYLING, start, 0x7F);
     if (!styles.empty())
         e.component->SendScintilla(Sci::SCI_SETSTYLINGEX, styles.size(), styles.data());
@@ -254,12 +313,14 @@ void MaintainIndentation(EditorWindowData& e, int ch)
 {
     long eolMode = Send(e, Sci::SCI_GETEOLMODE);
     bool lineEnded = ((eolMode == Sci::SC_EOL_CRLF || eolMode == Sci::SC_EOL_LF) && ch == '\n') ||
-                     (eolMode == Sci::SC_EOL_CR && ch == '\r');
+        (eolMode == Sci::SC_EOL_CR && ch == '\r');
     if (!lineEnded)
         return;
-    int line = static_cast<int>(Send(e, Sci::SCI_LINEFROMPOSITION, Send(e, Sci::SCI_GETCURRENTPOS)));
+    int line =
+        static_cast<int>(Send(e, Sci::SCI_LINEFROMPOSITION, Send(e, Sci::SCI_GETCURRENTPOS)));
     for (int above = line - 1; above >= 0; --above) {
-        if (Send(e, Sci::SCI_GETLINEENDPOSITION, above) == Send(e, Sci::SCI_POSITIONFROMLINE, above))
+        if (Send(e, Sci::SCI_GETLINEENDPOSITION, above) ==
+            Send(e, Sci::SCI_POSITIONFROMLINE, above))
             continue;
         int indent = static_cast<int>(Send(e, Sci::SCI_GETLINEINDENTATION, above));
         if (indent > 0)
@@ -286,7 +347,8 @@ bool FindMatchingBrace(EditorWindowData& e, int& braceAtCaret, int& braceOpposit
             foundBefore = true;
         }
     }
-    if (braceAtCaret < 0 && length > 0 && caret < length && Send(e, Sci::SCI_POSITIONAFTER, caret) == caret + 1) {
+    if (braceAtCaret < 0 && length > 0 && caret < length &&
+        Send(e, Sci::SCI_POSITIONAFTER, caret) == caret + 1) {
         if (IsBraceChar(static_cast<char>(Send(e, Sci::SCI_GETCHARAT, caret))))
             braceAtCaret = caret;
     }
@@ -310,13 +372,15 @@ void HighlightBraces(EditorWindowData& e)
     Send(e, Sci::SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(at), opposite);
     int column = 0;
     if (at >= 0)
-        column = static_cast<int>(std::min(Send(e, Sci::SCI_GETCOLUMN, at), Send(e, Sci::SCI_GETCOLUMN, opposite)));
+        column = static_cast<int>(
+            std::min(Send(e, Sci::SCI_GETCOLUMN, at), Send(e, Sci::SCI_GETCOLUMN, opposite)));
     Send(e, Sci::SCI_SETHIGHLIGHTGUIDE, column);
 }
 
 void ExpandFold(EditorWindowData& e, int& line, bool doExpand, bool force, int visLevels, int level)
 {
-    int lastChild = static_cast<int>(Send(e, Sci::SCI_GETLASTCHILD, line, level & SC_FOLDLEVELNUMBERMASK));
+    int lastChild =
+        static_cast<int>(Send(e, Sci::SCI_GETLASTCHILD, line, level & SC_FOLDLEVELNUMBERMASK));
     ++line;
     while (line <= lastChild) {
         if (force) {
@@ -370,7 +434,8 @@ void FoldAll(EditorWindowData& e)
         }
     for (int line = 0; line < count; ++line) {
         int level = static_cast<int>(Send(e, Sci::SCI_GETFOLDLEVEL, line));
-        if (!(level & SC_FOLDLEVELHEADERFLAG) || (level & SC_FOLDLEVELNUMBERMASK) != SC_FOLDLEVELBASE)
+        if (!(level & SC_FOLDLEVELHEADERFLAG) ||
+            (level & SC_FOLDLEVELNUMBERMASK) != SC_FOLDLEVELBASE)
             continue;
         if (expanding) {
             Send(e, Sci::SCI_SETFOLDEXPANDED, line, 1);
@@ -395,7 +460,8 @@ void FoldMarginClick(EditorWindowData& e, int position, int modifiers)
     int level = static_cast<int>(Send(e, Sci::SCI_GETFOLDLEVEL, line));
     if (!(level & SC_FOLDLEVELHEADERFLAG))
         return;
-    bool open = (modifiers & SCMOD_SHIFT) || ((modifiers & SCMOD_CTRL) && !Send(e, Sci::SCI_GETFOLDEXPANDED, line));
+    bool open = (modifiers & SCMOD_SHIFT) ||
+        ((modifiers & SCMOD_CTRL) && !Send(e, Sci::SCI_GETFOLDEXPANDED, line));
     if (open) {
         Send(e, Sci::SCI_SETFOLDEXPANDED, line, 1);
         ExpandFold(e, line, true, true, 100, level);

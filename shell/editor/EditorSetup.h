@@ -16,10 +16,10 @@ struct StyleColour {
 
 // What one file type gets: its lexer, keyword lists and style colours.
 struct FileTypeSetup {
-    int lexer;                       // SCLEX_* number
-    const char* const* keywordLists; // null-terminated list of texts, or null
-    const StyleColour* colours;      // ended by style -1
-    bool cStyleExtras;               // tab indents, indent 8, brace styles
+    int lexer;  // SCLEX_* number
+    const char* const* keywordLists;  // null-terminated list of texts, or null
+    const StyleColour* colours;  // ended by style -1
+    bool cStyleExtras;  // tab indents, indent 8, brace styles
 };
 
 // The set-up of a file type (never null: unknown types get the plain one).
@@ -40,7 +40,8 @@ void SetLineIndentation(EditorWindowData& editor, int line, int indent);
 bool IsBraceChar(int c);
 bool FindMatchingBrace(EditorWindowData& editor, int& braceAtCaret, int& braceOpposite);
 void HighlightBraces(EditorWindowData& editor);
-void ExpandFold(EditorWindowData& editor, int& line, bool doExpand, bool force, int visLevels, int level);
+void ExpandFold(
+    EditorWindowData& editor, int& line, bool doExpand, bool force, int visLevels, int level);
 void FoldChanged(EditorWindowData& editor, int line, int levelNow, int levelPrev);
 void FoldMarginClick(EditorWindowData& editor, int position, int modifiers);
 void FoldAll(EditorWindowData& editor);

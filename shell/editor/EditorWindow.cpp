@@ -38,8 +38,11 @@ struct ComponentCommand {
     unsigned message;
 };
 const ComponentCommand ComponentCommands[] = {
-    {IDM_CUT, Sci::SCI_CUT},       {IDM_COPY, Sci::SCI_COPY},           {IDM_PASTE, Sci::SCI_PASTE},
-    {IDM_DELETE, Sci::SCI_CLEAR},  {IDM_SELECTALL, Sci::SCI_SELECTALL},
+    {IDM_CUT, Sci::SCI_CUT},
+    {IDM_COPY, Sci::SCI_COPY},
+    {IDM_PASTE, Sci::SCI_PASTE},
+    {IDM_DELETE, Sci::SCI_CLEAR},
+    {IDM_SELECTALL, Sci::SCI_SELECTALL},
 };
 
 struct ArrowCommand {
@@ -47,10 +50,14 @@ struct ArrowCommand {
     int key;
 };
 const ArrowCommand ArrowCommands[] = {
-    {IDM_LEFT, Qt::Key_Left}, {IDM_UP, Qt::Key_Up}, {IDM_DOWN, Qt::Key_Down}, {IDM_RIGHT, Qt::Key_Right},
+    {IDM_LEFT, Qt::Key_Left},
+    {IDM_UP, Qt::Key_Up},
+    {IDM_DOWN, Qt::Key_Down},
+    {IDM_RIGHT, Qt::Key_Right},
 };
 
-void PostToComponent(QsciScintillaBase* component, unsigned message, unsigned long w = 0, long l = 0)
+void PostToComponent(
+    QsciScintillaBase* component, unsigned message, unsigned long w = 0, long l = 0)
 {
     QPointer<QsciScintillaBase> target(component);
     platform::PostCall(component, [target, message, w, l] {
@@ -74,7 +81,7 @@ void RefreshFrameTitle()
         FrameWindow->UpdateFrameTitle();
 }
 
-} // namespace
+}  // namespace
 
 EditorState& GetEditorState()
 {
@@ -193,11 +200,12 @@ void EditorWindow::ConnectNotifications()
         Notified();
     });
     connect(c, &Sci::SCN_MODIFIED, this,
-            [this](int, int type, const char*, int, int, int line, int levelNow, int levelPrev, int, int) {
-                if (type & Sci::SC_MOD_CHANGEFOLD)
-                    FoldChanged(d, line, levelNow, levelPrev);
-                Notified();
-            });
+        [this](
+            int, int type, const char*, int, int, int line, int levelNow, int levelPrev, int, int) {
+            if (type & Sci::SC_MOD_CHANGEFOLD)
+                FoldChanged(d, line, levelNow, levelPrev);
+            Notified();
+        });
     connect(c, &Sci::SCN_MARGINCLICK, this, [this](int position, int modifiers, int margin) {
         if (margin == 2)
             FoldMarginClick(d, position, modifiers);
@@ -292,14 +300,15 @@ int EditorWindow::RestoreFromBackup()
     if (d.backupPath.empty())
         return 0;
     if (!d.backupMade) {
-        ProgramWarningBoxF("No backup copy of '%s' could be made, the file keeps the text last saved",
-                           d.path.c_str());
+        ProgramWarningBoxF(
+            "No backup copy of '%s' could be made, the file keeps the text last saved",
+            d.path.c_str());
         return 0;
     }
     std::string error;
     if (!CopyFileSafely(d.backupPath, d.path, error)) {
-        ProgramErrorBox(("Can't restore file '" + d.path + "' from its backup copy '" + d.backupPath +
-                         "', which is kept (" + error + ")")
+        ProgramErrorBox(("Can't restore file '" + d.path + "' from its backup copy '" +
+            d.backupPath + "', which is kept (" + error + ")")
                             .c_str());
         return 0;
     }
@@ -321,8 +330,8 @@ void EditorWindow::Activated()
         return;
     checkingOutside = true;
     if (IsChangedOutside(d)) {
-        if (ProgramQuestionBoxF("File '%s' has been changed outside the editor, reload it?", d.title.c_str()) ==
-            platform::IDYES) {
+        if (ProgramQuestionBoxF("File '%s' has been changed outside the editor, reload it?",
+                d.title.c_str()) == platform::IDYES) {
             if (LoadEditorFile(true) > 0)
                 MakeBackupCopy();
         } else {
@@ -366,7 +375,8 @@ int EditorWindow::SaveAs()
     SourceFileDialog& record = GetFileDialogState().sourceDialog;
     if (!BrowseSourceFileSave(record, d.path.c_str(), 1, GetSourceFileFilter()))
         return 0;
-    d.title = record.fileTitle.empty() ? GetFileNamePart(record.fileName.c_str()) : record.fileTitle;
+    d.title =
+        record.fileTitle.empty() ? GetFileNamePart(record.fileName.c_str()) : record.fileTitle;
     d.path = NormalizedPath(record.fileName.c_str());
     setWindowTitle(QString::fromUtf8(d.title.c_str()));
     return SaveCommand();
@@ -411,21 +421,16 @@ intptr_t EditorWindow::command(int id, intptr_t param, bool)
             return 0;
         }
     switch (id) {
-    case IDM_ISMODIFIED:
-        return d.modified && !d.readOnly ? 1 : 0;
+    case IDM_ISMODIFIED: return d.modified && !d.readOnly ? 1 : 0;
     case IDM_SHOWLINE:
         c->SendScintilla(Sci::SCI_MARKERDELETEALL, LineArrowMarker);
         c->SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(param), LineArrowMarker);
         c->SendScintilla(Sci::SCI_GOTOLINE, static_cast<unsigned long>(param));
         return 0;
-    case IDM_SAVE:
-        return SaveCommand();
-    case IDM_SAVEAS:
-        return SaveAs();
-    case IDM_SAVEFORASSEMBLY:
-        return SaveForAssembly();
-    case IDM_ISSAMEFILE:
-        return IsSameEditorPath(d, reinterpret_cast<const char*>(param)) ? 1 : 0;
+    case IDM_SAVE: return SaveCommand();
+    case IDM_SAVEAS: return SaveAs();
+    case IDM_SAVEFORASSEMBLY: return SaveForAssembly();
+    case IDM_ISSAMEFILE: return IsSameEditorPath(d, reinterpret_cast<const char*>(param)) ? 1 : 0;
     case IDM_PRINT:
         if (GetEditorState().Print)
             GetEditorState().Print(this);
@@ -434,15 +439,15 @@ intptr_t EditorWindow::command(int id, intptr_t param, bool)
         if (GetEditorState().FindReplace)
             GetEditorState().FindReplace(this);
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 void EditorWindow::updateMenuState(platform::MenuState& menus)
 {
     QsciScintillaBase* c = d.component;
-    bool selection = c->SendScintilla(Sci::SCI_GETSELECTIONSTART) != c->SendScintilla(Sci::SCI_GETSELECTIONEND);
+    bool selection =
+        c->SendScintilla(Sci::SCI_GETSELECTIONSTART) != c->SendScintilla(Sci::SCI_GETSELECTIONEND);
     menus.Enable(IDM_CUT, selection);
     menus.Enable(IDM_COPY, selection);
     menus.Enable(IDM_DELETE, selection);
@@ -492,10 +497,10 @@ QWidget* OpenEditorWindow(int newFile, const char* path, int line)
     if (state.nextX <= 0 || state.nextX > 280)
         state.nextX = state.nextY = 200;
     QObject::connect(FrameWindow->mdiClient(), &QMdiArea::subWindowActivated, editor,
-                     [editor](QMdiSubWindow* window) {
-                         if (window && window->widget() == editor)
-                             editor->Activated();
-                     });
+        [editor](QMdiSubWindow* window) {
+            if (window && window->widget() == editor)
+                editor->Activated();
+        });
     if (newFile)
         editor->command(IDM_SAVE, 0, false);
     QsciScintillaBase* c = editor->component();
@@ -540,7 +545,8 @@ QWidget* FindEditorByPath(const char* path)
         std::string have = NormalizedPath(editor->data().path.c_str());
         if (have.size() == wanted.size() &&
             std::equal(have.begin(), have.end(), wanted.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                    std::tolower(static_cast<unsigned char>(b));
             }))
             return editor;
     }

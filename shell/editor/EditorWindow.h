@@ -60,7 +60,7 @@ private:
 struct EditorState {
     std::vector<EditorWindow*> editors;  // the editor list, in creation order
     int NewFileFlag = 0;
-    int nextX = 200, nextY = 200;        // where the next editor opens
+    int nextX = 200, nextY = 200;  // where the next editor opens
     // The close question: 1 Yes (save), 0 No (restore), -1 Escape. Unset: the
     // ASKABOUTSAVE dialog.
     std::function<int(const EditorWindowData&)> AskAboutSave;

@@ -10,8 +10,8 @@
 class QsciScintillaBase;
 
 struct EditorWindowData {
-    std::string title;       // the file name; the window text adds " (Read Only)"
-    std::string path;        // normalized, any length
+    std::string title;  // the file name; the window text adds " (Read Only)"
+    std::string path;  // normalized, any length
     std::string backupPath;  // "~name~" beside the file; empty for a read-only file
     QsciScintillaBase* component = nullptr;
     int fileType = 0;

@@ -134,10 +134,13 @@ void DecodeExg(StepContext& step, int execute)
 
 // Shift and rotate mnemonics by type (AS, LS, ROX, RO) and direction.
 constexpr const char* ShiftMnemonics[4][2] = {
-    {"ASR", "ASL"}, {"LSR", "LSL"}, {"ROXR", "ROXL"}, {"ROR", "ROL"},
+    {"ASR", "ASL"},
+    {"LSR", "LSL"},
+    {"ROXR", "ROXL"},
+    {"ROR", "ROL"},
 };
 
-} // namespace
+}  // namespace
 
 void DecodeLine8(StepContext& step, int execute)
 {

@@ -37,7 +37,8 @@ void SetNZFlags(ConditionFlags& flags, uint32_t value, int size)
         SetResultFlags(flags, value, size);
 }
 
-void AddCarryOverflow(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
+void AddCarryOverflow(
+    ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     if (SignBitOfSize(size))
         AddFlagsOf(flags, source, destination, result, size);
@@ -45,7 +46,8 @@ void AddCarryOverflow(ConditionFlags& flags, uint32_t source, uint32_t destinati
         flags.V = flags.C = flags.X = 0;
 }
 
-void SubCarryOverflow(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
+void SubCarryOverflow(
+    ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     if (SignBitOfSize(size))
         SubFlagsOf(flags, source, destination, result, size);
@@ -65,22 +67,22 @@ bool TestConditionOnSr(uint16_t sr, int condition)
 {
     const bool c = sr & SrCarry, v = sr & SrOverflow, z = sr & SrZero, n = sr & SrNegative;
     switch (condition) {
-    case 0: return true;                  // T
-    case 1: return false;                 // F
-    case 2: return !c && !z;              // HI
-    case 3: return c || z;                // LS
-    case 4: return !c;                    // CC
-    case 5: return c;                     // CS
-    case 6: return !z;                    // NE
-    case 7: return z;                     // EQ
-    case 8: return !v;                    // VC
-    case 9: return v;                     // VS
-    case 10: return !n;                   // PL
-    case 11: return n;                    // MI
-    case 12: return n == v;               // GE
-    case 13: return n != v;               // LT
-    case 14: return !z && n == v;         // GT
-    case 15: return z || n != v;          // LE
+    case 0: return true;  // T
+    case 1: return false;  // F
+    case 2: return !c && !z;  // HI
+    case 3: return c || z;  // LS
+    case 4: return !c;  // CC
+    case 5: return c;  // CS
+    case 6: return !z;  // NE
+    case 7: return z;  // EQ
+    case 8: return !v;  // VC
+    case 9: return v;  // VS
+    case 10: return !n;  // PL
+    case 11: return n;  // MI
+    case 12: return n == v;  // GE
+    case 13: return n != v;  // LT
+    case 14: return !z && n == v;  // GT
+    case 15: return z || n != v;  // LE
     default: return false;
     }
 }
@@ -89,8 +91,8 @@ bool TestCondition(int condition) { return TestConditionOnSr(Cpu.SR, condition);
 
 void FoldFlagsIntoSr(const ConditionFlags& flags, unsigned which)
 {
-    const unsigned fromFlags = (flags.C ? SrCarry : 0) | (flags.V ? SrOverflow : 0) | (flags.Z ? SrZero : 0) |
-                               (flags.N ? SrNegative : 0) | (flags.X ? SrExtend : 0);
+    const unsigned fromFlags = (flags.C ? SrCarry : 0) | (flags.V ? SrOverflow : 0) |
+        (flags.Z ? SrZero : 0) | (flags.N ? SrNegative : 0) | (flags.X ? SrExtend : 0);
     which &= SrCarry | SrOverflow | SrZero | SrNegative | SrExtend;
     Cpu.SR = uint16_t((Cpu.SR & ~which) | (fromFlags & which));
 }

@@ -38,8 +38,8 @@ inline int SizeFromOpcode(uint16_t opcode)
 
 // destination + source = result: V when both signs agree and the result's
 // differs; C out of the sign bit; X = C.
-[[gnu::always_inline]] inline void AddFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination,
-                                              uint32_t result, int size)
+[[gnu::always_inline]] inline void AddFlagsOf(
+    ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     const uint32_t sign = ValueSign(size);
     flags.V = ((source ^ result) & (destination ^ result) & sign) ? 1 : 0;
@@ -48,8 +48,8 @@ inline int SizeFromOpcode(uint16_t opcode)
 }
 
 // destination - source = result: V and C (the borrow); X is left alone.
-[[gnu::always_inline]] inline void SubFlagsOf(ConditionFlags& flags, uint32_t source, uint32_t destination,
-                                              uint32_t result, int size)
+[[gnu::always_inline]] inline void SubFlagsOf(
+    ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     const uint32_t sign = ValueSign(size);
     flags.V = ((source ^ destination) & (result ^ destination) & sign) ? 1 : 0;
@@ -57,7 +57,8 @@ inline int SizeFromOpcode(uint16_t opcode)
 }
 
 // 0 - destination (- X) = result.
-[[gnu::always_inline]] inline void NegFlagsOf(ConditionFlags& flags, uint32_t destination, uint32_t result, int size)
+[[gnu::always_inline]] inline void NegFlagsOf(
+    ConditionFlags& flags, uint32_t destination, uint32_t result, int size)
 {
     const uint32_t sign = ValueSign(size);
     flags.V = (destination & result & sign) ? 1 : 0;
@@ -67,9 +68,11 @@ inline int SizeFromOpcode(uint16_t opcode)
 // N = sign bit of value at size; Z = low size bytes all zero. Other sizes: nothing.
 void SetNZFlags(ConditionFlags& flags, uint32_t value, int size);
 // V, C and X of destination + source = result.
-void AddCarryOverflow(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size);
+void AddCarryOverflow(
+    ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size);
 // V and C of destination - source = result; X is left to the executor.
-void SubCarryOverflow(ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size);
+void SubCarryOverflow(
+    ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size);
 // V and C of 0 - destination (- X) = result.
 void NegCarryOverflow(ConditionFlags& flags, uint32_t destination, uint32_t result, int size);
 

@@ -48,12 +48,18 @@ int WriteTargetBytes(uint32_t address, int count, uint32_t value)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int ReadTargetWord(uint32_t address, uint32_t* out) { return ReadTargetBytes(address, 2, out); }
 int ReadTargetLong(uint32_t address, uint32_t* out) { return ReadTargetBytes(address, 4, out); }
-int WriteTargetWord(uint32_t address, uint32_t value) { return WriteTargetBytes(address, 2, value); }
-int WriteTargetLong(uint32_t address, uint32_t value) { return WriteTargetBytes(address, 4, value); }
+int WriteTargetWord(uint32_t address, uint32_t value)
+{
+    return WriteTargetBytes(address, 2, value);
+}
+int WriteTargetLong(uint32_t address, uint32_t value)
+{
+    return WriteTargetBytes(address, 4, value);
+}
 
 int ReadMemorySized(StepContext& step, uint32_t address, uint32_t* out, int size)
 {

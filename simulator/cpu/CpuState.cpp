@@ -12,10 +12,10 @@ struct RegisterFormat {
 };
 
 constexpr RegisterFormat RegisterFormats[CpuRegisterCount] = {
-    {16, 32}, {16, 32}, {2, 16},                                                  // PC, SP, SR
-    {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, // D0-D7
-    {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, // A0-A7
-    {16, 32}, {16, 32}, {2, 3}, {2, 3},                                           // USP, VBR, SFC, DFC
+    {16, 32}, {16, 32}, {2, 16},  // PC, SP, SR
+    {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32},  // D0-D7
+    {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32}, {16, 32},  // A0-A7
+    {16, 32}, {16, 32}, {2, 3}, {2, 3},  // USP, VBR, SFC, DFC
 };
 
 bool IsKnownRegister(int index) { return index >= 0 && index < CpuRegisterCount; }
@@ -38,7 +38,7 @@ uint32_t* RegisterField(int index)
     }
 }
 
-} // namespace
+}  // namespace
 
 uint32_t CpuGetPc() { return Cpu.PC; }
 
@@ -60,8 +60,14 @@ void CpuSetRegister(int index, uint64_t value)
         *field = uint32_t(value);
 }
 
-int CpuRegisterRadix(int index) { return IsKnownRegister(index) ? RegisterFormats[index].radix : 0; }
-int CpuRegisterWidth(int index) { return IsKnownRegister(index) ? RegisterFormats[index].width : 0; }
+int CpuRegisterRadix(int index)
+{
+    return IsKnownRegister(index) ? RegisterFormats[index].radix : 0;
+}
+int CpuRegisterWidth(int index)
+{
+    return IsKnownRegister(index) ? RegisterFormats[index].width : 0;
+}
 
 void ReportUnsupportedInstruction(const char* mnemonic)
 {

@@ -20,14 +20,14 @@ constexpr uint16_t SrTrace = 0x8000;
 struct CpuState {
     uint32_t D[8] = {};
     uint32_t A[8] = {};
-    uint32_t PC = 0;        // address of the instruction about to run
+    uint32_t PC = 0;  // address of the instruction about to run
     uint16_t SR = 0;
-    uint32_t USP = 0;       // user stack pointer slot
+    uint32_t USP = 0;  // user stack pointer slot
     uint32_t SavedSsp = 0;  // saved supervisor stack pointer slot
     uint32_t VBR = 0;
-    uint32_t SFC = 0;       // 3 bits significant
+    uint32_t SFC = 0;  // 3 bits significant
     uint32_t DFC = 0;
-    bool Stopped = false;   // set by STOP, cleared by a taken interrupt or reset
+    bool Stopped = false;  // set by STOP, cleared by a taken interrupt or reset
 };
 
 // The simulator's one CPU. A test makes a fresh one with `Cpu = CpuState{}`.
@@ -39,9 +39,9 @@ inline int CpuInterruptMask() { return (Cpu.SR & SrInterruptMask) >> SrInterrupt
 // Register numbering shared with the register edits (id 1024 + index) and views.
 enum CpuRegister : int {
     RegisterPc = 0,
-    RegisterSp = 1,   // A7 while S is set, the USP slot while S is clear
+    RegisterSp = 1,  // A7 while S is set, the USP slot while S is clear
     RegisterSr = 2,
-    RegisterD0 = 3,   // D0..D7 are 3..10
+    RegisterD0 = 3,  // D0..D7 are 3..10
     RegisterA0 = 11,  // A0..A7 are 11..18
     RegisterA7 = 18,
     RegisterUsp = 19,

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "simulator/cpu/ExecutorSupport.h"
 #include "simulator/cpu/Exceptions.h"
+#include "simulator/cpu/ExecutorSupport.h"
 #include "simulator/cpu/OpcodeDecoders.h"
 
 namespace {
@@ -11,8 +11,8 @@ namespace {
 enum class FlagClass { Logic, Add, Subtract };
 
 // The flags of a two-operand result that was written.
-[[gnu::always_inline]] inline void FoldResultFlags(StepContext& step, FlagClass flagClass, uint32_t source,
-                                                   uint32_t destination, uint32_t result, int size)
+[[gnu::always_inline]] inline void FoldResultFlags(StepContext& step, FlagClass flagClass,
+    uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     if (flagClass == FlagClass::Add)
         FoldAddFlags(step, source, destination, result, size);
@@ -22,7 +22,7 @@ enum class FlagClass { Logic, Add, Subtract };
         FoldMoveFlags(step, result, size);
 }
 
-} // namespace
+}  // namespace
 
 void ExecuteMove(StepContext& step, uint16_t opcode, int size)
 {
@@ -52,11 +52,12 @@ namespace {
 // MOVEM over plain RAM or ROM in one host span, with the same results as the
 // register-by-register accesses. False when the block needs the faithful path
 // (IO, bank or page edges, odd addresses, write-protected ROM).
-bool MovemThroughHost(uint16_t mask, int size, uint32_t mode, uint32_t y, bool toRegisters, uint32_t address)
+bool MovemThroughHost(
+    uint16_t mask, int size, uint32_t mode, uint32_t y, bool toRegisters, uint32_t address)
 {
     constexpr uint8_t NibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-    const uint32_t count = NibbleBits[mask & 15] + NibbleBits[(mask >> 4) & 15] + NibbleBits[(mask >> 8) & 15] +
-                           NibbleBits[mask >> 12];
+    const uint32_t count = NibbleBits[mask & 15] + NibbleBits[(mask >> 4) & 15] +
+        NibbleBits[(mask >> 8) & 15] + NibbleBits[mask >> 12];
     const uint32_t bytes = count * uint32_t(size);
     if (!toRegisters && mode == 4) {
         const uint32_t lowest = Cpu.A[y] - bytes;
@@ -101,7 +102,7 @@ bool MovemThroughHost(uint16_t mask, int size, uint32_t mode, uint32_t y, bool t
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void ExecuteMovem(StepContext& step, uint16_t opcode, int)
 {
@@ -264,8 +265,11 @@ void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
     } else {
         StoreDataRegister(x, result, size);
     }
-    FoldResultFlags(step, kind == KindAdd ? FlagClass::Add : kind == KindSub ? FlagClass::Subtract : FlagClass::Logic,
-                    source, destination, result, size);
+    FoldResultFlags(step,
+        kind == KindAdd       ? FlagClass::Add
+            : kind == KindSub ? FlagClass::Subtract
+                              : FlagClass::Logic,
+        source, destination, result, size);
 }
 
 void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
@@ -310,8 +314,11 @@ void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
     step.operandValue = result;
     if (!WriteOperand(step, mode, y, size))
         return;
-    FoldResultFlags(step, kind == KindAddi ? FlagClass::Add : kind == KindSubi ? FlagClass::Subtract : FlagClass::Logic,
-                    immediate, destination, result, size);
+    FoldResultFlags(step,
+        kind == KindAddi       ? FlagClass::Add
+            : kind == KindSubi ? FlagClass::Subtract
+                               : FlagClass::Logic,
+        immediate, destination, result, size);
 }
 
 void ExecuteQuick(StepContext& step, uint16_t opcode, int)
@@ -363,7 +370,8 @@ void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int)
         return;
     }
     const uint32_t extend = ExtendBit();
-    const uint32_t result = line == 0xD ? source + destination + extend : destination - source - extend;
+    const uint32_t result =
+        line == 0xD ? source + destination + extend : destination - source - extend;
     step.operandValue = result;
     if (!WriteOperand(step, mode, FieldX(opcode), size))
         return;
@@ -399,7 +407,7 @@ void Negate(StepContext& step, uint16_t opcode, bool withExtend)
     StoreFlags(step.flags, FlagsAll);
 }
 
-} // namespace
+}  // namespace
 
 void ExecuteNeg(StepContext& step, uint16_t opcode, int) { Negate(step, opcode, false); }
 void ExecuteNegx(StepContext& step, uint16_t opcode, int) { Negate(step, opcode, true); }
@@ -412,8 +420,9 @@ void ExecuteMulDiv(StepContext& step, uint16_t opcode, int)
     const bool isSigned = opcode & 0x0100;
     uint32_t& reg = Cpu.D[FieldX(opcode)];
     if (opcode & 0x4000) {
-        const uint32_t product = isSigned ? uint32_t(int32_t(int16_t(reg)) * int32_t(int16_t(source)))
-                                          : (reg & 0xFFFF) * source;
+        const uint32_t product = isSigned
+            ? uint32_t(int32_t(int16_t(reg)) * int32_t(int16_t(source)))
+            : (reg & 0xFFFF) * source;
         reg = product;
         FoldMoveFlags(step, product, 4);
         return;

@@ -8,11 +8,23 @@
 
 // Kinds of ExecuteRegisterArithmetic.
 enum RegisterArithmeticKind : int {
-    KindOr = 1, KindSub = 2, KindAdda = 3, KindEor = 4, KindCmp = 5, KindAnd = 6, KindAdd = 7, KindCmpa = 8,
+    KindOr = 1,
+    KindSub = 2,
+    KindAdda = 3,
+    KindEor = 4,
+    KindCmp = 5,
+    KindAnd = 6,
+    KindAdd = 7,
+    KindCmpa = 8,
 };
 // Kinds of ExecuteImmediate.
 enum ImmediateKind : int {
-    KindOri = 1, KindAndi = 2, KindSubi = 3, KindAddi = 4, KindEori = 5, KindCmpi = 6,
+    KindOri = 1,
+    KindAndi = 2,
+    KindSubi = 3,
+    KindAddi = 4,
+    KindEori = 5,
+    KindCmpi = 6,
 };
 
 void ExecuteMove(StepContext& step, uint16_t opcode, int size);

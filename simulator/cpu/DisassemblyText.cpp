@@ -3,11 +3,41 @@
 #include "simulator/cpu/InstructionStep.h"
 
 const char* const BranchConditionNames[16] = {
-    "RA", "SR", "HI", "LS", "CC", "CS", "NE", "EQ", "VC", "VS", "PL", "MI", "GE", "LT", "GT", "LE",
+    "RA",
+    "SR",
+    "HI",
+    "LS",
+    "CC",
+    "CS",
+    "NE",
+    "EQ",
+    "VC",
+    "VS",
+    "PL",
+    "MI",
+    "GE",
+    "LT",
+    "GT",
+    "LE",
 };
 
 const char* const SetConditionNames[16] = {
-    "T", "F", "HI", "LS", "CC", "CS", "NE", "EQ", "VC", "VS", "PL", "MI", "GE", "LT", "GT", "LE",
+    "T",
+    "F",
+    "HI",
+    "LS",
+    "CC",
+    "CS",
+    "NE",
+    "EQ",
+    "VC",
+    "VS",
+    "PL",
+    "MI",
+    "GE",
+    "LT",
+    "GT",
+    "LE",
 };
 
 namespace {
@@ -28,7 +58,7 @@ void AppendHexDigits(StepContext& step, uint32_t value, int nibbles)
     }
 }
 
-} // namespace
+}  // namespace
 
 void AppendTextChar(StepContext& step, char c)
 {
@@ -96,7 +126,7 @@ bool AppendIndex(StepContext& step, uint32_t word, bool withScale)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void FormatEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
@@ -176,9 +206,7 @@ void FormatEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int 
         else
             AppendHexWord(step, uint32_t(ReadDecodeWord(step, step.decodeCursor)));
         return;
-    default:
-        step.valid = 0;
-        return;
+    default: step.valid = 0; return;
     }
 }
 
@@ -193,7 +221,7 @@ void AppendListRegister(StepContext& step, int r, bool& first)
     AppendHexDigit(step, uint32_t(r & 7));
 }
 
-} // namespace
+}  // namespace
 
 void FormatRegisterList(StepContext& step, uint16_t mask)
 {

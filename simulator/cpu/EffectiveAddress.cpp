@@ -58,8 +58,14 @@ bool IndexedAddress(StepContext& step, uint32_t base, uint32_t* address)
     switch ((word >> 4) & 3) {
     case 0: displacement = word; break;
     case 1: displacement = 0; break;
-    case 2: if (!Fetch(step, 2, &displacement)) return false; break;
-    case 3: if (!Fetch(step, 4, &displacement)) return false; break;
+    case 2:
+        if (!Fetch(step, 2, &displacement))
+            return false;
+        break;
+    case 3:
+        if (!Fetch(step, 4, &displacement))
+            return false;
+        break;
     }
     *address = (word & 0x0080) ? index + displacement : base + index + displacement;
     return true;
@@ -68,15 +74,14 @@ bool IndexedAddress(StepContext& step, uint32_t base, uint32_t* address)
 // Address of a memory form, fetching its extension words. With stepRegister,
 // -(An) decrements first; the caller increments (An)+ after the access.
 // False for a form without an address and when an extension fetch failed.
-bool OperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, bool stepRegister, uint32_t* address)
+bool OperandAddress(
+    StepContext& step, uint32_t mode, uint32_t reg, int size, bool stepRegister, uint32_t* address)
 {
     uint32_t& an = Cpu.A[reg];
     uint32_t extension = 0;
     switch (mode) {
     case ModeIndirect:
-    case ModePostIncrement:
-        *address = an;
-        return true;
+    case ModePostIncrement: *address = an; return true;
     case ModePreDecrement:
         if (stepRegister)
             an -= RegisterStep(reg, size);
@@ -87,14 +92,11 @@ bool OperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, bo
             return false;
         *address = an + extension;
         return true;
-    case ModeIndexed:
-        return IndexedAddress(step, an, address);
+    case ModeIndexed: return IndexedAddress(step, an, address);
     case ModeSpecial:
         switch (reg) {
-        case SpecialAbsoluteWord:
-            return Fetch(step, 2, address);
-        case SpecialAbsoluteLong:
-            return Fetch(step, 4, address);
+        case SpecialAbsoluteWord: return Fetch(step, 2, address);
+        case SpecialAbsoluteLong: return Fetch(step, 4, address);
         case SpecialPcDisplacement: {
             const uint32_t base = step.fetchCursor;
             if (!Fetch(step, 2, &extension))
@@ -102,17 +104,14 @@ bool OperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, bo
             *address = base + extension;
             return true;
         }
-        case SpecialPcIndexed:
-            return IndexedAddress(step, step.fetchCursor, address);
-        default:
-            return false;
+        case SpecialPcIndexed: return IndexedAddress(step, step.fetchCursor, address);
+        default: return false;
         }
-    default:
-        return false;
+    default: return false;
     }
 }
 
-} // namespace
+}  // namespace
 
 int ReadEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int size)
 {

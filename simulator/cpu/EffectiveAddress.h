@@ -10,7 +10,10 @@
 
 // How far (An)+ and -(An) move An: a byte on the stack pointer moves it by 2,
 // so that A7 stays even.
-inline uint32_t RegisterStep(uint32_t reg, int size) { return size == 1 && reg == 7 ? 2u : uint32_t(size); }
+inline uint32_t RegisterStep(uint32_t reg, int size)
+{
+    return size == 1 && reg == 7 ? 2u : uint32_t(size);
+}
 
 // A sized store to Dn: the bytes above the size are kept.
 inline void StoreDataRegister(uint32_t reg, uint32_t value, int size)

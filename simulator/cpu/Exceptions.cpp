@@ -31,10 +31,10 @@ constexpr uint32_t ResetStackPointer = 0x3000;
 constexpr uint16_t ResetStatus = 0x2700;
 
 enum class Outcome {
-    Entered,     // frame stacked, handler address loaded
-    Halted,      // exception handling off: halted with the name
+    Entered,  // frame stacked, handler address loaded
+    Halted,  // exception handling off: halted with the name
     NotStacked,  // the frame could not be written
-    DoubleFault, // an address error while stacking an address error
+    DoubleFault,  // an address error while stacking an address error
 };
 
 Outcome Process(StepContext& step, int vector, bool insideException);
@@ -46,7 +46,7 @@ Outcome AddressErrorWhileProcessing(StepContext& step, bool insideException)
     if (insideException)
         return Outcome::DoubleFault;
     return Process(step, VectorAddressError, true) == Outcome::DoubleFault ? Outcome::DoubleFault
-                                                                             : Outcome::NotStacked;
+                                                                           : Outcome::NotStacked;
 }
 
 Outcome Process(StepContext& step, int vector, bool insideException)
@@ -112,21 +112,18 @@ void ConsoleOutput(unsigned value, unsigned reg)
 void MonitorCall(uint32_t function)
 {
     switch (function) {
-    case OUTCHAR:
-        ConsoleOutput(Cpu.D[0] & 0xFF, 1);
-        break;
+    case OUTCHAR: ConsoleOutput(Cpu.D[0] & 0xFF, 1); break;
     case INCHAR:
         Cpu.D[0] &= ~0xFFu;
         Cpu.D[0] |= ConsoleInput(0);
         if (Cpu.D[0] != 0)
             ConsoleOutput(0, 0);  // acknowledges the character
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-} // namespace
+}  // namespace
 
 void FormatExceptionName(char* buffer, int vector)
 {
@@ -149,12 +146,9 @@ int CpuException(StepContext& step, int vector)
     const CpuState before = Cpu;
     switch (Process(step, vector, false)) {
     case Outcome::Entered:
-    case Outcome::Halted:
-        return 1;
-    case Outcome::NotStacked:
-        return 0;
-    case Outcome::DoubleFault:
-        break;
+    case Outcome::Halted: return 1;
+    case Outcome::NotStacked: return 0;
+    case Outcome::DoubleFault: break;
     }
     // Like the 68000 on a double fault: stop, with every register as it was.
     Cpu = before;
@@ -191,7 +185,7 @@ int CpuRequestInterrupt(int level)
 
 void CpuReset(bool loadVectors)
 {
-    Cpu = CpuState{};
+    Cpu = CpuState {};
     Cpu.A[7] = ResetStackPointer;
     Cpu.SavedSsp = ResetStackPointer;
     Cpu.SR = ResetStatus;

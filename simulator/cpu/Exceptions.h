@@ -17,7 +17,7 @@ constexpr int VectorTrace = 9;
 constexpr int VectorLineA = 10;
 constexpr int VectorLineF = 11;
 constexpr int VectorInterruptBase = 24;  // level n is vector 24 + n
-constexpr int VectorTrapBase = 32;       // TRAP #n is vector 32 + n
+constexpr int VectorTrapBase = 32;  // TRAP #n is vector 32 + n
 
 // Monitor call functions (the word after TRAP #14).
 constexpr int OUTCHAR = 1;

@@ -6,14 +6,16 @@ namespace {
 // (d16,An), absolute) and the extension bytes it takes, without touching
 // anything. False for the other forms, or when the extension word is not at
 // hand; the caller then takes the full operand path.
-bool PeekOperandAddress(const StepContext& step, uint32_t mode, uint32_t reg, int size, uint32_t* address,
-                        uint32_t* extension)
+bool PeekOperandAddress(const StepContext& step, uint32_t mode, uint32_t reg, int size,
+    uint32_t* address, uint32_t* extension)
 {
     *extension = 0;
     switch (mode) {
     case 2:
     case 3: *address = Cpu.A[reg]; return true;
-    case 4: *address = step.addressOnly ? Cpu.A[reg] : Cpu.A[reg] - RegisterStep(reg, size); return true;
+    case 4:
+        *address = step.addressOnly ? Cpu.A[reg] : Cpu.A[reg] - RegisterStep(reg, size);
+        return true;
     case 5:
     case 7: {
         if (mode == 7 && reg > 1)
@@ -35,8 +37,8 @@ bool PeekOperandAddress(const StepContext& step, uint32_t mode, uint32_t reg, in
 
 // The effects of a resolved common-form operand once its access succeeded:
 // the extension words count as fetched, (An)+ and -(An) step.
-void CommitOperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int size, uint32_t address,
-                          uint32_t extension)
+void CommitOperandAddress(
+    StepContext& step, uint32_t mode, uint32_t reg, int size, uint32_t address, uint32_t extension)
 {
     step.fetchCursor += extension;
     if (mode == 3)
@@ -46,7 +48,7 @@ void CommitOperandAddress(StepContext& step, uint32_t mode, uint32_t reg, int si
     step.effectiveAddress = address;
 }
 
-} // namespace
+}  // namespace
 
 bool ReadMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
@@ -65,7 +67,8 @@ bool ReadMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
             step.effectiveAddress = address;
             return true;
         }
-        const uint8_t* host = (size == 1 || !(address & 1)) ? DirectReadSpan(address, uint32_t(size)) : nullptr;
+        const uint8_t* host =
+            (size == 1 || !(address & 1)) ? DirectReadSpan(address, uint32_t(size)) : nullptr;
         if (host) {
             CommitOperandAddress(step, mode, reg, size, address, extension);
             step.operandValue = ValueExtend(ComposeBigEndian(host, size), size);
@@ -82,7 +85,8 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
     uint32_t address = step.effectiveAddress;
     uint32_t extension = 0;
     if (step.eaCached || PeekOperandAddress(step, mode, reg, size, &address, &extension)) {
-        uint8_t* host = (size == 1 || !(address & 1)) ? DirectWriteSpan(address, uint32_t(size)) : nullptr;
+        uint8_t* host =
+            (size == 1 || !(address & 1)) ? DirectWriteSpan(address, uint32_t(size)) : nullptr;
         if (host) {
             StoreBigEndian(host, step.operandValue, size);
             if (!step.eaCached)
@@ -92,4 +96,3 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
     }
     return WriteEffectiveAddress(step, mode, reg, size) != 0;
 }
-

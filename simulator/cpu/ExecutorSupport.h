@@ -61,7 +61,8 @@ inline void StoreBigEndian(uint8_t* bytes, uint32_t value, int size)
 inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
 {
     if (const uint8_t* bytes = HostExtension(step, uint32_t(count))) {
-        *value = count == 2 ? ValueExtend(ComposeBigEndian(bytes, 2), 2) : ComposeBigEndian(bytes, 4);
+        *value =
+            count == 2 ? ValueExtend(ComposeBigEndian(bytes, 2), 2) : ComposeBigEndian(bytes, 4);
         step.fetchCursor += uint32_t(count);
         return true;
     }
@@ -77,7 +78,8 @@ inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
 bool ReadMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size);
 bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size);
 
-[[gnu::always_inline]] inline bool ReadOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
+[[gnu::always_inline]] inline bool ReadOperand(
+    StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
     if (mode == 0) {
         step.operandValue = ValueExtend(Cpu.D[reg], size);
@@ -90,7 +92,8 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
     return ReadMemoryOperand(step, mode, reg, size);
 }
 
-[[gnu::always_inline]] inline bool WriteOperand(StepContext& step, uint32_t mode, uint32_t reg, int size)
+[[gnu::always_inline]] inline bool WriteOperand(
+    StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
     if (mode == 0) {
         StoreDataRegister(reg, step.operandValue, size);
@@ -108,7 +111,7 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
 [[gnu::always_inline]] inline void StoreFlags(const ConditionFlags& flags, unsigned which)
 {
     const unsigned bits = unsigned(flags.C) | unsigned(flags.V) << 1 | unsigned(flags.Z) << 2 |
-                          unsigned(flags.N) << 3 | unsigned(flags.X) << 4;
+        unsigned(flags.N) << 3 | unsigned(flags.X) << 4;
     Cpu.SR = uint16_t((Cpu.SR & ~which) | (bits & which));
 }
 
@@ -124,7 +127,8 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
 inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
 
 // Add class: N, Z, V, C and X = C.
-[[gnu::always_inline]] inline void FoldAddFlags(StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size)
+[[gnu::always_inline]] inline void FoldAddFlags(
+    StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     SetResultFlags(step.flags, result, size);
     AddFlagsOf(step.flags, source, destination, result, size);
@@ -132,8 +136,8 @@ inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
 }
 
 // Subtract class (X = C) or, without setExtend, the compare class (X kept).
-[[gnu::always_inline]] inline void FoldSubFlags(StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size,
-                         bool setExtend)
+[[gnu::always_inline]] inline void FoldSubFlags(StepContext& step, uint32_t source,
+    uint32_t destination, uint32_t result, int size, bool setExtend)
 {
     SetResultFlags(step.flags, result, size);
     SubFlagsOf(step.flags, source, destination, result, size);

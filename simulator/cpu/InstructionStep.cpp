@@ -17,10 +17,22 @@ ExecutorEntry* RecordingExecutor = nullptr;
 namespace {
 
 constexpr LineDecoder LineDecoders[16] = {
-    DecodeLine0, DecodeLines1To3, DecodeLines1To3, DecodeLines1To3,
-    DecodeLine4, DecodeLine5,     DecodeLine6,     DecodeLine7,
-    DecodeLine8, DecodeLine9,     DecodeLineA,     DecodeLineB,
-    DecodeLineC, DecodeLineD,     DecodeLineE,     DecodeLineF,
+    DecodeLine0,
+    DecodeLines1To3,
+    DecodeLines1To3,
+    DecodeLines1To3,
+    DecodeLine4,
+    DecodeLine5,
+    DecodeLine6,
+    DecodeLine7,
+    DecodeLine8,
+    DecodeLine9,
+    DecodeLineA,
+    DecodeLineB,
+    DecodeLineC,
+    DecodeLineD,
+    DecodeLineE,
+    DecodeLineF,
 };
 
 // Executor of every first word, from the decoders' rows in their order: the
@@ -47,13 +59,15 @@ const DispatchTable& Dispatch()
 }
 
 // Inlined into both callers: it is the inner loop of a run.
-[[gnu::always_inline]] inline uint32_t Step(StepContext& step, uint32_t address, int execute, uint32_t* outFlowChanged)
+[[gnu::always_inline]] inline uint32_t Step(
+    StepContext& step, uint32_t address, int execute, uint32_t* outFlowChanged)
 {
     uint32_t flowChanged = 0;
     step.decodeCursor = address;
     if (execute)
         step.fetchCursor = address + 2;
-    const uint8_t* host = execute && !step.produceText ? DirectReadSpan(address, InstructionSpan) : nullptr;
+    const uint8_t* host =
+        execute && !step.produceText ? DirectReadSpan(address, InstructionSpan) : nullptr;
     if (host) {
         // The words lie in plain RAM or ROM, where the decode reads would have
         // no effect: the executor is looked up directly.
@@ -99,7 +113,7 @@ const DispatchTable& Dispatch()
     return length;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t CpuStep(uint32_t address, int execute, int produceText, uint32_t* outFlowChanged)
 {

@@ -18,7 +18,7 @@ struct ControlRow {
     uint16_t word;
     const char* mnemonic;
     ExecutorFunction executor;  // null: NOP
-    bool immediateWord;          // STOP and RTD: "#" and a small number
+    bool immediateWord;  // STOP and RTD: "#" and a small number
 };
 
 constexpr ControlRow ControlRows[] = {
@@ -49,9 +49,10 @@ void DecodeTrap(StepContext& step, int execute)
     const uint32_t vector = step.opcode & 15;
     if (vector == 14) {
         const uint32_t function = ReadWord(step) & 0xFFFF;
-        AppendText(step, function == OUTCHAR  ? "Lumko (OUTCHAR)"
-                         : function == INCHAR ? "Lumko (INCHAR)"
-                                              : "Lumko (UNKNOWN)");
+        AppendText(step,
+            function == OUTCHAR      ? "Lumko (OUTCHAR)"
+                : function == INCHAR ? "Lumko (INCHAR)"
+                                     : "Lumko (UNKNOWN)");
     } else {
         AppendText(step, "TRAP\t#");
         AppendSmallNumber(step, vector);
@@ -83,7 +84,7 @@ void DecodeMovem(StepContext& step, int execute)
 
 // Mnemonic, a tab and a register name: UNLK, SWAP, EXT.
 void DecodeRegisterForm(StepContext& step, int execute, const char* mnemonic, bool address,
-                        ExecutorFunction executor, int kind)
+    ExecutorFunction executor, int kind)
 {
     AppendText(step, mnemonic);
     AppendTextChar(step, '\t');
@@ -95,7 +96,8 @@ void DecodeRegisterForm(StepContext& step, int execute, const char* mnemonic, bo
 }
 
 // Mnemonic, the size, a tab and the operand: NEGX, CLR, NOT, NEG, TST.
-void DecodeSizedOperand(StepContext& step, int execute, const char* mnemonic, ExecutorFunction executor)
+void DecodeSizedOperand(
+    StepContext& step, int execute, const char* mnemonic, ExecutorFunction executor)
 {
     const int size = SizeFromOpcode(step.opcode);
     AppendText(step, mnemonic);
@@ -106,7 +108,8 @@ void DecodeSizedOperand(StepContext& step, int execute, const char* mnemonic, Ex
 }
 
 // Mnemonic, a tab and the unsized operand: NBCD, PEA, TAS, JSR, JMP.
-void DecodeUnsizedOperand(StepContext& step, int execute, const char* mnemonic, ExecutorFunction executor)
+void DecodeUnsizedOperand(
+    StepContext& step, int execute, const char* mnemonic, ExecutorFunction executor)
 {
     AppendText(step, mnemonic);
     AppendTextChar(step, '\t');
@@ -130,7 +133,7 @@ void DecodeStatusMove(StepContext& step, int execute, bool fromStatus, const cha
     RunExecutor(step, execute, ExecuteMoveStatus, kind);
 }
 
-} // namespace
+}  // namespace
 
 void DecodeLine4(StepContext& step, int execute)
 {
@@ -202,7 +205,8 @@ void DecodeLine4(StepContext& step, int execute)
         // Only EXT's own words: CHK on D4 with a data-register bound shares
         // the other bits and must reach the CHK row.
         const bool isLong = SizeFromOpcode(opcode) < 0;
-        DecodeRegisterForm(step, execute, isLong ? "EXT.L" : "EXT.W", false, ExecuteExt, isLong ? 2 : 1);
+        DecodeRegisterForm(
+            step, execute, isLong ? "EXT.L" : "EXT.W", false, ExecuteExt, isLong ? 2 : 1);
     } else if (upper == 0x0C00 || upper == 0x0C40) {
         RejectOpcode(step);  // the long multiplies and divides
     } else if (upper == 0x0E80) {

@@ -75,7 +75,7 @@ void FoldDecimalFlags(StepContext& step, uint32_t result, int carry)
     StoreFlags(step.flags, which);
 }
 
-} // namespace
+}  // namespace
 
 void ExecuteDecimal(StepContext& step, uint16_t opcode, int)
 {

@@ -99,7 +99,7 @@ void AppendTarget(StepContext& step, uint32_t target)
     AppendHexLong(step, target);
 }
 
-} // namespace
+}  // namespace
 
 void DecodeLine0(StepContext& step, int execute)
 {

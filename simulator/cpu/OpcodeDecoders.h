@@ -39,7 +39,10 @@ inline uint32_t FieldMode(uint16_t opcode) { return (opcode >> 3) & 7; }
 
 // The decoders' next extension word, and the text of the operand in the
 // opcode's low mode and register fields.
-inline uint32_t ReadWord(StepContext& step) { return uint32_t(ReadDecodeWord(step, step.decodeCursor)); }
+inline uint32_t ReadWord(StepContext& step)
+{
+    return uint32_t(ReadDecodeWord(step, step.decodeCursor));
+}
 inline void AppendOperand(StepContext& step, int size)
 {
     FormatEffectiveAddress(step, FieldMode(step.opcode), FieldY(step.opcode), size);

@@ -33,7 +33,7 @@ bool RequireSupervisor(StepContext& step)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 void ExecuteBranch(StepContext& step, uint16_t opcode, int)
 {
@@ -225,7 +225,10 @@ void ExecuteChk(StepContext& step, uint16_t opcode, int)
     CpuExceptionWithPc(step, VectorChk, step.fetchCursor);
 }
 
-void ExecuteIllegal(StepContext& step, uint16_t, int) { CpuException(step, VectorIllegalInstruction); }
+void ExecuteIllegal(StepContext& step, uint16_t, int)
+{
+    CpuException(step, VectorIllegalInstruction);
+}
 void ExecuteTrapInstruction(StepContext& step, uint16_t opcode, int) { ExecuteTrap(step, opcode); }
 void ExecuteLineA(StepContext& step, uint16_t, int) { CpuException(step, VectorLineA); }
 void ExecuteLineF(StepContext& step, uint16_t, int) { CpuException(step, VectorLineF); }

@@ -125,7 +125,7 @@ void FoldShiftFlags(StepContext& step, uint32_t result, int size)
     StoreFlags(step.flags, FlagsAll);
 }
 
-} // namespace
+}  // namespace
 
 void ExecuteShift(StepContext& step, uint16_t opcode, int)
 {

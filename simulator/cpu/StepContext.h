@@ -21,19 +21,19 @@ struct ConditionFlags {
 constexpr int StepTextCapacity = 96;
 
 struct StepContext {
-    uint16_t opcode = 0;            // the instruction's first word
-    uint16_t secondWord = 0;        // an extension word a decoder keeps for its text
-    int produceText = 0;            // text is appended only while 1
-    int valid = 1;                  // cleared when a decoder rejects the opcode or an operand
-    uint32_t decodeCursor = 0;      // next word the decoders read (no exceptions)
-    uint32_t fetchCursor = 0;       // next byte the executors fetch (bus errors)
-    uint32_t flowChangeCount = 0;   // handlers entered and PC changes made by the instruction
-    int traceAllowed = 1;           // RTE clears it: no trace exception after an RTE
-    uint32_t operandValue = 0;      // value read or to be written by the operand access
+    uint16_t opcode = 0;  // the instruction's first word
+    uint16_t secondWord = 0;  // an extension word a decoder keeps for its text
+    int produceText = 0;  // text is appended only while 1
+    int valid = 1;  // cleared when a decoder rejects the opcode or an operand
+    uint32_t decodeCursor = 0;  // next word the decoders read (no exceptions)
+    uint32_t fetchCursor = 0;  // next byte the executors fetch (bus errors)
+    uint32_t flowChangeCount = 0;  // handlers entered and PC changes made by the instruction
+    int traceAllowed = 1;  // RTE clears it: no trace exception after an RTE
+    uint32_t operandValue = 0;  // value read or to be written by the operand access
     uint32_t effectiveAddress = 0;  // address of the last memory operand
-    int eaCached = 0;               // the write reuses effectiveAddress (read-modify-write)
-    int addressOnly = 0;            // the read computes effectiveAddress only
-    ConditionFlags flags;           // the instruction's condition-code temporaries
+    int eaCached = 0;  // the write reuses effectiveAddress (read-modify-write)
+    int addressOnly = 0;  // the read computes effectiveAddress only
+    ConditionFlags flags;  // the instruction's condition-code temporaries
     // The instruction's text, held back until the decoder has accepted it.
     // Left uninitialised: only textLength bytes are ever read.
     char text[StepTextCapacity];

@@ -1,8 +1,8 @@
 #include "shell/AssembleCommand.h"
+#include "platform/RecordingDialogs.h"
 #include "shell/Commands.h"
 #include "shell/DebugTarget.h"
 #include "shell/FileDialogs.h"
-#include "platform/RecordingDialogs.h"
 #include "simulator/MemoryMap.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,19 @@ TEST(FileTypes, ByExtensionIgnoringCase)
         const char* path;
         int type;
     } cases[] = {
-        {"PROG.ASM", 1}, {"a/b.s68", 1}, {"x.c", 2},     {"x.H", 3},      {"link.lsc", 4},
-        {"p.adb", 10},   {"p.ADS", 11},  {"notes.txt", 0}, {"noext", 0},  {"dir.asm/file", 0},
-        {"q.asm\"", 1},  {"q.asm\"x", 1}, {"q.asmx", 0},
+        {"PROG.ASM", 1},
+        {"a/b.s68", 1},
+        {"x.c", 2},
+        {"x.H", 3},
+        {"link.lsc", 4},
+        {"p.adb", 10},
+        {"p.ADS", 11},
+        {"notes.txt", 0},
+        {"noext", 0},
+        {"dir.asm/file", 0},
+        {"q.asm\"", 1},
+        {"q.asm\"x", 1},
+        {"q.asmx", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetSourceFileType(c.path), c.type) << c.path;
@@ -43,7 +53,8 @@ protected:
         s.ClearErrorArrows = [this] { steps.push_back("arrows"); };
         s.SaveEditorsForAssembly = [this] { steps.push_back("save"); };
         s.ClearOutputWindow = [this] { steps.push_back("output"); };
-        s.SetStatusText = [this](const char* text) { steps.push_back(std::string("status ") + text); };
+        s.SetStatusText = [this](
+                              const char* text) { steps.push_back(std::string("status ") + text); };
         s.RunAssembler = [this](const char* commandLine) {
             commandLines.push_back(commandLine);
             char* cwd = getcwd(nullptr, 0);
@@ -71,7 +82,9 @@ TEST_F(AssembleCommandTest, RunsInTheSourcesDirectoryAndComesBack)
     std::string path = (dir / "PROG.ASM").string();
     AssembleSourceFile(path.c_str());
     EXPECT_TRUE(dialogs.boxes.empty());
-    EXPECT_EQ(steps, (std::vector<std::string>{"arrows", "save", "output", "status Assembling", "run", "status Ready"}));
+    EXPECT_EQ(steps,
+        (std::vector<std::string> {
+            "arrows", "save", "output", "status Assembling", "run", "status Ready"}));
     ASSERT_EQ(commandLines.size(), 1u);
     EXPECT_EQ(commandLines[0], "  -L -w \"" + path + "\"");
     EXPECT_EQ(std::filesystem::path(directories[0]), std::filesystem::canonical(dir));
@@ -89,8 +102,14 @@ TEST_F(AssembleCommandTest, ExtensionDecidesWhetherToAskOrRefuse)
     } cases[] = {
         {"prog.txt", platform::IDYES, "'prog.txt' has wrong extension, assemble anyway?", true},
         {"prog.txt", platform::IDNO, "'prog.txt' has wrong extension, assemble anyway?", false},
-        {"prog.lst", 0, "'prog.lst' can't be assembled since the filename conflicts with assembler generated files", false},
-        {"PROG.S19", 0, "'PROG.S19' can't be assembled since the filename conflicts with assembler generated files", false},
+        {"prog.lst", 0,
+            "'prog.lst' can't be assembled since the filename conflicts with assembler generated "
+            "files",
+            false},
+        {"PROG.S19", 0,
+            "'PROG.S19' can't be assembled since the filename conflicts with assembler generated "
+            "files",
+            false},
         {"a\"b.s68", 0, "'a\"b.s68' can't be assembled since its name holds a double quote", false},
     };
     for (const auto& c : cases) {
@@ -114,7 +133,7 @@ TEST_F(AssembleCommandTest, WithoutAPathAsksWithTheLastAssembledFile)
     EXPECT_NE(dialogs.fileDialogs[0].initialName.find("last.s68"), std::string::npos);
     EXPECT_TRUE(commandLines.empty());
     // The editors were saved and the Output window cleared before asking.
-    EXPECT_EQ(steps, (std::vector<std::string>{"arrows", "save", "output"}));
+    EXPECT_EQ(steps, (std::vector<std::string> {"arrows", "save", "output"}));
 
     dialogs.ChooseFile("/tmp/chosen.s68");
     AssembleSourceFile(nullptr);
@@ -165,8 +184,10 @@ TEST(DebugTarget, LoadTargetImageShowsProgressAndAnswersTheLoader)
     };
     steps.clear();
     EXPECT_EQ(LoadTargetImage("p.s19"), 1);
-    EXPECT_EQ(steps, (std::vector<std::string>{"wait", "Loading to Target", "load p.s19", "arrow", "Load Done"}));
+    EXPECT_EQ(steps,
+        (std::vector<std::string> {
+            "wait", "Loading to Target", "load p.s19", "arrow", "Load Done"}));
     GetDebugTargetState() = DebugTargetState();
 }
 
-} // namespace
+}  // namespace

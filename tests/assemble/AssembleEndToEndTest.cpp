@@ -45,7 +45,8 @@ TEST_F(AssembleEndToEndTest, ErrorsGoToOutputAndTheFixedSourceGivesSRecords)
     settle();
     ASSERT_NE(OutputWindow, nullptr);
     std::string shown = output();
-    EXPECT_NE(shown.find("\"" + path + "\" (2): error: Illegal mnemonic"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"" + path + "\" (2): error: Illegal mnemonic"), std::string::npos)
+        << shown;
     EXPECT_NE(shown.find("1 error"), std::string::npos) << shown;
     EXPECT_TRUE(std::filesystem::exists(dir.file("prog.lst")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("prog.s19")));
@@ -56,7 +57,7 @@ TEST_F(AssembleEndToEndTest, ErrorsGoToOutputAndTheFixedSourceGivesSRecords)
     // Back in the editor, fix the line and assemble again.
     frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(e));
     c->SendScintilla(Sci::SCI_SETSEL, c->SendScintilla(Sci::SCI_POSITIONFROMLINE, 1),
-                     c->SendScintilla(Sci::SCI_POSITIONFROMLINE, 2));
+        c->SendScintilla(Sci::SCI_POSITIONFROMLINE, 2));
     c->SendScintilla(Sci::SCI_CLEAR);
     frame->sendCommand(IDM_ASSEMBLE);
     settle();
@@ -88,4 +89,4 @@ TEST_F(AssembleEndToEndTest, UnsavedNotesAreNotSavedBeforeAssembling)
     EXPECT_TRUE(std::filesystem::exists(dir.file("prog.lst")));
 }
 
-} // namespace
+}  // namespace

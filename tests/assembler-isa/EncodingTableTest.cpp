@@ -12,7 +12,7 @@ namespace {
 
 using isatest::EncodingCase;
 
-class EncodingTable : public asmtest::AssemblerTest {};
+class EncodingTable : public asmtest::AssemblerTest { };
 
 TEST_F(EncodingTable, EveryCaseCodesItsWordsAndFirstMessage)
 {
@@ -42,8 +42,10 @@ TEST(MnemonicTable, HoldsEveryRowOnceAndTheTableCoversEach)
     EXPECT_EQ(assembler::MnemonicRowCount(), 371);
     std::set<std::string> names;
     for (int letter = 0; letter < assembler::MnemonicLetters; ++letter)
-        for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->name; ++row)
-            EXPECT_TRUE(names.insert(std::string(1, static_cast<char>('a' + letter)) + row->name).second)
+        for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->name;
+             ++row)
+            EXPECT_TRUE(
+                names.insert(std::string(1, static_cast<char>('a' + letter)) + row->name).second)
                 << "row twice: " << row->name;
 
     // The operation word of every line of every case.
@@ -63,4 +65,4 @@ TEST(MnemonicTable, HoldsEveryRowOnceAndTheTableCoversEach)
         EXPECT_TRUE(covered.count(name)) << "no case for " << name;
 }
 
-} // namespace
+}  // namespace

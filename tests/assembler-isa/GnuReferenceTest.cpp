@@ -35,7 +35,8 @@ std::string ToGnuSyntax(const std::string& source, uint32_t origin)
             line = m.prefix().str() + ".space\t" + std::to_string(unit * std::stoi(m[2].str()));
         }
         if (std::regex_search(line, m, std::regex(R"('(.)')")))
-            line = m.prefix().str() + std::to_string(static_cast<unsigned char>(m[1].str()[0])) + m.suffix().str();
+            line = m.prefix().str() + std::to_string(static_cast<unsigned char>(m[1].str()[0])) +
+                m.suffix().str();
         line = std::regex_replace(line, std::regex(R"(\talign\b.*)"), "\t.even");
         line = std::regex_replace(line, std::regex(R"(\tdc\t")"), "\t.ascii\t\"");
         line = std::regex_replace(line, std::regex(R"(\bdc\.b\b)"), ".byte");
@@ -47,7 +48,7 @@ std::string ToGnuSyntax(const std::string& source, uint32_t origin)
     return out;
 }
 
-class GnuReference : public asmtest::AssemblerTest {};
+class GnuReference : public asmtest::AssemblerTest { };
 
 TEST_F(GnuReference, GoldenProgramCodesAsGnuAsCodesIt)
 {
@@ -59,7 +60,9 @@ TEST_F(GnuReference, GoldenProgramCodesAsGnuAsCodesIt)
     Write("program.s68", source);
     ASSERT_EQ(Assemble(" -w program.s68"), 1) << services.output;
     Write("program.s", ToGnuSyntax(source, origin));
-    ASSERT_EQ(std::system("m68k-linux-gnu-as -m68000 --register-prefix-optional -o program.o program.s"), 0);
+    ASSERT_EQ(
+        std::system("m68k-linux-gnu-as -m68000 --register-prefix-optional -o program.o program.s"),
+        0);
     ASSERT_EQ(std::system("m68k-linux-gnu-ld -Ttext=0x1000 -e 0x1000 -o program.elf program.o"), 0);
     ASSERT_EQ(std::system("m68k-linux-gnu-objcopy -O binary program.elf program.bin"), 0);
     std::string gnu = Read("program.bin");
@@ -70,7 +73,8 @@ TEST_F(GnuReference, GoldenProgramCodesAsGnuAsCodesIt)
         if (record.compare(0, 2, "S1") != 0 && record.compare(0, 2, "S2") != 0)
             continue;
         size_t space = record.find(' ', 3);
-        uint32_t address = static_cast<uint32_t>(std::stoul(record.substr(3, space - 3), nullptr, 16));
+        uint32_t address =
+            static_cast<uint32_t>(std::stoul(record.substr(3, space - 3), nullptr, 16));
         std::string data = record.substr(space + 1);
         if (ours.size() < address - origin)
             ours.resize(address - origin, '\0');
@@ -85,4 +89,4 @@ TEST_F(GnuReference, GoldenProgramCodesAsGnuAsCodesIt)
             << "first difference at $" << std::hex << origin + i;
 }
 
-} // namespace
+}  // namespace

@@ -12,9 +12,9 @@ namespace isatest {
 struct EncodingCase {
     int tableLine = 0;
     bool fromGnu = false;
-    std::string source;   // the whole file, escapes resolved, marker removed
+    std::string source;  // the whole file, escapes resolved, marker removed
     int checkedLine = 0;  // 1-based line whose code is checked
-    std::string words;    // "3200 0001", "-" for none
+    std::string words;  // "3200 0001", "-" for none
     std::string message;  // "error: ..." or "warning: ...", empty for none
 };
 
@@ -24,7 +24,8 @@ inline std::vector<std::string> Split(const std::string& text, char separator)
     size_t start = 0;
     for (;;) {
         size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos)
             return parts;
         start = at + 1;
@@ -117,4 +118,4 @@ inline std::string FirstMessage(const std::string& output)
     return "";
 }
 
-} // namespace isatest
+}  // namespace isatest

@@ -15,12 +15,12 @@ using assembler::OperandRecord;
 
 struct OperandCase {
     const char* text;
-    int result;          // 0 parsed, 1 no operand
+    int result;  // 0 parsed, 1 no operand
     uint32_t cls;
     uint16_t ea;
     uint16_t extension;
     int32_t value;
-    const char* rest;    // text left behind the operand
+    const char* rest;  // text left behind the operand
 };
 
 TEST(OperandParser, ClassesFieldsAndWhereTheCursorStops)
@@ -39,8 +39,10 @@ TEST(OperandParser, ClassesFieldsAndWhereTheCursorStops)
         {"(undefined)", 0, assembler::ClassMemoryIndirect, 0x30, 0x01F0, 0, ""},
         {"($40000).w", 0, assembler::ClassAbsoluteShort, 0x38, 0, 0x40000, ""},
         {"(1).L", 0, assembler::ClassAbsoluteLong, 0x39, 0, 1, ""},
-        {"$7FFE", 0, assembler::ClassExpression | assembler::ClassAbsoluteShort, 0x38, 0, 0x7FFE, ""},
-        {"$7FFF", 0, assembler::ClassExpression | assembler::ClassAbsoluteLong, 0x39, 0, 0x7FFF, ""},
+        {"$7FFE", 0, assembler::ClassExpression | assembler::ClassAbsoluteShort, 0x38, 0, 0x7FFE,
+            ""},
+        {"$7FFF", 0, assembler::ClassExpression | assembler::ClassAbsoluteLong, 0x39, 0, 0x7FFF,
+            ""},
         {"undefined", 0, assembler::ClassExpression | assembler::ClassAbsoluteLong, 0x39, 0, 0, ""},
         {"#-1", 0, assembler::ClassImmediate, 0x3C, 0, -1, ""},
         {"#%101", 0, assembler::ClassImmediate, 0x3C, 0, 5, ""},
@@ -120,10 +122,20 @@ TEST(OperandParser, DisplacementSizeAtItsBoundaries)
     };
     // A branch at $1000: its displacement counts from $1002.
     const SizeCase cases[] = {
-        {0, 0, 0, 0},          {127, 0, 0, 1},        {-128, 0, 0, 1},     {128, 0, 0, 2},
-        {32766, 0, 0, 2},      {32767, 0, 0, 4},      {-32767, 0, 0, 2},   {-32768, 0, 0, 4},
-        {5, 1, 0, 4},          {0x1002, 0, 1, 0},     {0x1081, 0, 1, 1},   {0x1082, 0, 1, 2},
-        {0x1002 - 128, 0, 1, 1}, {0x1002 - 129, 0, 1, 2},
+        {0, 0, 0, 0},
+        {127, 0, 0, 1},
+        {-128, 0, 0, 1},
+        {128, 0, 0, 2},
+        {32766, 0, 0, 2},
+        {32767, 0, 0, 4},
+        {-32767, 0, 0, 2},
+        {-32768, 0, 0, 4},
+        {5, 1, 0, 4},
+        {0x1002, 0, 1, 0},
+        {0x1081, 0, 1, 1},
+        {0x1082, 0, 1, 2},
+        {0x1002 - 128, 0, 1, 1},
+        {0x1002 - 129, 0, 1, 2},
     };
     auto st = asmtest::StateOnLine("", 0);
     st->LocationCounter = 0x1000;
@@ -137,8 +149,18 @@ TEST(OperandParser, DisplacementSizeAtItsBoundaries)
 TEST(OperandParser, NoScanReadsPastTheEndOfItsText)
 {
     const char* operands[] = {
-        "(8,a0,d1.l*1)", "(label,pc,a2.w)", "-(a7)", "(a0)+", "#$1234", "($1234).w", "{d1:32}",
-        "d0-d7/a0-a6", "a3-a1/d2", "usp", "(pc,d0)", "cas2 d0:d1",
+        "(8,a0,d1.l*1)",
+        "(label,pc,a2.w)",
+        "-(a7)",
+        "(a0)+",
+        "#$1234",
+        "($1234).w",
+        "{d1:32}",
+        "d0-d7/a0-a6",
+        "a3-a1/d2",
+        "usp",
+        "(pc,d0)",
+        "cas2 d0:d1",
     };
     for (const char* operand : operands) {
         for (size_t length = 0; length <= std::strlen(operand); ++length) {
@@ -158,4 +180,4 @@ TEST(OperandParser, NoScanReadsPastTheEndOfItsText)
     }
 }
 
-} // namespace
+}  // namespace

@@ -5,7 +5,7 @@
 
 namespace {
 
-class Program : public asmtest::AssemblerTest {};
+class Program : public asmtest::AssemblerTest { };
 
 TEST_F(Program, AssemblesToItsGoldenListingAndSRecords)
 {
@@ -18,4 +18,4 @@ TEST_F(Program, AssemblesToItsGoldenListingAndSRecords)
     EXPECT_EQ(asmtest::Records(Read("program.s19")).size(), 30u);
 }
 
-} // namespace
+}  // namespace

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -30,9 +30,9 @@ struct RecordingServices : platform::ShellServices {
     void EndProcess(int exitCode) override { exitCodes.push_back(exitCode); }
 };
 
-
 // A run state in pass 2 whose line holds text, for the scanners and the evaluator.
-inline std::unique_ptr<assembler::AssemblerRunState> StateOnLine(const std::string& text, int secondPass = 1)
+inline std::unique_ptr<assembler::AssemblerRunState> StateOnLine(
+    const std::string& text, int secondPass = 1)
 {
     auto st = std::make_unique<assembler::AssemblerRunState>();
     assembler::InitSymbolTable(*st);
@@ -69,12 +69,20 @@ inline std::vector<std::string> ListingBody(const std::string& listing)
     return lines;
 }
 
-inline std::string Diagnostic(int line, const char* kind, const std::string& message, const char* file = "t.s68")
+inline std::string Diagnostic(
+    int line, const char* kind, const std::string& message, const char* file = "t.s68")
 {
-    return "\"" + std::string(file) + "\" (" + std::to_string(line) + "): " + kind + ": " + message + "\n";
+    return "\"" + std::string(file) + "\" (" + std::to_string(line) + "): " + kind + ": " +
+        message + "\n";
 }
-inline std::string Error(int line, const std::string& message) { return Diagnostic(line, "error", message); }
-inline std::string Warning(int line, const std::string& message) { return Diagnostic(line, "warning", message); }
+inline std::string Error(int line, const std::string& message)
+{
+    return Diagnostic(line, "error", message);
+}
+inline std::string Warning(int line, const std::string& message)
+{
+    return Diagnostic(line, "warning", message);
+}
 
 // The records of an S-record file as "S1 1000 4E71" (type, address, data), one
 // per record; the checksum and the byte count are checked on the way.
@@ -100,11 +108,11 @@ inline std::vector<std::string> Records(const std::string& s19)
             sum += std::stoul(line.substr(i, 2), nullptr, 16);
         EXPECT_EQ(sum & 0xFF, 0xFFu) << "checksum: " << line;
         std::string data = line.substr(4 + addressDigits, line.size() - 6 - addressDigits);
-        records.push_back(line.substr(0, 2) + " " + line.substr(4, addressDigits) + (data.empty() ? "" : " " + data));
+        records.push_back(line.substr(0, 2) + " " + line.substr(4, addressDigits) +
+            (data.empty() ? "" : " " + data));
     }
     return records;
 }
-
 
 // The memory image that decoded records describe, from the lowest address up, gaps as 0.
 inline std::string ImageOf(const std::vector<std::string>& records)
@@ -131,7 +139,8 @@ inline std::string ImageOf(const std::vector<std::string>& records)
 
 inline bool HaveObjcopy()
 {
-    return std::system("command -v m68k-linux-gnu-objcopy m68k-linux-gnu-objdump > /dev/null 2>&1") == 0;
+    return std::system(
+               "command -v m68k-linux-gnu-objcopy m68k-linux-gnu-objdump > /dev/null 2>&1") == 0;
 }
 
 inline std::string ReadAll(const std::string& name)
@@ -150,16 +159,23 @@ inline void CheckWithObjcopy(const std::string& s19)
     ASSERT_FALSE(records.empty()) << s19;
     const std::string& last = records.back();
     uint32_t start = static_cast<uint32_t>(std::stoul(last.substr(3), nullptr, 16));
-    ASSERT_EQ(std::system(("m68k-linux-gnu-objdump -b srec -f '" + s19 + "' > objdump-head.txt").c_str()), 0) << s19;
+    ASSERT_EQ(
+        std::system(("m68k-linux-gnu-objdump -b srec -f '" + s19 + "' > objdump-head.txt").c_str()),
+        0)
+        << s19;
     char expected[32];
     std::snprintf(expected, sizeof expected, "start address 0x%08x", start);
-    EXPECT_NE(ReadAll("objdump-head.txt").find(expected), std::string::npos) << s19 << ": " << expected;
+    EXPECT_NE(ReadAll("objdump-head.txt").find(expected), std::string::npos)
+        << s19 << ": " << expected;
     std::filesystem::remove("objdump-head.txt");
 
     std::string image = ImageOf(records);
     if (image.empty())
         return;  // objcopy makes no image of a file without data
-    ASSERT_EQ(std::system(("m68k-linux-gnu-objcopy -I srec -O binary '" + s19 + "' objcopy-image.bin").c_str()), 0)
+    ASSERT_EQ(
+        std::system(
+            ("m68k-linux-gnu-objcopy -I srec -O binary '" + s19 + "' objcopy-image.bin").c_str()),
+        0)
         << s19;
     EXPECT_EQ(ReadAll("objcopy-image.bin"), image) << s19;
     std::filesystem::remove("objcopy-image.bin");
@@ -245,4 +261,4 @@ private:
     platform::ShellServices* previousServices_ = nullptr;
 };
 
-} // namespace asmtest
+}  // namespace asmtest

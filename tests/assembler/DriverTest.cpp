@@ -5,7 +5,7 @@
 namespace asmtest {
 namespace {
 
-class Driver : public AssemblerTest {};
+class Driver : public AssemblerTest { };
 
 TEST_F(Driver, CommandLineOptions)
 {
@@ -17,8 +17,9 @@ TEST_F(Driver, CommandLineOptions)
     } cases[] = {
         {"  -L -w \"my file.s68\"", true, "No Errors."},
         {"-L -L \"my file.s68\"", false, "-- No Errors."},
-        {"-x -Lw \"my file.s68\" ignored words", true, "-- No Errors."},  // the rest of an L word is skipped
-        {"-w-L \"my file.s68\"", true, "No Errors."},                     // w goes on right behind the letter
+        {"-x -Lw \"my file.s68\" ignored words", true,
+            "-- No Errors."},  // the rest of an L word is skipped
+        {"-w-L \"my file.s68\"", true, "No Errors."},  // w goes on right behind the letter
         {"\x80\x01-w\t\"my file.s68\"", false, "No Errors."},
     };
     for (const auto& c : cases) {
@@ -27,7 +28,8 @@ TEST_F(Driver, CommandLineOptions)
         EXPECT_EQ(Assemble(c.commandLine), 1);
         EXPECT_EQ(services.output, c.output);
         EXPECT_EQ(Exists("my file.lst"), c.listing);
-        EXPECT_EQ(Records(Read("my file.s19")), (std::vector<std::string>{"S1 0000 01", "S9 0001"}));
+        EXPECT_EQ(
+            Records(Read("my file.s19")), (std::vector<std::string> {"S1 0000 01", "S9 0001"}));
     }
 }
 
@@ -35,8 +37,9 @@ TEST_F(Driver, SummaryFollowsCountsAndWarnings)
 {
     const std::string source = "\tdc.b 300\n\tzap\n";
     EXPECT_EQ(AssembleSource(source, " -w "), 0);
-    EXPECT_EQ(services.output, Warning(1, "Byte sized operand/data truncated") + Error(2, "Illegal mnemonic") +
-                                   "-- 1 error(s).1 warning(s).");
+    EXPECT_EQ(services.output,
+        Warning(1, "Byte sized operand/data truncated") + Error(2, "Illegal mnemonic") +
+            "-- 1 error(s).1 warning(s).");
     EXPECT_EQ(AssembleSource(source, " "), 0);
     EXPECT_EQ(services.output, Error(2, "Illegal mnemonic") + "-- 1 error(s).");
     EXPECT_EQ(AssembleSource("\tdc.b 300\n", " "), 1);
@@ -60,16 +63,19 @@ TEST_F(Driver, LabelsAndLineForms)
         std::string output;
     } cases[] = {
         {"label alone, label with colon and no blank",
-         "\torg $10\nalone\nlab:dc.w alone,lab\n\tdc.w lab\n; comment\n* comment\n\t; indented comment\n",
-         "No Errors."},
-        {"unknown keyword in column 1", "#include \"x.s68\"\n", Error(1, "Illegal label") + "-- 1 error(s)."},
-        {"unknown keyword indented", " #include \"x.s68\"\n", Error(1, "Illegal mnemonic") + "-- 1 error(s)."},
+            "\torg $10\nalone\nlab:dc.w alone,lab\n\tdc.w lab\n; comment\n* comment\n\t; indented "
+            "comment\n",
+            "No Errors."},
+        {"unknown keyword in column 1", "#include \"x.s68\"\n",
+            Error(1, "Illegal label") + "-- 1 error(s)."},
+        {"unknown keyword indented", " #include \"x.s68\"\n",
+            Error(1, "Illegal mnemonic") + "-- 1 error(s)."},
         {"illegal label", "1abc\tdc.b 1\n", Error(1, "Illegal label") + "-- 1 error(s)."},
-        {"unknown mnemonic", "\tzap d0\n",
-         Error(1, "Illegal mnemonic") + "-- 1 error(s)."},
+        {"unknown mnemonic", "\tzap d0\n", Error(1, "Illegal mnemonic") + "-- 1 error(s)."},
         {"debug lines", ".stabs \"x\",1\\\n  more\\\n  last\n\tdc.b 1\n", "No Errors."},
         {"input ends inside a debug line", "\tdc.b 1\n.stabs \"x\"\\\n",
-         Diagnostic(2, "error", "Read Error: Possibly last line continuation") + "-- 1 error(s)."},
+            Diagnostic(2, "error", "Read Error: Possibly last line continuation") +
+                "-- 1 error(s)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +83,7 @@ TEST_F(Driver, LabelsAndLineForms)
         EXPECT_EQ(services.output, c.output);
     }
     AssembleSource("\torg $10\nalone\nlab:dc.w alone,lab\n");
-    EXPECT_EQ(Records(SRecords()), (std::vector<std::string>{"S1 0010 00100010", "S9 0010"}));
+    EXPECT_EQ(Records(SRecords()), (std::vector<std::string> {"S1 0010 00100010", "S9 0010"}));
 }
 
 TEST_F(Driver, CrLfSourcesAssembleLikeLfSources)
@@ -98,10 +104,10 @@ TEST_F(Driver, EndInAnIncludeEndsThePass)
 {
     Write("inc.s68", "\tdc.b 1\n\tend\n\tdc.b 2\n");
     EXPECT_EQ(AssembleSource("\tuse inc.s68\n\tdc.b 9\n"), 1);
-    EXPECT_EQ(Records(SRecords()), (std::vector<std::string>{"S1 0000 01", "S9 0001"}));
+    EXPECT_EQ(Records(SRecords()), (std::vector<std::string> {"S1 0000 01", "S9 0001"}));
     // Without end the pass ends with the file.
     EXPECT_EQ(AssembleSource("\tdc.b 3\n\tdc.b 4"), 1);
-    EXPECT_EQ(Records(SRecords()), (std::vector<std::string>{"S1 0000 0304", "S9 0002"}));
+    EXPECT_EQ(Records(SRecords()), (std::vector<std::string> {"S1 0000 0304", "S9 0002"}));
 }
 
 TEST_F(Driver, IncludeSearchOrder)
@@ -109,10 +115,10 @@ TEST_F(Driver, IncludeSearchOrder)
     Write("src/defs.s68", "\tdc.b 2\n");
     Write("src/main.s68", "\tuse \"defs.s68\"\n");
     EXPECT_EQ(Assemble(" -w src/main.s68"), 1);  // not in the current directory: the includer's
-    EXPECT_EQ(Records(Read("main.s19")), (std::vector<std::string>{"S1 0000 02", "S9 0001"}));
+    EXPECT_EQ(Records(Read("main.s19")), (std::vector<std::string> {"S1 0000 02", "S9 0001"}));
     Write("defs.s68", "\tdc.b 1\n");
     EXPECT_EQ(Assemble(" -w src\\main.s68"), 1);  // the current directory first; "\" separates too
-    EXPECT_EQ(Records(Read("main.s19")), (std::vector<std::string>{"S1 0000 01", "S9 0001"}));
+    EXPECT_EQ(Records(Read("main.s19")), (std::vector<std::string> {"S1 0000 01", "S9 0001"}));
 }
 
 TEST_F(Driver, IncludeRecursionIsFoundUnderAnyName)
@@ -121,10 +127,11 @@ TEST_F(Driver, IncludeRecursionIsFoundUnderAnyName)
     Write("b.s68", "\tuse ./sub/../a.s68\n\tuse b.s68\n\tdc.b 2\n");
     std::filesystem::create_directory("sub");
     EXPECT_EQ(Assemble(" -w a.s68"), 1);
-    EXPECT_EQ(services.output, Diagnostic(1, "warning", "Recursion in file stack, file ignored", "b.s68") +
-                                   Diagnostic(2, "warning", "Recursion in file stack, file ignored", "b.s68") +
-                                   "-- No Errors.2 warning(s).");
-    EXPECT_EQ(Records(Read("a.s19")), (std::vector<std::string>{"S1 0000 0201", "S9 0002"}));
+    EXPECT_EQ(services.output,
+        Diagnostic(1, "warning", "Recursion in file stack, file ignored", "b.s68") +
+            Diagnostic(2, "warning", "Recursion in file stack, file ignored", "b.s68") +
+            "-- No Errors.2 warning(s).");
+    EXPECT_EQ(Records(Read("a.s19")), (std::vector<std::string> {"S1 0000 0201", "S9 0002"}));
 }
 
 TEST_F(Driver, IncludeDepthIsBounded)
@@ -135,16 +142,18 @@ TEST_F(Driver, IncludeDepthIsBounded)
     Write("f" + std::to_string(files) + ".s68", "\tdc.b 1\n");
     EXPECT_EQ(Assemble(" -w f0.s68"), 0);
     std::string last = "f" + std::to_string(assembler::MaxIncludeDepth - 1) + ".s68";
-    EXPECT_EQ(services.output, Diagnostic(1, "error", "Include files nested too deeply, file ignored", last.c_str()) +
-                                   "-- 1 error(s).");
+    EXPECT_EQ(services.output,
+        Diagnostic(1, "error", "Include files nested too deeply, file ignored", last.c_str()) +
+            "-- 1 error(s).");
 }
 
 TEST_F(Driver, ErrorsInIncludesNameTheIncludeInCanonicalForm)
 {
     Write("inc/part.s68", "\tdc.b 1\n\n\tzap\n");
     AssembleSource("\tdc.b 0\n\tuse \"inc//./part.s68\"\n\tzap\n");
-    EXPECT_EQ(services.output, Diagnostic(3, "error", "Illegal mnemonic", "inc/part.s68") +
-                                   Error(3, "Illegal mnemonic") + "-- 2 error(s).");
+    EXPECT_EQ(services.output,
+        Diagnostic(3, "error", "Illegal mnemonic", "inc/part.s68") + Error(3, "Illegal mnemonic") +
+            "-- 2 error(s).");
 }
 
 TEST_F(Driver, MissingSourceIsSaidPlainly)
@@ -214,7 +223,8 @@ TEST_F(Driver, FailedRunLeavesNoSRecordFile)
 
 TEST_F(Driver, RepeatedRunsStartAfresh)
 {
-    const std::string clean = "\torg $400\nstart\tdc.w start,x\nx\tequ 7\n\tdc \"ok\"\n\tend start\n";
+    const std::string clean =
+        "\torg $400\nstart\tdc.w start,x\nx\tequ 7\n\tdc \"ok\"\n\tend start\n";
     Write("clean.s68", clean);
     ASSERT_EQ(Assemble(" -L -w -S clean.s68"), 1);
     const std::string output = services.output;
@@ -222,8 +232,9 @@ TEST_F(Driver, RepeatedRunsStartAfresh)
     const std::string records = Read("clean.s19");
 
     Write("inc.s68", "#define D 3\n\tdc.b D\n\tentry 99\n");
-    Write("messy.s68", "\t-x\n#define D 1\n#if D\n#ifdef D\n\tuse inc.s68\nlab\tzap\n\torg $8000\n"
-                       "\tdc.w lab,lab\nlab\tdc.b 1/0\n\tlistcond\n\tnolist\n");
+    Write("messy.s68",
+        "\t-x\n#define D 1\n#if D\n#ifdef D\n\tuse inc.s68\nlab\tzap\n\torg $8000\n"
+        "\tdc.w lab,lab\nlab\tdc.b 1/0\n\tlistcond\n\tnolist\n");
     EXPECT_EQ(Assemble(" -Q -L -w -S messy.s68"), 0);
     EXPECT_EQ(Assemble(" -L -w -S nothere.s68"), 0);
 
@@ -241,8 +252,9 @@ TEST_F(Driver, RunAssemblerToolPrintsTheOutputAndFailsOnErrors)
     EXPECT_EQ(std::system((tool + " ' -L -w ok.s68' > ok.out").c_str()), 0);
     EXPECT_EQ(Read("ok.out"), "No Errors.");
     EXPECT_NE(std::system((tool + " ' -L -w bad.s68' > bad.out").c_str()), 0);
-    EXPECT_EQ(Read("bad.out"), Diagnostic(1, "error", "Illegal mnemonic", "bad.s68") + "-- 1 error(s).");
+    EXPECT_EQ(
+        Read("bad.out"), Diagnostic(1, "error", "Illegal mnemonic", "bad.s68") + "-- 1 error(s).");
 }
 
-} // namespace
-} // namespace asmtest
+}  // namespace
+}  // namespace asmtest

@@ -15,7 +15,7 @@ struct TokenCase {
     int consumed;  // characters the token took
 };
 
-class Lexer : public AssemblerTest {};
+class Lexer : public AssemblerTest { };
 
 TEST_F(Lexer, RegistersNumbersAndCharacterConstants)
 {
@@ -77,7 +77,8 @@ TEST_F(Lexer, BadDigitsAreErrors)
         services.output.clear();
         auto st = StateOnLine(c.text);
         EXPECT_EQ(NextToken(*st, OperatorMode), TokenEnd) << c.text;
-        EXPECT_NE(services.output.find(std::string("error: ") + c.message), std::string::npos) << c.text;
+        EXPECT_NE(services.output.find(std::string("error: ") + c.message), std::string::npos)
+            << c.text;
     }
 }
 
@@ -136,5 +137,5 @@ TEST_F(Lexer, ExpectCommaNeverStepsPastTheTerminator)
     EXPECT_NE(services.output.find("error: Bad delimiter"), std::string::npos);
 }
 
-} // namespace
-} // namespace asmtest
+}  // namespace
+}  // namespace asmtest

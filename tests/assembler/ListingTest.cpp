@@ -5,7 +5,10 @@ namespace {
 
 class ListingFile : public AssemblerTest {
 protected:
-    static std::string Golden(const std::string& name) { return Read(std::string(TARNIK_GOLDEN_DIR) + "/" + name); }
+    static std::string Golden(const std::string& name)
+    {
+        return Read(std::string(TARNIK_GOLDEN_DIR) + "/" + name);
+    }
     static void CopyGolden(const std::string& name) { Write(name, Golden(name)); }
 };
 
@@ -35,15 +38,16 @@ TEST_F(ListingFile, GoldenDiagnostics)
 TEST_F(ListingFile, CodeFieldAndContinuationLines)
 {
     AssembleSource("\tdc.w 1,2,3\n\tdc.w 1,2,3,4,5\n\tdc.w 1,2,3,4,5,6\n\tdc.b 1,2,3,4,5,6,7\n");
-    EXPECT_EQ(ListingBody(Listing()), (std::vector<std::string>{
-                                          "00000000 0001 0002 0003       1. \tdc.w 1,2,3",
-                                          "00000006 0001 0002 0003       2. \tdc.w 1,2,3,4,5",
-                                          "         0004 0005        ",
-                                          "00000010 0001 0002 0003       3. \tdc.w 1,2,3,4,5,6",
-                                          "         0004 0005 0006   ",
-                                          "0000001C 01 02 03 04 05 06    4. \tdc.b 1,2,3,4,5,6,7",
-                                          "         07               ",
-                                      }));
+    EXPECT_EQ(ListingBody(Listing()),
+        (std::vector<std::string> {
+            "00000000 0001 0002 0003       1. \tdc.w 1,2,3",
+            "00000006 0001 0002 0003       2. \tdc.w 1,2,3,4,5",
+            "         0004 0005        ",
+            "00000010 0001 0002 0003       3. \tdc.w 1,2,3,4,5,6",
+            "         0004 0005 0006   ",
+            "0000001C 01 02 03 04 05 06    4. \tdc.b 1,2,3,4,5,6,7",
+            "         07               ",
+        }));
 }
 
 TEST_F(ListingFile, OnlyTheFirst120BytesOfALineAreListed)
@@ -64,24 +68,26 @@ TEST_F(ListingFile, OnlyTheFirst120BytesOfALineAreListed)
 TEST_F(ListingFile, NolistAndList)
 {
     AssembleSource("\tdc.b 1\n\tnolist\n\tdc.b 2\n\tzap\n\tlist\n\tdc.b 3\n");
-    EXPECT_EQ(ListingBody(Listing()), (std::vector<std::string>{
-                                          "00000000 01                   1. \tdc.b 1",
-                                          "00000001                      2. \tnolist",
-                                          "\"t.s68\" line 4, ERROR: Illegal mnemonic",
-                                          "00000002                      5. \tlist",
-                                          "00000002 03                   6. \tdc.b 3",
-                                          "",
-                                          "",
-                                          "****** Total Errors: 1",
-                                      }));
+    EXPECT_EQ(ListingBody(Listing()),
+        (std::vector<std::string> {
+            "00000000 01                   1. \tdc.b 1",
+            "00000001                      2. \tnolist",
+            "\"t.s68\" line 4, ERROR: Illegal mnemonic",
+            "00000002                      5. \tlist",
+            "00000002 03                   6. \tdc.b 3",
+            "",
+            "",
+            "****** Total Errors: 1",
+        }));
 }
 
 TEST_F(ListingFile, FirstErrorOfALineOnlyButEveryWarning)
 {
     AssembleSource("\tdc.b 300,400;;\n");
-    EXPECT_EQ(services.output, Warning(1, "Byte sized operand/data truncated") +
-                                   Warning(1, "Byte sized operand/data truncated") + Error(1, "Bad delimiter") +
-                                   "-- 1 error(s).2 warning(s).");
+    EXPECT_EQ(services.output,
+        Warning(1, "Byte sized operand/data truncated") +
+            Warning(1, "Byte sized operand/data truncated") + Error(1, "Bad delimiter") +
+            "-- 1 error(s).2 warning(s).");
     AssembleSource("\tdc.w nowhere+(\n");
     EXPECT_EQ(services.output, Error(1, "Missing Parenthesis, Position[15]") + "-- 1 error(s).");
     std::string listing = Listing();
@@ -92,21 +98,23 @@ TEST_F(ListingFile, DebugLinesAndEndInAnInclude)
 {
     // Only the last line of a debug group is listed.
     AssembleSource(".stabs \"x\",1\\\n  more\\\n  last\n\tdc.b 1\n");
-    EXPECT_EQ(ListingBody(Listing()), (std::vector<std::string>{
-                                          "                              3.   last",
-                                          "00000000 01                   4. \tdc.b 1",
-                                      }));
+    EXPECT_EQ(ListingBody(Listing()),
+        (std::vector<std::string> {
+            "                              3.   last",
+            "00000000 01                   4. \tdc.b 1",
+        }));
     // An end in an include is listed again as each file closes.
     Write("inc.s68", "\tdc.b 1\n\tend\n\tdc.b 2\n");
     AssembleSource("\tuse inc.s68\n\tdc.b 9\n");
-    EXPECT_EQ(ListingBody(Listing()), (std::vector<std::string>{
-                                          "                              1. \tuse inc.s68",
-                                          "---- File: \"inc.s68\"",
-                                          "00000000 01                   2. \tdc.b 1",
-                                          "00000001                      3. \tend",
-                                          "00000001                      3. \tend",
-                                          "---- File: \"t.s68\"",
-                                      }));
+    EXPECT_EQ(ListingBody(Listing()),
+        (std::vector<std::string> {
+            "                              1. \tuse inc.s68",
+            "---- File: \"inc.s68\"",
+            "00000000 01                   2. \tdc.b 1",
+            "00000001                      3. \tend",
+            "00000001                      3. \tend",
+            "---- File: \"t.s68\"",
+        }));
 }
 
 TEST_F(ListingFile, NoListingWithoutTheOption)
@@ -115,5 +123,5 @@ TEST_F(ListingFile, NoListingWithoutTheOption)
     EXPECT_FALSE(Exists("t.lst"));
 }
 
-} // namespace
-} // namespace asmtest
+}  // namespace
+}  // namespace asmtest

@@ -1,6 +1,5 @@
 #include "AssemblerFixture.h"
 
-
 namespace asmtest {
 namespace {
 
@@ -43,10 +42,12 @@ TEST_F(SRecordFile, RecordKindsAndLengths)
         std::vector<std::string> shape;  // type, address and data length of each record
     } cases[] = {
         {"S1 holds 30", "\torg $2000\n" + Bytes(40), {"S1 2000 30", "S1 201E 10", "S9 2000 0"}},
-        {"S2 holds 29", "\torg $20000\n" + Bytes(40), {"S2 020000 29", "S2 02001D 11", "S8 020000 0"}},
-        {"S3 holds 28", "\torg $1000000\n" + Bytes(30), {"S3 01000000 28", "S3 0100001C 2", "S7 01000000 0"}},
+        {"S2 holds 29", "\torg $20000\n" + Bytes(40),
+            {"S2 020000 29", "S2 02001D 11", "S8 020000 0"}},
+        {"S3 holds 28", "\torg $1000000\n" + Bytes(30),
+            {"S3 01000000 28", "S3 0100001C 2", "S7 01000000 0"}},
         {"a record keeps its kind past $FFFF", "\torg $FFF0\n" + Bytes(40),
-         {"S1 FFF0 30", "S2 01000E 10", "S9 FFF0 0"}},
+            {"S1 FFF0 30", "S2 01000E 10", "S9 FFF0 0"}},
         {"start address is the final location without org", Bytes(3), {"S1 0000 3", "S9 0003 0"}},
     };
     for (const auto& c : cases) {
@@ -56,7 +57,8 @@ TEST_F(SRecordFile, RecordKindsAndLengths)
         for (const std::string& r : Records(SRecords())) {
             size_t space = r.find(' ', 3);
             size_t length = space == std::string::npos ? 0 : (r.size() - space - 1) / 2;
-            shape.push_back(r.substr(0, space == std::string::npos ? r.size() : space) + " " + std::to_string(length));
+            shape.push_back(r.substr(0, space == std::string::npos ? r.size() : space) + " " +
+                std::to_string(length));
         }
         EXPECT_EQ(shape, c.shape);
         CheckWithObjcopy("t.s19");
@@ -71,5 +73,5 @@ TEST_F(SRecordFile, GoldenProgramReadsBackAlike)
     CheckWithObjcopy("program.s19");
 }
 
-} // namespace
-} // namespace asmtest
+}  // namespace
+}  // namespace asmtest

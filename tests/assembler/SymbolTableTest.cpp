@@ -3,7 +3,7 @@
 namespace asmtest {
 namespace {
 
-class Symbols : public AssemblerTest {};
+class Symbols : public AssemblerTest { };
 
 TEST_F(Symbols, DefinitionsAndReferences)
 {
@@ -13,15 +13,20 @@ TEST_F(Symbols, DefinitionsAndReferences)
         std::string output;
     } cases[] = {
         {"label twice", "lab\tdc.b 1\nlab\tdc.b 2\n\tdc.b lab\n",
-         Error(1, "Multiple definition") + Error(2, "Multiple definition") + "-- 2 error(s)."},
-        {"names agree up to a Latin-1 letter", "ab\xE4" "1\tdc.b 0\nab\xE4" "2\tdc.b 0\n",
-         Error(1, "Multiple definition") + Error(2, "Multiple definition") + "-- 2 error(s)."},
-        {"one phase error per run",
-         "\tds.b later-first\nfirst\tdc.b 0\nlater\tdc.b 0\n\tdc.b 1;\n",
-         Error(2, "Phase error between passes") + Error(4, "Bad delimiter") + "-- 2 error(s)."},
-        {"undefined", "\tdc.w nowhere\n", Error(1, "Undefined symbol 'nowhere'") + "-- 1 error(s)."},
-        {"first met in pass 2", "\tentry nowhere\n", Error(1, "Undefined symbol: 'nowhere'") + "-- 1 error(s)."},
-        {"case matters", "Lab\tdc.b 0\n\tdc.b lab\n", Error(2, "Undefined symbol 'lab'") + "-- 1 error(s)."},
+            Error(1, "Multiple definition") + Error(2, "Multiple definition") + "-- 2 error(s)."},
+        {"names agree up to a Latin-1 letter",
+            "ab\xE4"
+            "1\tdc.b 0\nab\xE4"
+            "2\tdc.b 0\n",
+            Error(1, "Multiple definition") + Error(2, "Multiple definition") + "-- 2 error(s)."},
+        {"one phase error per run", "\tds.b later-first\nfirst\tdc.b 0\nlater\tdc.b 0\n\tdc.b 1;\n",
+            Error(2, "Phase error between passes") + Error(4, "Bad delimiter") + "-- 2 error(s)."},
+        {"undefined", "\tdc.w nowhere\n",
+            Error(1, "Undefined symbol 'nowhere'") + "-- 1 error(s)."},
+        {"first met in pass 2", "\tentry nowhere\n",
+            Error(1, "Undefined symbol: 'nowhere'") + "-- 1 error(s)."},
+        {"case matters", "Lab\tdc.b 0\n\tdc.b lab\n",
+            Error(2, "Undefined symbol 'lab'") + "-- 1 error(s)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,23 +47,28 @@ TEST_F(Symbols, IncludesDoNotConfuseWhichLineCameFirst)
         std::vector<std::string> records;
     } cases[] = {
         {"use before an equ on an earlier line of an include",
-         "\tmove.w val,d0\n\tnop\n\tnop\n\tuse \"defs.s68\"\nhere\tnop\n", "val equ $10\n", 1,
-         Diagnostic(1, "warning", "symbol 'val' is forward referenced from line 1", "defs.s68") +
-             "-- No Errors.1 warning(s).",
-         {"S1 0000 3039000000104E714E714E71", "S9 000C"}},
-        {"org on an equ of an include", "\tnop\n\tnop\n\torg val\n\tuse \"defs.s68\"\n", "val equ $10\n", 0,
-         Error(3, "Forward reference") +
-             Diagnostic(1, "warning", "symbol 'val' is forward referenced from line 3", "defs.s68") +
-             "-- 1 error(s).1 warning(s).",
-         {}},
-        {"equ again on the same line number of an include", "val equ 1\n\tuse \"defs.s68\"\n\tdc.b val\n",
-         "val equ 2\n", 0,
-         Diagnostic(1, "error", "symbol 'val' previously defined at line 1", "defs.s68") + "-- 1 error(s).", {}},
+            "\tmove.w val,d0\n\tnop\n\tnop\n\tuse \"defs.s68\"\nhere\tnop\n", "val equ $10\n", 1,
+            Diagnostic(1, "warning", "symbol 'val' is forward referenced from line 1", "defs.s68") +
+                "-- No Errors.1 warning(s).",
+            {"S1 0000 3039000000104E714E714E71", "S9 000C"}},
+        {"org on an equ of an include", "\tnop\n\tnop\n\torg val\n\tuse \"defs.s68\"\n",
+            "val equ $10\n", 0,
+            Error(3, "Forward reference") +
+                Diagnostic(
+                    1, "warning", "symbol 'val' is forward referenced from line 3", "defs.s68") +
+                "-- 1 error(s).1 warning(s).",
+            {}},
+        {"equ again on the same line number of an include",
+            "val equ 1\n\tuse \"defs.s68\"\n\tdc.b val\n", "val equ 2\n", 0,
+            Diagnostic(1, "error", "symbol 'val' previously defined at line 1", "defs.s68") +
+                "-- 1 error(s).",
+            {}},
         {"#define again on the same line number of an include", "#define X 1\n\tuse \"defs.s68\"\n",
-         "#define X 2\n", 0,
-         Diagnostic(1, "warning", "symbol 'X' previously defined at line 1", "defs.s68") +
-             Diagnostic(1, "error", "symbol 'X' redefined at line 1", "defs.s68") + "-- 1 error(s).1 warning(s).",
-         {}},
+            "#define X 2\n", 0,
+            Diagnostic(1, "warning", "symbol 'X' previously defined at line 1", "defs.s68") +
+                Diagnostic(1, "error", "symbol 'X' redefined at line 1", "defs.s68") +
+                "-- 1 error(s).1 warning(s).",
+            {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,19 +85,22 @@ TEST_F(Symbols, LongNamesAreCutAlikeWhereDefinedAndUsed)
 {
     std::string longName(300, 'k');
     EXPECT_EQ(AssembleSource("\tdc.b 0\n" + longName + "\tdc.b " + longName + "\n"), 1);
-    EXPECT_EQ(Records(SRecords()), (std::vector<std::string>{"S1 0000 0001", "S9 0002"}));
+    EXPECT_EQ(Records(SRecords()), (std::vector<std::string> {"S1 0000 0001", "S9 0002"}));
     // Two names that differ only after the cut are one symbol.
     std::string a = std::string(130, 'n') + "a", b = std::string(130, 'n') + "b";
     AssembleSource(a + "\tdc.b 0\n" + b + "\tdc.b 0\n");
-    EXPECT_EQ(services.output, Error(1, "Multiple definition") + Error(2, "Multiple definition") + "-- 2 error(s).");
+    EXPECT_EQ(services.output,
+        Error(1, "Multiple definition") + Error(2, "Multiple definition") + "-- 2 error(s).");
 }
 
 TEST_F(Symbols, ListingKeepsBucketAndFirstMetOrder)
 {
     // "ab" and "ba" share a bucket (same byte sum); buckets come in order.
-    EXPECT_EQ(AssembleSource("ba\tdc.b 1\nb\tdc.b 2\nab\tdc.b 3\na\tequ $12345678\n", " -w -S "), 1);
-    EXPECT_EQ(services.output, "\tValue   \tSymbol \t12345678\ta\t00000001\tb\t00000000\tba\t00000002\tab"
-                               "No Errors.");
+    EXPECT_EQ(
+        AssembleSource("ba\tdc.b 1\nb\tdc.b 2\nab\tdc.b 3\na\tequ $12345678\n", " -w -S "), 1);
+    EXPECT_EQ(services.output,
+        "\tValue   \tSymbol \t12345678\ta\t00000001\tb\t00000000\tba\t00000002\tab"
+        "No Errors.");
     EXPECT_EQ(AssembleSource("\tdc.b 1\n", " -w -S "), 1);
     EXPECT_EQ(services.output, "No Errors.");  // no symbols: no header either
 }
@@ -103,7 +116,9 @@ std::string ManyLabels(int count)
 
 TEST_F(Symbols, FortyThousandFit)
 {
-    EXPECT_EQ(AssembleSource(ManyLabels(assembler::SymbolBlockSize * assembler::MaxSymbolBlocks), " -w "), 1);
+    EXPECT_EQ(
+        AssembleSource(ManyLabels(assembler::SymbolBlockSize * assembler::MaxSymbolBlocks), " -w "),
+        1);
     EXPECT_TRUE(services.fatalTexts.empty());
 }
 
@@ -111,8 +126,8 @@ TEST_F(Symbols, OverflowIsFatalAndTheRunUnwinds)
 {
     Write("t.s19", "old");
     EXPECT_EQ(AssembleSource(ManyLabels(40001), " -L -w "), 0);
-    EXPECT_EQ(services.fatalTexts, std::vector<std::string>{"(F1010) Symbol table overflow"});
-    EXPECT_EQ(services.exitCodes, std::vector<int>{-1});
+    EXPECT_EQ(services.fatalTexts, std::vector<std::string> {"(F1010) Symbol table overflow"});
+    EXPECT_EQ(services.exitCodes, std::vector<int> {-1});
     EXPECT_EQ(services.output, "");
     EXPECT_FALSE(Exists("t.s19"));
     // The next run starts clean.
@@ -122,5 +137,5 @@ TEST_F(Symbols, OverflowIsFatalAndTheRunUnwinds)
     EXPECT_TRUE(services.fatalTexts.empty());
 }
 
-} // namespace
-} // namespace asmtest
+}  // namespace
+}  // namespace asmtest

@@ -25,41 +25,50 @@ constexpr int KeyboardKind = 6;
 
 class Binding : public testing::Test {
 protected:
-    void SetUp() override {
-        DeviceBinding = DeviceBindingState{};
+    void SetUp() override
+    {
+        DeviceBinding = DeviceBindingState {};
         Panelux = LibraryExports();
-        TargetMemory = TargetMemoryMap{};
+        TargetMemory = TargetMemoryMap {};
         ASSERT_EQ(InitTargetMemory(), 1);
         LoadDeviceKindList();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Panelux = LibraryExports();
         DisconnectAllDevices();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         simulator::SetDeviceAccess(nullptr);
         FreeTargetMemory();
     }
-    static uint8_t Read(uint32_t address) {
+    static uint8_t Read(uint32_t address)
+    {
         uint8_t value = 0x5A;
         EXPECT_EQ(ReadTargetByte(address, &value), 0);
         return value;
     }
-    static void CloseWindowByHand(const char* title) {
+    static void CloseWindowByHand(const char* title)
+    {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "plux" && w->windowTitle() == title) w->close();
+            if (w->objectName() == "plux" && w->windowTitle() == title)
+                w->close();
     }
     RecordedBoxes messages;
 };
 
-TEST_F(Binding, KindTableFromTheLibraryList) {
+TEST_F(Binding, KindTableFromTheLibraryList)
+{
     struct Case {
         int kind, registers;
         const char* direction;
         const char* description;
     } cases[] = {
-        {1, 1, "O", "Tobrik Parallel output"}, {4, 4, "IO", "IRQ flip flop"},
-        {6, 2, "I", "Pektra Keyboard"},        {10, 4, "IO", "Console"},
-        {12, 1, "O", "Hexdisplay"},            {14, 4, "IO", "WD2797/Floppy Disc Drive"},
+        {1, 1, "O", "Tobrik Parallel output"},
+        {4, 4, "IO", "IRQ flip flop"},
+        {6, 2, "I", "Pektra Keyboard"},
+        {10, 4, "IO", "Console"},
+        {12, 1, "O", "Hexdisplay"},
+        {14, 4, "IO", "WD2797/Floppy Disc Drive"},
     };
     ASSERT_TRUE(DeviceBinding.kindListLoaded);
     for (const Case& c : cases) {
@@ -69,16 +78,19 @@ TEST_F(Binding, KindTableFromTheLibraryList) {
         EXPECT_STREQ(e->direction, c.direction) << c.kind;
         EXPECT_STREQ(e->description, c.description) << c.kind;
     }
-    for (int kind : {0, -1, 15, 1000}) EXPECT_EQ(FindDeviceKindEntry(kind), nullptr) << kind;
+    for (int kind : {0, -1, 15, 1000})
+        EXPECT_EQ(FindDeviceKindEntry(kind), nullptr) << kind;
 }
 
-TEST_F(Binding, KindListIsReadOncePerRun) {
+TEST_F(Binding, KindListIsReadOncePerRun)
+{
     DeviceBinding.kinds[1].registerCount = 3;
     LoadDeviceKindList();
     EXPECT_EQ(DeviceBinding.kinds[1].registerCount, 3);
 }
 
-TEST(DeviceKindLine, RowsAreBoundedAndShortOnesIgnored) {
+TEST(DeviceKindLine, RowsAreBoundedAndShortOnesIgnored)
+{
     struct Case {
         const char* row;
         int kind;  // the entry to look at
@@ -103,21 +115,22 @@ TEST(DeviceKindLine, RowsAreBoundedAndShortOnesIgnored) {
         {"-3\tO\t1\tx", 3, 0, "", ""},
     };
     for (const Case& c : cases) {
-        DeviceBinding = DeviceBindingState{};
+        DeviceBinding = DeviceBindingState {};
         ParseDeviceKindLine(c.row);
         const DeviceKindEntry& e = DeviceBinding.kinds[c.kind];
         EXPECT_EQ(e.registerCount, c.registers) << c.row;
         EXPECT_STREQ(e.direction, c.direction) << c.row;
         EXPECT_STREQ(e.description, c.description) << c.row;
     }
-    DeviceBinding = DeviceBindingState{};
+    DeviceBinding = DeviceBindingState {};
     const std::string longText = "7\tIO\t2\t" + std::string(200, 'd');
     ParseDeviceKindLine(longText.c_str());
     EXPECT_EQ(std::string(DeviceBinding.kinds[7].description), std::string(63, 'd'));
     ParseDeviceKindLine(nullptr);
 }
 
-TEST_F(Binding, ConnectIntoAnIoBankReachesTheDevice) {
+TEST_F(Binding, ConnectIntoAnIoBankReachesTheDevice)
+{
     const int slot = ConnectDevice(0x3E0001, 0, HexDisplayKind);
     ASSERT_EQ(slot, 0);
     EXPECT_EQ(DeviceBinding.deviceSlots[0].base, 0x3E0001u);
@@ -126,23 +139,26 @@ TEST_F(Binding, ConnectIntoAnIoBankReachesTheDevice) {
     EXPECT_EQ(Panelux.QuerySim(handle), 1);
     EXPECT_EQ(Panelux.GetOptionSim(handle), 0);
     bool titled = false;
-    for (QWidget* w : QApplication::topLevelWidgets()) titled |= w->windowTitle() == "$3E0001";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        titled |= w->windowTitle() == "$3E0001";
     EXPECT_TRUE(titled);
 
     EXPECT_EQ(WriteTargetByte(0x3E0001, 0xA5), 0);
-    EXPECT_EQ(Read(0x3E0001), 0);     // the display reads 0
+    EXPECT_EQ(Read(0x3E0001), 0);  // the display reads 0
     EXPECT_EQ(Read(0x3E0003), 0xFF);  // past its one register
     EXPECT_TRUE(messages.boxes.empty());
 }
 
-TEST_F(Binding, RegisterWindowOfAFourRegisterDeviceAtAnOddBase) {
+TEST_F(Binding, RegisterWindowOfAFourRegisterDeviceAtAnOddBase)
+{
     const uint32_t base = 0x3E0801;
     ASSERT_EQ(ConnectDevice(base, 0, PrinterKind), 0);
     struct Case {
         uint32_t offset;
         int slot;
         uint32_t reg;
-    } cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 1}, {3, 0, 1}, {6, 0, 3}, {7, -1, 0}, {0xFFFFFFFF, -1, 0}};
+    } cases[] = {
+        {0, 0, 0}, {1, 0, 0}, {2, 0, 1}, {3, 0, 1}, {6, 0, 3}, {7, -1, 0}, {0xFFFFFFFF, -1, 0}};
     for (const Case& c : cases) {
         uint32_t reg = 99;
         EXPECT_EQ(FindDeviceAtAddress(base + c.offset, &reg), c.slot) << c.offset;
@@ -158,7 +174,8 @@ TEST_F(Binding, RegisterWindowOfAFourRegisterDeviceAtAnOddBase) {
     EXPECT_EQ(FindConsoleDevice(), DeviceBinding.deviceSlots[0].handle);
 }
 
-TEST_F(Binding, OverlappingWindowsGoToTheLowerSlot) {
+TEST_F(Binding, OverlappingWindowsGoToTheLowerSlot)
+{
     ASSERT_EQ(ConnectDevice(0x3E0003, 0, IoPortKind), 0);
     ASSERT_EQ(ConnectDevice(0x3E0001, 0, PrinterKind), 1);
     uint32_t reg = 0;
@@ -170,7 +187,8 @@ TEST_F(Binding, OverlappingWindowsGoToTheLowerSlot) {
     EXPECT_EQ(Read(0x3E0003), 0);  // the IO port's switches, not the printer's status
 }
 
-TEST_F(Binding, ClosedDeviceReadsFFAndFreesItsSlot) {
+TEST_F(Binding, ClosedDeviceReadsFFAndFreesItsSlot)
+{
     ASSERT_EQ(ConnectDevice(0x3E0101, 0, IoPortKind), 0);
     ASSERT_EQ(ConnectDevice(0x3E0201, 0, IoPortKind), 1);
     EXPECT_EQ(Read(0x3E0101), 0);
@@ -186,7 +204,8 @@ TEST_F(Binding, ClosedDeviceReadsFFAndFreesItsSlot) {
     EXPECT_EQ(ConnectDevice(0x3E0301, 0, IoPortKind), 0);
 }
 
-TEST_F(Binding, DropDeadDevicesForgetsClosedWindowsOnly) {
+TEST_F(Binding, DropDeadDevicesForgetsClosedWindowsOnly)
+{
     ASSERT_EQ(ConnectDevice(0x3E0101, 0, IoPortKind), 0);
     ASSERT_EQ(ConnectDevice(0x3E0201, 0, IoPortKind), 1);
     CloseWindowByHand("$3E0201");
@@ -195,31 +214,37 @@ TEST_F(Binding, DropDeadDevicesForgetsClosedWindowsOnly) {
     EXPECT_EQ(DeviceBinding.deviceSlots[1].handle, -1);
 }
 
-TEST_F(Binding, TwentyFirstConnectIsRefused) {
-    for (int i = 0; i < MaxDevices; ++i) ASSERT_EQ(ConnectDevice(0x3E0001 + 2 * i, 0, IoPortKind), i);
+TEST_F(Binding, TwentyFirstConnectIsRefused)
+{
+    for (int i = 0; i < MaxDevices; ++i)
+        ASSERT_EQ(ConnectDevice(0x3E0001 + 2 * i, 0, IoPortKind), i);
     EXPECT_EQ(ConnectDevice(0x3E1001, 0, IoPortKind), -1);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0],
-              "You already have max (20) devices connected, disconnect one and try again");
+        "You already have max (20) devices connected, disconnect one and try again");
     DisconnectAllDevices();
-    for (const DeviceSlot& slot : DeviceBinding.deviceSlots) EXPECT_EQ(slot.handle, -1);
+    for (const DeviceSlot& slot : DeviceBinding.deviceSlots)
+        EXPECT_EQ(slot.handle, -1);
     EXPECT_EQ(ConnectDevice(0x3E1001, 0, IoPortKind), 0);
     EXPECT_EQ(DeviceBinding.deviceSlots[0].handle, 0);  // the library's handles were freed too
 }
 
-TEST_F(Binding, OptionAboveZeroIsApplied) {
+TEST_F(Binding, OptionAboveZeroIsApplied)
+{
     struct Case {
         int option, expected;
     } cases[] = {{3, 3}, {0, 1}, {-2, 1}};
     for (const Case& c : cases) {
         const int slot = ConnectDevice(0x3E0001, c.option, PrinterKind);
         ASSERT_GE(slot, 0);
-        EXPECT_EQ(Panelux.GetOptionSim(DeviceBinding.deviceSlots[slot].handle), c.expected) << c.option;
+        EXPECT_EQ(Panelux.GetOptionSim(DeviceBinding.deviceSlots[slot].handle), c.expected)
+            << c.option;
         DisconnectAllDevices();
     }
 }
 
-TEST_F(Binding, ConsoleIsWhateverSitsAtItsAddress) {
+TEST_F(Binding, ConsoleIsWhateverSitsAtItsAddress)
+{
     EXPECT_EQ(FindConsoleDevice(), -1);
     ASSERT_EQ(ConnectDevice(0x3E0803, 0, KeyboardKind), 0);
     EXPECT_EQ(FindConsoleDevice(), -1);
@@ -227,7 +252,8 @@ TEST_F(Binding, ConsoleIsWhateverSitsAtItsAddress) {
     EXPECT_EQ(FindConsoleDevice(), DeviceBinding.deviceSlots[1].handle);
 }
 
-TEST_F(Binding, KindsWithoutAnEntryAnswerNoAddress) {
+TEST_F(Binding, KindsWithoutAnEntryAnswerNoAddress)
+{
     ASSERT_EQ(ConnectDevice(0x3E0001, 0, 99), 0);
     uint32_t reg = 0;
     EXPECT_EQ(FindDeviceAtAddress(0x3E0001, &reg), -1);
@@ -241,9 +267,11 @@ TEST_F(Binding, KindsWithoutAnEntryAnswerNoAddress) {
 int pendingIrq[MaxDevices];
 int FakeIrq(int handle) { return handle >= 0 && handle < MaxDevices ? pendingIrq[handle] : 0; }
 
-TEST_F(Binding, IrqPendingWhileAnyRequestStands) {
+TEST_F(Binding, IrqPendingWhileAnyRequestStands)
+{
     Panelux.IsPluxPendingIrq = FakeIrq;
-    for (int& p : pendingIrq) p = 0;
+    for (int& p : pendingIrq)
+        p = 0;
     ASSERT_EQ(ConnectDevice(0x3E0001, 0, KeyboardKind), 0);
     ASSERT_EQ(ConnectDevice(0x3E0011, 0, KeyboardKind), 1);
     const int a = DeviceBinding.deviceSlots[0].handle, b = DeviceBinding.deviceSlots[1].handle;
@@ -260,4 +288,4 @@ TEST_F(Binding, IrqPendingWhileAnyRequestStands) {
     EXPECT_EQ(IsDeviceIrqPending(), 0);
 }
 
-} // namespace
+}  // namespace

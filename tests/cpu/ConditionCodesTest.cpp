@@ -18,8 +18,8 @@ std::vector<uint32_t> Samples(int bits)
 {
     const uint64_t mask = (uint64_t(1) << bits) - 1;
     const uint64_t sign = uint64_t(1) << (bits - 1);
-    std::vector<uint32_t> values = {0, 1, 2, uint32_t(sign - 1), uint32_t(sign), uint32_t(sign + 1), uint32_t(mask - 1),
-                                    uint32_t(mask)};
+    std::vector<uint32_t> values = {0, 1, 2, uint32_t(sign - 1), uint32_t(sign), uint32_t(sign + 1),
+        uint32_t(mask - 1), uint32_t(mask)};
     uint32_t seed = 0x1234567;
     for (int i = 0; i < 24; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -29,10 +29,16 @@ std::vector<uint32_t> Samples(int bits)
 }
 
 int64_t Signed(uint64_t value, int bits) { return int64_t(value << (64 - bits)) >> (64 - bits); }
-bool Fits(int64_t value, int bits) { return value >= -(int64_t(1) << (bits - 1)) && value < (int64_t(1) << (bits - 1)); }
+bool Fits(int64_t value, int bits)
+{
+    return value >= -(int64_t(1) << (bits - 1)) && value < (int64_t(1) << (bits - 1));
+}
 
 // Garbage above the operation's size must not matter.
-uint32_t WithHighGarbage(uint32_t value, int bits) { return bits == 32 ? value : value | (0xA5A5A5A5u << bits); }
+uint32_t WithHighGarbage(uint32_t value, int bits)
+{
+    return bits == 32 ? value : value | (0xA5A5A5A5u << bits);
+}
 
 TEST(ConditionCodes, AddSubtractAndNegateAgreeWithWideArithmetic)
 {
@@ -42,11 +48,12 @@ TEST(ConditionCodes, AddSubtractAndNegateAgreeWithWideArithmetic)
         for (uint32_t d : values) {
             for (uint32_t s : values) {
                 for (uint32_t x : {0u, 1u}) {
-                    SCOPED_TRACE(testing::Message() << "size " << sc.size << " d " << d << " s " << s << " x " << x);
+                    SCOPED_TRACE(testing::Message()
+                        << "size " << sc.size << " d " << d << " s " << s << " x " << x);
                     ConditionFlags f;
                     const uint64_t sum = uint64_t(d) + s + x;
                     AddCarryOverflow(f, WithHighGarbage(s, sc.bits), WithHighGarbage(d, sc.bits),
-                                     WithHighGarbage(uint32_t(sum & mask), sc.bits), sc.size);
+                        WithHighGarbage(uint32_t(sum & mask), sc.bits), sc.size);
                     EXPECT_EQ(f.C, sum > mask);
                     EXPECT_EQ(f.X, f.C);
                     EXPECT_EQ(f.V, !Fits(Signed(d, sc.bits) + Signed(s, sc.bits) + x, sc.bits));
@@ -55,7 +62,7 @@ TEST(ConditionCodes, AddSubtractAndNegateAgreeWithWideArithmetic)
                     g.X = 7;  // not written by subtraction
                     const uint64_t difference = (uint64_t(d) - s - x) & mask;
                     SubCarryOverflow(g, WithHighGarbage(s, sc.bits), WithHighGarbage(d, sc.bits),
-                                     WithHighGarbage(uint32_t(difference), sc.bits), sc.size);
+                        WithHighGarbage(uint32_t(difference), sc.bits), sc.size);
                     EXPECT_EQ(g.C, uint64_t(s) + x > d);
                     EXPECT_EQ(g.V, !Fits(Signed(d, sc.bits) - Signed(s, sc.bits) - x, sc.bits));
                     EXPECT_EQ(g.X, 7);
@@ -79,8 +86,14 @@ TEST(ConditionCodes, NegativeAndZeroOfASizedResult)
         uint8_t n, z;
     };
     const Case cases[] = {
-        {0x00000100, 1, 0, 1}, {0x00000080, 1, 1, 0}, {0xFFFF0000, 2, 0, 1}, {0x00008000, 2, 1, 0},
-        {0x80000000, 4, 1, 0}, {0x00000000, 4, 0, 1}, {0x7FFFFFFF, 4, 0, 0}, {0x0000007F, 1, 0, 0},
+        {0x00000100, 1, 0, 1},
+        {0x00000080, 1, 1, 0},
+        {0xFFFF0000, 2, 0, 1},
+        {0x00008000, 2, 1, 0},
+        {0x80000000, 4, 1, 0},
+        {0x00000000, 4, 0, 1},
+        {0x7FFFFFFF, 4, 0, 0},
+        {0x0000007F, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.value << " size " << c.size);
@@ -122,10 +135,11 @@ TEST(ConditionCodes, ConditionsAfterCompareMatchTheComparisons)
                 Cpu.SR = 0x2700;
                 FoldFlagsIntoSr(f, SrNegative | SrZero | SrOverflow | SrCarry);
                 const int64_t sd = Signed(d, sc.bits), ss = Signed(s, sc.bits);
-                const bool expected[16] = {true,    false,   d > s,   d <= s,   d >= s,   d < s,    d != s,  d == s,
-                                           true,    true,    true,    true,     sd >= ss, sd < ss,  sd > ss, sd <= ss};
+                const bool expected[16] = {true, false, d > s, d <= s, d >= s, d < s, d != s,
+                    d == s, true, true, true, true, sd >= ss, sd<ss, sd> ss, sd <= ss};
                 for (int cc : {2, 3, 4, 5, 6, 7, 12, 13, 14, 15}) {
-                    SCOPED_TRACE(testing::Message() << "size " << sc.size << " d " << d << " s " << s << " cc " << cc);
+                    SCOPED_TRACE(testing::Message()
+                        << "size " << sc.size << " d " << d << " s " << s << " cc " << cc);
                     EXPECT_EQ(TestCondition(cc), expected[cc]);
                 }
             }
@@ -170,7 +184,7 @@ TEST(ConditionCodes, FoldingKeepsTheBitsNotNamed)
     Cpu.SR = 0x0000;
     FoldFlagsIntoSr(f, 0xFFFF);
     EXPECT_EQ(Cpu.SR, SrNegative | SrOverflow | SrExtend);
-    Cpu = CpuState{};
+    Cpu = CpuState {};
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ class CpuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TargetMemory = TargetMemoryMap{};
+        TargetMemory = TargetMemoryMap {};
         ASSERT_EQ(InitTargetMemory(), 1);
         CpuReset(false);
         Cpu.PC = 0x1000;
@@ -29,8 +29,8 @@ protected:
     }
     void TearDown() override
     {
-        TargetMemory = TargetMemoryMap{};
-        Cpu = CpuState{};
+        TargetMemory = TargetMemoryMap {};
+        Cpu = CpuState {};
     }
 
     static void InstallVectors()
@@ -43,7 +43,10 @@ protected:
         for (uint8_t byte : bytes)
             ASSERT_EQ(WriteTargetByte(address++, byte), 0);
     }
-    static void PokeWord(uint32_t address, uint16_t value) { Poke(address, {uint8_t(value >> 8), uint8_t(value)}); }
+    static void PokeWord(uint32_t address, uint16_t value)
+    {
+        Poke(address, {uint8_t(value >> 8), uint8_t(value)});
+    }
     static void PokeLong(uint32_t address, uint32_t value)
     {
         PokeWord(address, uint16_t(value >> 16));

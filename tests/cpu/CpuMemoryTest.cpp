@@ -78,7 +78,8 @@ TEST_F(CpuMemoryTest, WriteFailureMatrix)
         {"byte unmapped", 1, 0x20000, false, 0, "Bus Error", 0xFFFC, 0x01020304},
         {"word odd", 2, 0xFFFD, false, 0, "Address Error", 0xFFFC, 0x01020304},
         {"long odd", 4, 0xFFFB, false, 0, "Address Error", 0xFFFC, 0x01020304},
-        {"long straddling keeps the bytes before the gap", 4, 0xFFFE, false, 0, "", 0xFFFC, 0x01021122},
+        {"long straddling keeps the bytes before the gap", 4, 0xFFFE, false, 0, "", 0xFFFC,
+            0x01021122},
         {"byte to protected ROM", 1, 0x300001, false, 0, "", 0x300000, 0xFFFFFFFF},
         {"long to protected ROM", 4, 0x300000, false, 0, "", 0x300000, 0xFFFFFFFF},
         {"byte IO declined", 1, 0x3E0801, true, 1, "", 0xFFFC, 0x01020304},
@@ -164,4 +165,4 @@ TEST_F(CpuMemoryTest, FetchFromUnmappedMemoryRaisesBusErrorAndKeepsTheCursor)
     EXPECT_EQ(step.fetchCursor, 0x3E0802u);
 }
 
-} // namespace
+}  // namespace

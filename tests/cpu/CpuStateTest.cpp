@@ -13,8 +13,14 @@ TEST_F(CpuStateTest, RegisterNumberingRadixAndWidth)
     };
     Cpu.SR = 0x2000;
     const Case cases[] = {
-        {0, &Cpu.PC, 16, 32},    {3, &Cpu.D[0], 16, 32},  {10, &Cpu.D[7], 16, 32}, {11, &Cpu.A[0], 16, 32},
-        {18, &Cpu.A[7], 16, 32}, {19, &Cpu.USP, 16, 32},  {20, &Cpu.VBR, 16, 32},  {21, &Cpu.SFC, 2, 3},
+        {0, &Cpu.PC, 16, 32},
+        {3, &Cpu.D[0], 16, 32},
+        {10, &Cpu.D[7], 16, 32},
+        {11, &Cpu.A[0], 16, 32},
+        {18, &Cpu.A[7], 16, 32},
+        {19, &Cpu.USP, 16, 32},
+        {20, &Cpu.VBR, 16, 32},
+        {21, &Cpu.SFC, 2, 3},
         {22, &Cpu.DFC, 2, 3},
     };
     for (const Case& c : cases) {
@@ -73,4 +79,4 @@ TEST_F(CpuStateTest, UnsupportedInstructionHaltsThenWarnsWithTheMnemonic)
     EXPECT_EQ(hooks.warnings[0], "MOVEP");
 }
 
-} // namespace
+}  // namespace

@@ -52,7 +52,7 @@ TEST_F(EffectiveAddressTest, EachModeReadsItsOperand)
             at += 2;
         }
         PokeWord(0x0FF0, 0x0FF0);
-        step = StepContext{};
+        step = StepContext {};
         step.fetchCursor = 0x1002;
         ASSERT_EQ(ReadEffectiveAddress(step, c.mode, c.reg, 2), 1);
         EXPECT_EQ(step.operandValue, c.value);
@@ -88,7 +88,7 @@ TEST_F(EffectiveAddressTest, BytesOnTheStackPointerMoveItByTwo)
         uint32_t reg;
         uint32_t step;
     };
-    for (const Case& c : {Case{7, 2}, Case{6, 1}}) {
+    for (const Case& c : {Case {7, 2}, Case {6, 1}}) {
         SCOPED_TRACE(c.reg);
         Cpu.A[c.reg] = 0x1000;
         step.operandValue = 0x5A;
@@ -136,7 +136,7 @@ TEST_F(EffectiveAddressTest, FullFormatIndexWords)
             PokeWord(at, word);
             at += 2;
         }
-        step = StepContext{};
+        step = StepContext {};
         step.fetchCursor = 0x1002;
         step.addressOnly = 1;
         ASSERT_EQ(ReadEffectiveAddress(step, 6, 0, 2), 1);
@@ -156,7 +156,7 @@ TEST_F(EffectiveAddressTest, ReadModifyWriteFetchesAndStepsOnce)
     EXPECT_EQ(PeekWord(0x2000), 0x2001u);
     // ADD.W D0,(d16,A0): d16 fetched once.
     PokeWord(0x1002, 0x0010);
-    step = StepContext{};
+    step = StepContext {};
     step.fetchCursor = 0x1002;
     step.eaCached = 1;
     ASSERT_EQ(ReadEffectiveAddress(step, 5, 0, 2), 1);
@@ -179,8 +179,12 @@ TEST_F(EffectiveAddressTest, RegisterWritesKeepTheOtherBits)
         uint32_t before, after;
     };
     const Case cases[] = {
-        {0, 1, 0x11223344, 0x112233AA}, {0, 2, 0x11223344, 0x1122A0AA}, {0, 4, 0x11223344, 0x9988A0AA},
-        {1, 1, 0x11223344, 0x11223344}, {1, 2, 0x11223344, 0xFFFFA0AA}, {1, 4, 0x11223344, 0x9988A0AA},
+        {0, 1, 0x11223344, 0x112233AA},
+        {0, 2, 0x11223344, 0x1122A0AA},
+        {0, 4, 0x11223344, 0x9988A0AA},
+        {1, 1, 0x11223344, 0x11223344},
+        {1, 2, 0x11223344, 0xFFFFA0AA},
+        {1, 4, 0x11223344, 0x9988A0AA},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " size " << c.size);
@@ -246,7 +250,7 @@ TEST_F(EffectiveAddressTest, AnExtensionThatCannotBeFetchedStopsTheOperand)
             if (write && c.mode == 7 && c.reg >= 2)
                 continue;
             hooks.messages.clear();
-            step = StepContext{};
+            step = StepContext {};
             step.fetchCursor = 0xFFFE + (c.reg == 1 ? 0 : 2);
             step.operandValue = 0x77;
             step.effectiveAddress = 0x4444;
@@ -264,11 +268,11 @@ TEST_F(EffectiveAddressTest, AnExtensionThatCannotBeFetchedStopsTheOperand)
     }
     // A full-format index word whose base displacement cannot be fetched.
     hooks.messages.clear();
-    step = StepContext{};
+    step = StepContext {};
     PokeWord(0xFFFE, 0x1120);
     step.fetchCursor = 0xFFFE;
     EXPECT_EQ(ReadEffectiveAddress(step, 6, 0, 2), 0);
     EXPECT_EQ(hooks.messages.size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,10 @@ protected:
         EXPECT_EQ(PeekWord(at), sr);
         EXPECT_EQ(PeekLong(at + 2), pc);
     }
-    static bool SameState(const CpuState& a, const CpuState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+    static bool SameState(const CpuState& a, const CpuState& b)
+    {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
 };
 
 TEST_F(ExceptionsTest, EveryVectorStacksItsFrameOrNamesItself)
@@ -56,7 +59,7 @@ TEST_F(ExceptionsTest, EveryVectorStacksItsFrameOrNamesItself)
         CpuReset(false);
         Cpu.PC = 0x1000;
         Cpu.SR = 0xA31F;
-        step = StepContext{};
+        step = StepContext {};
         EXPECT_EQ(CpuException(step, c.vector), 1);
         ExpectFrame(0x2FFA, 0xA31F, 0x1000);
         EXPECT_EQ(Cpu.PC, HandlerOf(c.vector));
@@ -66,7 +69,7 @@ TEST_F(ExceptionsTest, EveryVectorStacksItsFrameOrNamesItself)
         // Handling off: the name, and nothing changes.
         hooks.exceptionHandling = false;
         hooks.messages.clear();
-        step = StepContext{};
+        step = StepContext {};
         const CpuState before = Cpu;
         EXPECT_EQ(CpuException(step, c.vector), 1);
         ASSERT_EQ(hooks.messages.size(), 1u);
@@ -98,7 +101,7 @@ TEST_F(ExceptionsTest, StackModelAtExceptionEntry)
         Cpu.USP = c.usp;
         Cpu.SavedSsp = c.savedSsp;
         Cpu.PC = 0x1000;
-        step = StepContext{};
+        step = StepContext {};
         ASSERT_EQ(CpuException(step, VectorTrapBase + 3), 1);
         ExpectFrame(c.frameAt, c.sr, 0x1000);
         EXPECT_EQ(Cpu.USP, c.uspAfter);
@@ -169,13 +172,14 @@ TEST_F(ExceptionsTest, AnUnwritableFrameMovesOnlyTheStack)
         uint32_t savedSsp;
         uint32_t a7After;
     };
-    for (const Case& c : {Case{"unmapped", 0x20000, 0x1FFFC}, Case{"protected ROM", 0x300100, 0x3000FC}}) {
+    for (const Case& c :
+        {Case {"unmapped", 0x20000, 0x1FFFC}, Case {"protected ROM", 0x300100, 0x3000FC}}) {
         SCOPED_TRACE(c.what);
         Cpu.SR = 0x0000;
         Cpu.A[7] = 0x8000;
         Cpu.SavedSsp = c.savedSsp;
         Cpu.PC = 0x1000;
-        step = StepContext{};
+        step = StepContext {};
         EXPECT_EQ(CpuException(step, VectorTrapBase), 0);
         EXPECT_EQ(Cpu.A[7], c.a7After);
         EXPECT_EQ(Cpu.USP, 0x8000u);
@@ -212,7 +216,7 @@ TEST_F(ExceptionsTest, ADoubleFaultHaltsAndKeepsEveryRegister)
         Cpu.D[3] = 0x33;
         const CpuState before = Cpu;
         hooks.messages.clear();
-        step = StepContext{};
+        step = StepContext {};
         EXPECT_EQ(CpuException(step, c.vector), 0);
         EXPECT_TRUE(SameState(before, Cpu));
         ASSERT_EQ(hooks.messages.size(), 1u);
@@ -228,8 +232,15 @@ TEST_F(ExceptionsTest, InterruptLevelAgainstTheMask)
         bool taken;
     };
     const Case cases[] = {
-        {3, 3, false}, {4, 3, false}, {2, 3, true}, {0, 1, true}, {7, 7, true},
-        {6, 7, true},  {7, 6, false}, {0, 0, false}, {0, 8, false},
+        {3, 3, false},
+        {4, 3, false},
+        {2, 3, true},
+        {0, 1, true},
+        {7, 7, true},
+        {6, 7, true},
+        {7, 6, false},
+        {0, 0, false},
+        {0, 8, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mask " << c.mask << " level " << c.level);
@@ -295,7 +306,7 @@ protected:
     {
         PokeWord(0x1002, function);
         Cpu.PC = 0x1000;
-        step = StepContext{};
+        step = StepContext {};
         step.fetchCursor = 0x1002;
         devices.calls.clear();
         ExecuteTrap(step, 0x4E4E);
@@ -380,10 +391,10 @@ TEST_F(MonitorCallTest, AnAddressErrorOnTheFunctionWordKeepsItsHandler)
     EXPECT_EQ(step.flowChangeCount, 1u);
     // An unreadable even function word does nothing but move on.
     Cpu.PC = 0xFFFC;
-    step = StepContext{};
+    step = StepContext {};
     step.fetchCursor = 0xFFFE + 2;
     ExecuteTrap(step, 0x4E4E);
     EXPECT_EQ(Cpu.PC, 0x10000u);
 }
 
-} // namespace
+}  // namespace

@@ -105,16 +105,21 @@ TEST_F(InstructionExceptionsTest, EachVectorFromTheInstructionThatRaisesIt)
     };
     const Case cases[] = {
         {"ILLEGAL", 0x1000, {0x4AFC}, 0x2700, 4, 0x1000, 0x1002, "Illegal Instruction"},
-        {"DIVU #0,D0", 0x1000, {0x80FC, 0x0000}, 0x2700, 5, 0x1004, 0x1004, "Divide by Zero Exception"},
-        {"CHK #10,D0 with 11", 0x1000, {0x41BC, 0x000A}, 0x2700, 6, 0x1004, 0x1004, "CHK/CHK2 instruction trap"},
+        {"DIVU #0,D0", 0x1000, {0x80FC, 0x0000}, 0x2700, 5, 0x1004, 0x1004,
+            "Divide by Zero Exception"},
+        {"CHK #10,D0 with 11", 0x1000, {0x41BC, 0x000A}, 0x2700, 6, 0x1004, 0x1004,
+            "CHK/CHK2 instruction trap"},
         {"TRAPV with V", 0x1000, {0x4E76}, 0x2702, 7, 0x1002, 0x1002, "Unsupported Exception"},
-        {"MOVE #$2700,SR in user state", 0x1000, {0x46FC, 0x2700}, 0x0000, 8, 0x1000, 0, "Privilege Violation"},
+        {"MOVE #$2700,SR in user state", 0x1000, {0x46FC, 0x2700}, 0x0000, 8, 0x1000, 0,
+            "Privilege Violation"},
         {"NOP with trace", 0x1000, {0x4E71}, 0xA700, 9, 0x1002, 0x1002, "Trace trap"},
         {"A-line", 0x1000, {0xA123}, 0x2700, 10, 0x1000, 0x1002, "A-Line Trap"},
         {"F-line", 0x1000, {0xF123}, 0x2700, 11, 0x1000, 0x1002, "F-Line Trap"},
         {"TRAP #5", 0x1000, {0x4E45}, 0x2700, 37, 0x1002, 0x1002, "TRAP 5 instruction"},
-        {"MOVE.W #1,D1 fetching past RAM", 0xFFFE, {0x323C}, 0x2700, 2, 0xFFFE, 0x10000, "Bus Error"},
-        {"MOVE.W (A0),D0 at an odd A0", 0x1000, {0x3010}, 0x2700, 3, 0x1000, 0x1002, "Address Error"},
+        {"MOVE.W #1,D1 fetching past RAM", 0xFFFE, {0x323C}, 0x2700, 2, 0xFFFE, 0x10000,
+            "Bus Error"},
+        {"MOVE.W (A0),D0 at an odd A0", 0x1000, {0x3010}, 0x2700, 3, 0x1000, 0x1002,
+            "Address Error"},
     };
     for (bool handling : {true, false}) {
         for (const Case& c : cases) {
@@ -146,4 +151,4 @@ TEST_F(InstructionExceptionsTest, EachVectorFromTheInstructionThatRaisesIt)
     }
 }
 
-} // namespace
+}  // namespace

@@ -10,30 +10,31 @@
 namespace panelux::test {
 namespace {
 
-const char* const ExpectedIOList =
-    "1\tO\t1\tTobrik Parallel output\r"
-    "2\tI\t1\tTobrik Dip-switch input\r"
-    "3\tO\t1\tTobrik 7-segment display\r"
-    "4\tIO\t4\tIRQ flip flop\r"
-    "5\tIO\t4\tSimple printer\r"
-    "6\tI\t2\tPektra Keyboard\r"
-    "7\tIO\t2\tSulvo Display\r"
-    "8\tIO\t2\tVandok Door Simulator\r"
-    "9\tIO\t2\tDrill\r"
-    "10\tIO\t4\tConsole\r"
-    "11\tIO\t1\tIO-Port\r"
-    "12\tO\t1\tHexdisplay\r"
-    "13\tO\t1\tDravo drive select/density\r"
-    "14\tIO\t4\tWD2797/Floppy Disc Drive";
+const char* const ExpectedIOList = "1\tO\t1\tTobrik Parallel output\r"
+                                   "2\tI\t1\tTobrik Dip-switch input\r"
+                                   "3\tO\t1\tTobrik 7-segment display\r"
+                                   "4\tIO\t4\tIRQ flip flop\r"
+                                   "5\tIO\t4\tSimple printer\r"
+                                   "6\tI\t2\tPektra Keyboard\r"
+                                   "7\tIO\t2\tSulvo Display\r"
+                                   "8\tIO\t2\tVandok Door Simulator\r"
+                                   "9\tIO\t2\tDrill\r"
+                                   "10\tIO\t4\tConsole\r"
+                                   "11\tIO\t1\tIO-Port\r"
+                                   "12\tO\t1\tHexdisplay\r"
+                                   "13\tO\t1\tDravo drive select/density\r"
+                                   "14\tIO\t4\tWD2797/Floppy Disc Drive";
 
-TEST(DeviceList, TextSizeAndVersion) {
+TEST(DeviceList, TextSizeAndVersion)
+{
     EXPECT_STREQ(IOList(), ExpectedIOList);
     EXPECT_EQ(IOListLength(), 334);
     EXPECT_EQ(DeviceLibrary::QueryIOListSize(), 336);
     EXPECT_EQ(DeviceLibrary::GetIOVersion(), 14);
 }
 
-TEST(DeviceList, CopiesTextWithItsNulAndNoMore) {
+TEST(DeviceList, CopiesTextWithItsNulAndNoMore)
+{
     EXPECT_EQ(DeviceLibrary::GetIOList(nullptr), 0);
     std::string buffer(400, '#');
     EXPECT_EQ(DeviceLibrary::GetIOList(buffer.data()), 336);
@@ -41,40 +42,58 @@ TEST(DeviceList, CopiesTextWithItsNulAndNoMore) {
     EXPECT_EQ(buffer[335], '#');
 }
 
-TEST(DeviceList, KindTableIsInKindOrder) {
+TEST(DeviceList, KindTableIsInKindOrder)
+{
     for (int kind = FirstKind; kind <= LastKind; ++kind) {
         ASSERT_NE(FindKindInfo(kind), nullptr);
         EXPECT_EQ(FindKindInfo(kind)->kind, kind);
     }
-    for (int kind : {INT_MIN, -1, 0, 15, INT_MAX}) EXPECT_EQ(FindKindInfo(kind), nullptr) << kind;
+    for (int kind : {INT_MIN, -1, 0, 15, INT_MAX})
+        EXPECT_EQ(FindKindInfo(kind), nullptr) << kind;
 }
 
-TEST(DeviceList, PictureShownPerKindAndPrinterOption) {
+TEST(DeviceList, PictureShownPerKindAndPrinterOption)
+{
     const struct {
         int kind, option, picture;
     } cases[] = {
-        {ParallelOutput, 0, 0}, {HexDisplay, 5, 0},
+        {ParallelOutput, 0, 0},
+        {HexDisplay, 5, 0},
         // The printer's option picks one of its six interface pictures.
-        {SimplePrinter, 1, 0}, {SimplePrinter, 6, 5}, {SimplePrinter, 0, -1}, {SimplePrinter, 7, -1},
+        {SimplePrinter, 1, 0},
+        {SimplePrinter, 6, 5},
+        {SimplePrinter, 0, -1},
+        {SimplePrinter, 7, -1},
         {SimplePrinter, -1, -1},
-        {DriveSelect, 0, -1}, {0, 0, -1}, {LastKind + 1, 0, -1},
+        {DriveSelect, 0, -1},
+        {0, 0, -1},
+        {LastKind + 1, 0, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShownPicture(c.kind, c.option), c.picture) << "kind " << c.kind << " option " << c.option;
+        EXPECT_EQ(ShownPicture(c.kind, c.option), c.picture)
+            << "kind " << c.kind << " option " << c.option;
 }
 
-TEST(DeviceAddress, ReadFromName) {
+TEST(DeviceAddress, ReadFromName)
+{
     struct Case {
         const char* name;
         uint32_t address;
     } cases[] = {
-        {"$3E0801", 0x3E0801}, {"$3e0a01", 0x3E0A01}, {"3E0801", 0}, {"$", 0},
-        {"$12zz", 0x12},       {"", 0},               {nullptr, 0},
+        {"$3E0801", 0x3E0801},
+        {"$3e0a01", 0x3E0A01},
+        {"3E0801", 0},
+        {"$", 0},
+        {"$12zz", 0x12},
+        {"", 0},
+        {nullptr, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseDeviceAddress(c.name), c.address) << (c.name ? c.name : "null");
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseDeviceAddress(c.name), c.address) << (c.name ? c.name : "null");
 }
 
-TEST(OpenSim, FillsTheRecordAndShowsTheWindow) {
+TEST(OpenSim, FillsTheRecordAndShowsTheWindow)
+{
     LibraryFixture f;
     const int h = f.library.OpenSim(ParallelOutput, "$3E0001", 0);
     ASSERT_EQ(h, 0);
@@ -87,14 +106,16 @@ TEST(OpenSim, FillsTheRecordAndShowsTheWindow) {
     EXPECT_TRUE(f.host.messages.empty());
 }
 
-TEST(OpenSim, TitleKeepsAtMost255Characters) {
+TEST(OpenSim, TitleKeepsAtMost255Characters)
+{
     LibraryFixture f;
     const std::string name = "$1" + std::string(300, '0');
     const int h = f.library.OpenSim(HexDisplay, name.c_str(), 0);
     EXPECT_EQ(f.library.Find(h)->title, name.substr(0, 255));
 }
 
-TEST(OpenSim, VersionCheck) {
+TEST(OpenSim, VersionCheck)
+{
     LibraryFixture f;
     EXPECT_EQ(f.library.OpenSim(ParallelOutput, "$1", 14), 0);
     EXPECT_EQ(f.library.OpenSim(ParallelOutput, "$1", 15), -1);
@@ -103,9 +124,11 @@ TEST(OpenSim, VersionCheck) {
     EXPECT_EQ(f.library.QuerySim(1), 0);
 }
 
-TEST(OpenSim, TwentyFirstIsRefusedAndLowestFreeSlotIsReused) {
+TEST(OpenSim, TwentyFirstIsRefusedAndLowestFreeSlotIsReused)
+{
     LibraryFixture f;
-    for (int i = 0; i < MaxDevices; ++i) ASSERT_EQ(f.library.OpenSim(IoPort, "$1", 0), i);
+    for (int i = 0; i < MaxDevices; ++i)
+        ASSERT_EQ(f.library.OpenSim(IoPort, "$1", 0), i);
     EXPECT_EQ(f.library.OpenSim(IoPort, "$1", 0), -1);
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_EQ(f.host.messages[0], "Pane-lux: To many concurrent simulators");
@@ -117,7 +140,8 @@ TEST(OpenSim, TwentyFirstIsRefusedAndLowestFreeSlotIsReused) {
     EXPECT_EQ(f.library.Find(5)->kind, HexDisplay);
 }
 
-TEST(OpenSim, WindowFailureLeavesTheSlotFreeWithoutMessage) {
+TEST(OpenSim, WindowFailureLeavesTheSlotFreeWithoutMessage)
+{
     LibraryFixture f;
     f.host.refuseWindows = true;
     EXPECT_EQ(f.library.OpenSim(ParallelOutput, "$1", 0), -1);
@@ -127,7 +151,8 @@ TEST(OpenSim, WindowFailureLeavesTheSlotFreeWithoutMessage) {
     EXPECT_EQ(f.library.OpenSim(ParallelOutput, "$1", 0), 0);
 }
 
-TEST(OpenSim, DriveSelectIsNeverShownAndKindsOutsideTheListAreBare) {
+TEST(OpenSim, DriveSelectIsNeverShownAndKindsOutsideTheListAreBare)
+{
     LibraryFixture f;
     const int drive = f.library.OpenSim(DriveSelect, "$1", 0);
     ASSERT_GE(drive, 0);
@@ -148,14 +173,21 @@ TEST(OpenSim, DriveSelectIsNeverShownAndKindsOutsideTheListAreBare) {
     }
 }
 
-TEST(OpenSim, DefaultOptionsAndBuffersPerKind) {
+TEST(OpenSim, DefaultOptionsAndBuffersPerKind)
+{
     struct Case {
         int kind, option;
         size_t bufferA, bufferB;
     } cases[] = {
-        {ParallelOutput, 0, 0, 0}, {IrqFlipFlop, 0, 0, 0}, {SimplePrinter, 1, 160, 0},
-        {Keyboard, 1, 0, 0},       {Display, 1, 0, 0},     {DoorSimulator, 0, 0, 0},
-        {Drill, 1, 100, 0},        {Console, 1, 0, 1704},  {HexDisplay, 0, 0, 0},
+        {ParallelOutput, 0, 0, 0},
+        {IrqFlipFlop, 0, 0, 0},
+        {SimplePrinter, 1, 160, 0},
+        {Keyboard, 1, 0, 0},
+        {Display, 1, 0, 0},
+        {DoorSimulator, 0, 0, 0},
+        {Drill, 1, 100, 0},
+        {Console, 1, 0, 1704},
+        {HexDisplay, 0, 0, 0},
     };
     for (const Case& c : cases) {
         LibraryFixture f;
@@ -167,7 +199,8 @@ TEST(OpenSim, DefaultOptionsAndBuffersPerKind) {
 }
 
 // Every export on a handle that names no device: -1, 20, a freed one.
-TEST(Exports, BadHandles) {
+TEST(Exports, BadHandles)
+{
     LibraryFixture f;
     const int freed = f.library.OpenSim(ParallelOutput, "$1", 0);
     ASSERT_EQ(f.library.CloseSim(freed), 1);
@@ -186,7 +219,8 @@ TEST(Exports, BadHandles) {
     EXPECT_EQ(f.host.destroyed, 1);
 }
 
-TEST(Exports, RegisterOutsideZeroToSevenChangesNothing) {
+TEST(Exports, RegisterOutsideZeroToSevenChangesNothing)
+{
     LibraryFixture f;
     const int h = f.library.OpenSim(ParallelOutput, "$1", 0);
     const SimDevice before = *f.library.Find(h);
@@ -202,32 +236,48 @@ TEST(Exports, RegisterOutsideZeroToSevenChangesNothing) {
     EXPECT_EQ(f.library.Find(h)->out[7], 0xAA);
 }
 
-TEST(Exports, DeviceIOTypes) {
+TEST(Exports, DeviceIOTypes)
+{
     struct Case {
         int kind;
         char reg0, reg1;
     } cases[] = {
-        {ParallelOutput, 2, 0}, {DipSwitchInput, 1, 0}, {Drill, 2, 1},  {IoPort, 3, 0},
-        {SevenSegmentDisplay, 0, 0}, {Console, 0, 0},   {HexDisplay, 0, 0},
+        {ParallelOutput, 2, 0},
+        {DipSwitchInput, 1, 0},
+        {Drill, 2, 1},
+        {IoPort, 3, 0},
+        {SevenSegmentDisplay, 0, 0},
+        {Console, 0, 0},
+        {HexDisplay, 0, 0},
     };
     for (const Case& c : cases) {
         LibraryFixture f;
         const int h = f.library.OpenSim(c.kind, "$1", 0);
         EXPECT_EQ(f.library.GetDeviceIOType(h, 0), c.reg0) << c.kind;
         EXPECT_EQ(f.library.GetDeviceIOType(h, 1), c.reg1) << c.kind;
-        for (int reg : {-1, 2, 7, 8, INT_MAX}) EXPECT_EQ(f.library.GetDeviceIOType(h, reg), 0) << c.kind;
+        for (int reg : {-1, 2, 7, 8, INT_MAX})
+            EXPECT_EQ(f.library.GetDeviceIOType(h, reg), 0) << c.kind;
     }
 }
 
 // The irq byte stays; only what the export reports follows the option.
-TEST(Interrupts, MaskedByOption) {
+TEST(Interrupts, MaskedByOption)
+{
     struct Case {
         int kind, option, reported;
     } cases[] = {
-        {IrqFlipFlop, 0, 0},   {IrqFlipFlop, 1, 1},   {IrqFlipFlop, 2, 1},
-        {Keyboard, 0x01, 0},   {Keyboard, 0x11, 1},   {Keyboard, 0x80, 1},   {Keyboard, 0x100, 0},
-        {DoorSimulator, 0, 0}, {DoorSimulator, 1, 1}, {DoorSimulator, 2, 0},
-        {Console, 0, 1},       {SimplePrinter, 0, 1},
+        {IrqFlipFlop, 0, 0},
+        {IrqFlipFlop, 1, 1},
+        {IrqFlipFlop, 2, 1},
+        {Keyboard, 0x01, 0},
+        {Keyboard, 0x11, 1},
+        {Keyboard, 0x80, 1},
+        {Keyboard, 0x100, 0},
+        {DoorSimulator, 0, 0},
+        {DoorSimulator, 1, 1},
+        {DoorSimulator, 2, 0},
+        {Console, 0, 1},
+        {SimplePrinter, 0, 1},
     };
     for (const Case& c : cases) {
         LibraryFixture f;
@@ -239,7 +289,8 @@ TEST(Interrupts, MaskedByOption) {
     }
 }
 
-TEST(Interrupts, FlipFlopMaskFollowsTheOptionBothWays) {
+TEST(Interrupts, FlipFlopMaskFollowsTheOptionBothWays)
+{
     LibraryFixture f;
     const int h = f.library.OpenSim(IrqFlipFlop, "$1", 0);
     f.library.Find(h)->irq = 1;
@@ -253,7 +304,8 @@ TEST(Interrupts, FlipFlopMaskFollowsTheOptionBothWays) {
     EXPECT_FALSE(f.ViewOf(h).checks[5001]);
 }
 
-TEST(Lifecycle, CloseReleasesBuffersAndDestroysTheWindowOnce) {
+TEST(Lifecycle, CloseReleasesBuffersAndDestroysTheWindowOnce)
+{
     LibraryFixture f;
     const int h = f.library.OpenSim(Console, "$3E0801", 0);
     EXPECT_EQ(f.library.CloseSim(h), 1);
@@ -263,7 +315,8 @@ TEST(Lifecycle, CloseReleasesBuffersAndDestroysTheWindowOnce) {
     EXPECT_EQ(f.host.destroyed, 1);
 }
 
-TEST(Lifecycle, WindowClosedByTheUserFreesItsSlot) {
+TEST(Lifecycle, WindowClosedByTheUserFreesItsSlot)
+{
     LibraryFixture f;
     const int h = f.library.OpenSim(SimplePrinter, "$1", 0);
     const int other = f.library.OpenSim(SimplePrinter, "$3", 0);
@@ -274,16 +327,20 @@ TEST(Lifecycle, WindowClosedByTheUserFreesItsSlot) {
     EXPECT_EQ(f.library.QuerySim(h), 0);
     EXPECT_EQ(f.library.CloseSim(h), -1);
     EXPECT_EQ(f.library.QuerySim(other), 1);
-    for (int slot : {-1, MaxDevices}) f.library.WindowDestroyed(slot, window);
+    for (int slot : {-1, MaxDevices})
+        f.library.WindowDestroyed(slot, window);
 }
 
-TEST(Lifecycle, CloseAllEmptiesEverySlot) {
+TEST(Lifecycle, CloseAllEmptiesEverySlot)
+{
     LibraryFixture f;
-    for (int i = 0; i < 5; ++i) f.library.OpenSim(IoPort, "$1", 0);
+    for (int i = 0; i < 5; ++i)
+        f.library.OpenSim(IoPort, "$1", 0);
     f.library.CloseAll();
     EXPECT_EQ(f.host.destroyed, 5);
-    for (int h = 0; h < MaxDevices; ++h) EXPECT_EQ(f.library.QuerySim(h), 0);
+    for (int h = 0; h < MaxDevices; ++h)
+        EXPECT_EQ(f.library.QuerySim(h), 0);
 }
 
-} // namespace
-} // namespace panelux::test
+}  // namespace
+}  // namespace panelux::test

@@ -16,12 +16,14 @@ int argc = 1;
 char name[] = "devices_lifetime_test";
 char* argv[] = {name, nullptr};
 
-TEST(DeviceLifetime, NoWindowWithoutAnApplication) {
+TEST(DeviceLifetime, NoWindowWithoutAnApplication)
+{
     EXPECT_EQ(Library().OpenSim(ParallelOutput, "$1", 0), -1);
     EXPECT_EQ(Library().QuerySim(0), 0);
 }
 
-TEST(DeviceLifetime, WindowsGoWithTheApplicationAndComeBackWithTheNext) {
+TEST(DeviceLifetime, WindowsGoWithTheApplicationAndComeBackWithTheNext)
+{
     for (int round = 0; round < 2; ++round) {
         QPointer<DeviceWindow> open, closedByUser;
         {
@@ -38,9 +40,10 @@ TEST(DeviceLifetime, WindowsGoWithTheApplicationAndComeBackWithTheNext) {
         }
         EXPECT_FALSE(open) << round;
         EXPECT_FALSE(closedByUser) << round;
-        for (int h = 0; h < MaxDevices; ++h) EXPECT_EQ(Library().QuerySim(h), 0) << round;
+        for (int h = 0; h < MaxDevices; ++h)
+            EXPECT_EQ(Library().QuerySim(h), 0) << round;
     }
 }
 
-} // namespace
-} // namespace panelux
+}  // namespace
+}  // namespace panelux

@@ -9,8 +9,8 @@
 #include "devices/DeviceKinds.h"
 #include "devices/DeviceWindow.h"
 #include "devices/DrawPrimitives.h"
-#include <QPainter>
 #include "devices/QtDeviceHost.h"
+#include <QPainter>
 
 namespace panelux {
 namespace {
@@ -21,22 +21,27 @@ const QColor OffSegment(192, 192, 192);
 
 class DeviceWindowTest : public testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         Library().CloseAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    DeviceWindow* Open(int kind, const char* name = "$3E0001") {
+    DeviceWindow* Open(int kind, const char* name = "$3E0001")
+    {
         handle = Library().OpenSim(kind, name, 0);
-        if (handle < 0) return nullptr;
+        if (handle < 0)
+            return nullptr;
         return static_cast<DeviceWindow*>(Library().Find(handle)->window);
     }
     QImage Picture(DeviceWindow* w) { return w->surface()->grab().toImage(); }
     int handle = -1;
 };
 
-TEST_F(DeviceWindowTest, ClientAreaIsThePictureSize) {
+TEST_F(DeviceWindowTest, ClientAreaIsThePictureSize)
+{
     for (int kind = FirstKind; kind <= LastKind; ++kind) {
-        if (kind == DriveSelect) continue;
+        if (kind == DriveSelect)
+            continue;
         const DeviceKindInfo* info = FindKindInfo(kind);
         DeviceWindow* w = Open(kind);
         ASSERT_NE(w, nullptr) << kind;
@@ -47,13 +52,16 @@ TEST_F(DeviceWindowTest, ClientAreaIsThePictureSize) {
         EXPECT_EQ(w->surface()->size(), QSize(info->clientWidth, info->clientHeight)) << info->name;
         const bool hasMenu = info->menus[0].title != nullptr;
         EXPECT_EQ(w->findChild<QMenuBar*>() != nullptr, hasMenu) << info->name;
-        if (!hasMenu) EXPECT_EQ(w->size(), w->surface()->size()) << info->name;
-        else EXPECT_GT(w->height(), info->clientHeight) << info->name;
+        if (!hasMenu)
+            EXPECT_EQ(w->size(), w->surface()->size()) << info->name;
+        else
+            EXPECT_GT(w->height(), info->clientHeight) << info->name;
         Library().CloseSim(handle);
     }
 }
 
-TEST_F(DeviceWindowTest, KindsWithAMenuBarAreTallerByIt) {
+TEST_F(DeviceWindowTest, KindsWithAMenuBarAreTallerByIt)
+{
     DeviceWindow* keyboard = Open(Keyboard);
     const int keyboardHandle = handle;
     DeviceWindow* hex = Open(HexDisplay);
@@ -62,7 +70,8 @@ TEST_F(DeviceWindowTest, KindsWithAMenuBarAreTallerByIt) {
     Library().CloseSim(keyboardHandle);
 }
 
-TEST_F(DeviceWindowTest, RestoringAfterMinimisingKeepsSizeAndTopmost) {
+TEST_F(DeviceWindowTest, RestoringAfterMinimisingKeepsSizeAndTopmost)
+{
     DeviceWindow* w = Open(Display);
     const QSize size = w->size();
     w->showMinimized();
@@ -72,14 +81,16 @@ TEST_F(DeviceWindowTest, RestoringAfterMinimisingKeepsSizeAndTopmost) {
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(DeviceWindowTest, DriveSelectStaysHidden) {
+TEST_F(DeviceWindowTest, DriveSelectStaysHidden)
+{
     DeviceWindow* w = Open(DriveSelect);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Library().QuerySim(handle), 1);
 }
 
-TEST_F(DeviceWindowTest, ParallelOutputLightsItsLeds) {
+TEST_F(DeviceWindowTest, ParallelOutputLightsItsLeds)
+{
     DeviceWindow* w = Open(ParallelOutput);
     Library().OutputSim(handle, 0x81, 0);
     const QImage image = Picture(w);
@@ -99,19 +110,21 @@ struct Mid {
     int bit, x, y;
 };
 const Mid SevenSegmentMids[] = {{0, 95, 193}, {3, 93, 208}, {6, 91, 226}, {1, 102, 200},
-                                {2, 87, 200}, {4, 85, 217}, {5, 100, 217}};
-const Mid HexLeftMids[] = {{0, 60, 63}, {3, 58, 78}, {6, 56, 96}, {1, 67, 70},
-                           {2, 52, 70}, {4, 50, 87}, {5, 65, 87}};
-const Mid HexRightMids[] = {{0, 100, 63}, {3, 98, 78}, {6, 96, 96}, {1, 107, 70},
-                            {2, 92, 70}, {4, 90, 87}, {5, 105, 87}};
+    {2, 87, 200}, {4, 85, 217}, {5, 100, 217}};
+const Mid HexLeftMids[] = {
+    {0, 60, 63}, {3, 58, 78}, {6, 56, 96}, {1, 67, 70}, {2, 52, 70}, {4, 50, 87}, {5, 65, 87}};
+const Mid HexRightMids[] = {
+    {0, 100, 63}, {3, 98, 78}, {6, 96, 96}, {1, 107, 70}, {2, 92, 70}, {4, 90, 87}, {5, 105, 87}};
 
-void ExpectDigit(const QImage& image, const Mid (&mids)[7], uint8_t segments, const char* what) {
+void ExpectDigit(const QImage& image, const Mid (&mids)[7], uint8_t segments, const char* what)
+{
     for (const Mid& m : mids)
         EXPECT_EQ(image.pixelColor(m.x, m.y), (segments >> m.bit) & 1 ? On : OffSegment)
             << what << " segment bit " << m.bit;
 }
 
-TEST_F(DeviceWindowTest, SevenSegmentShowsTheWrittenSegments) {
+TEST_F(DeviceWindowTest, SevenSegmentShowsTheWrittenSegments)
+{
     DeviceWindow* w = Open(SevenSegmentDisplay);
     ExpectDigit(Picture(w), SevenSegmentMids, 0x00, "dark");
     Library().OutputSim(handle, 0x5B, 0);
@@ -124,7 +137,8 @@ TEST_F(DeviceWindowTest, SevenSegmentShowsTheWrittenSegments) {
     EXPECT_EQ(image.pixelColor(107, 226), On);
 }
 
-TEST_F(DeviceWindowTest, HexDisplayShowsBothNibbles) {
+TEST_F(DeviceWindowTest, HexDisplayShowsBothNibbles)
+{
     DeviceWindow* w = Open(HexDisplay);
     ExpectDigit(Picture(w), HexLeftMids, 0x77, "left 0");
     ExpectDigit(Picture(w), HexRightMids, 0x77, "right 0");
@@ -134,12 +148,14 @@ TEST_F(DeviceWindowTest, HexDisplayShowsBothNibbles) {
     ExpectDigit(image, HexRightMids, 0x6D, "5");
 }
 
-TEST_F(DeviceWindowTest, IoPortSwitchClickAndLeds) {
+TEST_F(DeviceWindowTest, IoPortSwitchClickAndLeds)
+{
     DeviceWindow* w = Open(IoPort);
     Library().OutputSim(handle, 0x0F, 0);
     QImage image = Picture(w);
     const int xs[8] = {44, 53, 62, 71, 99, 108, 117, 126};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(image.pixelColor(xs[i] + 4, 104), i >= 4 ? On : OffLed) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(image.pixelColor(xs[i] + 4, 104), i >= 4 ? On : OffLed) << i;
 
     auto* leftmost = w->surface()->findChild<DeviceButton*>("128");
     ASSERT_NE(leftmost, nullptr);
@@ -151,7 +167,8 @@ TEST_F(DeviceWindowTest, IoPortSwitchClickAndLeds) {
     EXPECT_EQ(Library().Find(handle)->out[0], 0x0F);
 }
 
-TEST_F(DeviceWindowTest, DipSwitchButtonsSitWhereTheBoardHasThem) {
+TEST_F(DeviceWindowTest, DipSwitchButtonsSitWhereTheBoardHasThem)
+{
     DeviceWindow* w = Open(DipSwitchInput);
     for (int i = 0; i < 8; ++i) {
         auto* b = w->surface()->findChild<DeviceButton*>(QString::number(128 >> i));
@@ -163,7 +180,8 @@ TEST_F(DeviceWindowTest, DipSwitchButtonsSitWhereTheBoardHasThem) {
     EXPECT_EQ(Library().InputSim(handle, 0), 0);
 }
 
-TEST_F(DeviceWindowTest, UserCloseDestroysTheWindowAndItsTimers) {
+TEST_F(DeviceWindowTest, UserCloseDestroysTheWindowAndItsTimers)
+{
     QPointer<DeviceWindow> w = Open(ParallelOutput);
     w->SetTimer(1, 5);
     QPointer<QTimer> timer = w->findChild<QTimer*>();
@@ -178,13 +196,15 @@ TEST_F(DeviceWindowTest, UserCloseDestroysTheWindowAndItsTimers) {
     EXPECT_FALSE(timer);
 }
 
-TEST_F(DeviceWindowTest, CloseSimDestroysTheWindowAtOnce) {
+TEST_F(DeviceWindowTest, CloseSimDestroysTheWindowAtOnce)
+{
     QPointer<DeviceWindow> w = Open(HexDisplay);
     EXPECT_EQ(Library().CloseSim(handle), 1);
     EXPECT_FALSE(w);
 }
 
-TEST_F(DeviceWindowTest, PrinterOptionOutsideItsPicturesDrawsNone) {
+TEST_F(DeviceWindowTest, PrinterOptionOutsideItsPicturesDrawsNone)
+{
     DeviceWindow* w = Open(SimplePrinter);
     for (int option : {0, 7, -1, 1000}) {
         Library().SetOptionSim(handle, option);
@@ -193,7 +213,8 @@ TEST_F(DeviceWindowTest, PrinterOptionOutsideItsPicturesDrawsNone) {
     }
 }
 
-TEST_F(DeviceWindowTest, OpeningAMenuShowsTheOptionChecks) {
+TEST_F(DeviceWindowTest, OpeningAMenuShowsTheOptionChecks)
+{
     DeviceWindow* w = Open(IrqFlipFlop);
     Library().Find(handle)->option = 1;
     QMenu* menu = w->findChild<QMenuBar*>()->actions().first()->menu();
@@ -205,7 +226,8 @@ TEST_F(DeviceWindowTest, OpeningAMenuShowsTheOptionChecks) {
     EXPECT_FALSE(items[1]->isChecked());
 }
 
-TEST_F(DeviceWindowTest, ChoosingAMenuItemLeavesTheCheckMarksToTheDevice) {
+TEST_F(DeviceWindowTest, ChoosingAMenuItemLeavesTheCheckMarksToTheDevice)
+{
     struct Case {
         int kind;
         int option;
@@ -214,7 +236,7 @@ TEST_F(DeviceWindowTest, ChoosingAMenuItemLeavesTheCheckMarksToTheDevice) {
     };
     const Case cases[] = {
         {Console, 1, "Clear Window", false},  // a command, never a check mark
-        {IrqFlipFlop, 0, "&Disable", true},   // stays ticked while the option says so
+        {IrqFlipFlop, 0, "&Disable", true},  // stays ticked while the option says so
     };
     for (const Case& c : cases) {
         DeviceWindow* w = Open(c.kind);
@@ -222,7 +244,8 @@ TEST_F(DeviceWindowTest, ChoosingAMenuItemLeavesTheCheckMarksToTheDevice) {
         Library().SetOptionSim(handle, c.option);
         QAction* chosen = nullptr;
         for (QAction* a : w->findChild<QMenuBar*>()->findChildren<QAction*>())
-            if (a->text() == c.item) chosen = a;
+            if (a->text() == c.item)
+                chosen = a;
         ASSERT_TRUE(chosen) << c.item;
         chosen->trigger();
         EXPECT_EQ(chosen->isChecked(), c.checkedAfter) << c.item;
@@ -231,7 +254,8 @@ TEST_F(DeviceWindowTest, ChoosingAMenuItemLeavesTheCheckMarksToTheDevice) {
 }
 
 // The primitives on a white canvas: where each one puts its colour.
-TEST(DrawPrimitives, ShapesSitAtTheirCorners) {
+TEST(DrawPrimitives, ShapesSitAtTheirCorners)
+{
     struct Probe {
         int x, y;
         QColor colour;
@@ -244,22 +268,23 @@ TEST(DrawPrimitives, ShapesSitAtTheirCorners) {
     const QColor white(255, 255, 255), darkGrey(64, 64, 64), lightGrey(192, 192, 192);
     const Case cases[] = {
         {"led on", [](QPainter& p) { DrawLed(p, 10, 30, true); },
-         {{10, 12, On}, {17, 29, On}, {18, 29, white}, {10, 30, white}, {10, 11, white}}},
+            {{10, 12, On}, {17, 29, On}, {18, 29, white}, {10, 30, white}, {10, 11, white}}},
         {"led off", [](QPainter& p) { DrawLed(p, 10, 30, false); }, {{13, 20, OffLed}}},
         {"bar led", [](QPainter& p) { DrawBarLed(p, 10, 30, true); },
-         {{10, 24, On}, {27, 29, On}, {28, 29, white}, {10, 23, white}}},
+            {{10, 24, On}, {27, 29, On}, {28, 29, white}, {10, 23, white}}},
         {"round led", [](QPainter& p) { DrawRoundLed(p, 20, 20, false); },
-         {{20, 20, OffLed}, {20, 15, OffLed}, {20, 10, white}}},
+            {{20, 20, OffLed}, {20, 15, OffLed}, {20, 10, white}}},
         {"segment", [](QPainter& p) { DrawSegment(p, 5, 35, 20, 20, true); },
-         {{20, 19, On}, {20, 21, On}, {20, 24, white}}},
+            {{20, 19, On}, {20, 21, On}, {20, 24, white}}},
         {"thin segment", [](QPainter& p) { DrawThinSegment(p, 5, 35, 20, 20, false); },
-         {{20, 20, OffSegment}, {20, 23, white}}},
+            {{20, 20, OffSegment}, {20, 23, white}}},
         {"switch on", [](QPainter& p) { DrawSwitchFace(p, 10, 10, 17, 24, true); },
-         {{13, 12, lightGrey}, {13, 20, darkGrey}, {13, 9, white}}},
+            {{13, 12, lightGrey}, {13, 20, darkGrey}, {13, 9, white}}},
         {"switch off", [](QPainter& p) { DrawSwitchFace(p, 10, 10, 17, 24, false); },
-         {{13, 12, darkGrey}, {13, 20, lightGrey}, {17, 20, white}}},
+            {{13, 12, darkGrey}, {13, 20, lightGrey}, {17, 20, white}}},
         {"led row 0x81 at 102,168", [](QPainter& p) { DrawLedRow(p, 102, 168, 0x81); },
-         {{102, 160, On}, {184, 160, On}, {111, 160, OffLed}, {157, 160, OffLed}, {110, 160, white}}},
+            {{102, 160, On}, {184, 160, On}, {111, 160, OffLed}, {157, 160, OffLed},
+                {110, 160, white}}},
     };
     for (const Case& c : cases) {
         QImage canvas(220, 200, QImage::Format_RGB32);
@@ -274,5 +299,5 @@ TEST(DrawPrimitives, ShapesSitAtTheirCorners) {
     }
 }
 
-} // namespace
-} // namespace panelux
+}  // namespace
+}  // namespace panelux

@@ -16,10 +16,12 @@ namespace {
 
 // Answers the library's message boxes and keeps what they said.
 struct BoxCatcher {
-    BoxCatcher() {
+    BoxCatcher()
+    {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxes.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+                boxes.push_back(
+                    box->windowTitle().toStdString() + ": " + box->text().toStdString());
                 box->accept();
             }
         });
@@ -29,21 +31,26 @@ struct BoxCatcher {
     std::vector<std::string> boxes;
 };
 
-QWidget* WindowNamed(const char* title) {
+QWidget* WindowNamed(const char* title)
+{
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible()) return w;
+        if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
+            return w;
     return nullptr;
 }
 
 class Exports : public testing::Test {
 protected:
-    void TearDown() override {
-        for (int h = 0; h < 20; ++h) CloseSim(h);
+    void TearDown() override
+    {
+        for (int h = 0; h < 20; ++h)
+            CloseSim(h);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
-TEST_F(Exports, ListAndVersion) {
+TEST_F(Exports, ListAndVersion)
+{
     EXPECT_EQ(GetIOVersion(), 14);
     EXPECT_EQ(QueryIOListSize(), 336);
     EXPECT_EQ(GetIOList(nullptr), 0);
@@ -54,7 +61,8 @@ TEST_F(Exports, ListAndVersion) {
     EXPECT_EQ(std::string(buffer.data(), 25), "1\tO\t1\tTobrik Parallel out");
 }
 
-TEST_F(Exports, BadHandles) {
+TEST_F(Exports, BadHandles)
+{
     const int freed = OpenSim(11, "$3E0001", 0);
     ASSERT_GE(freed, 0);
     ASSERT_EQ(CloseSim(freed), 1);
@@ -70,7 +78,8 @@ TEST_F(Exports, BadHandles) {
     }
 }
 
-TEST_F(Exports, RegisterEight) {
+TEST_F(Exports, RegisterEight)
+{
     const int h = OpenSim(11, "$3E0001", 0);
     EXPECT_EQ(OutputSim(h, 0xFF, 8), -1);
     EXPECT_EQ(InputSim(h, 8), 0);
@@ -78,7 +87,8 @@ TEST_F(Exports, RegisterEight) {
     EXPECT_EQ(GetDeviceIOType(h, 0), 3);
 }
 
-TEST_F(Exports, RequiredVersion) {
+TEST_F(Exports, RequiredVersion)
+{
     BoxCatcher catcher;
     EXPECT_EQ(OpenSim(1, "$3E0001", 14), 0);
     EXPECT_EQ(OpenSim(1, "$3E0003", 15), -1);
@@ -86,9 +96,11 @@ TEST_F(Exports, RequiredVersion) {
     EXPECT_EQ(catcher.boxes[0], "Pane-lux: Sorry, to old DLL, You need an upgrade");
 }
 
-TEST_F(Exports, TwentyOneOpensAndTheLowestFreeHandle) {
+TEST_F(Exports, TwentyOneOpensAndTheLowestFreeHandle)
+{
     BoxCatcher catcher;
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(OpenSim(12, "$3E0001", 0), i);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(OpenSim(12, "$3E0001", 0), i);
     EXPECT_EQ(OpenSim(12, "$3E0001", 0), -1);
     ASSERT_EQ(catcher.boxes.size(), 1u);
     EXPECT_EQ(catcher.boxes[0], "Pane-lux: To many concurrent simulators");
@@ -98,7 +110,8 @@ TEST_F(Exports, TwentyOneOpensAndTheLowestFreeHandle) {
     EXPECT_EQ(OpenSim(1, "$3E0001", 0), 7);
 }
 
-TEST_F(Exports, UserClosingTheWindowIsSeenByQuerySim) {
+TEST_F(Exports, UserClosingTheWindowIsSeenByQuerySim)
+{
     const int h = OpenSim(1, "$3E0101", 0);
     QPointer<QWidget> w = WindowNamed("$3E0101");
     ASSERT_TRUE(w);
@@ -111,7 +124,8 @@ TEST_F(Exports, UserClosingTheWindowIsSeenByQuerySim) {
     EXPECT_EQ(OpenSim(1, "$3E0101", 0), h);
 }
 
-TEST_F(Exports, AWriteShowsInThePicture) {
+TEST_F(Exports, AWriteShowsInThePicture)
+{
     const int h = OpenSim(1, "$3E0201", 0);
     QWidget* w = WindowNamed("$3E0201");
     ASSERT_NE(w, nullptr);
@@ -122,14 +136,16 @@ TEST_F(Exports, AWriteShowsInThePicture) {
     EXPECT_EQ(image.pixelColor(188, 159), QColor(144, 0, 0));
 }
 
-TEST_F(Exports, DriveSelectHasNoWindowShown) {
+TEST_F(Exports, DriveSelectHasNoWindowShown)
+{
     const int h = OpenSim(13, "$3E0301", 0);
     ASSERT_GE(h, 0);
     EXPECT_EQ(QuerySim(h), 1);
     EXPECT_EQ(WindowNamed("$3E0301"), nullptr);
 }
 
-TEST_F(Exports, OptionsAndInterruptMask) {
+TEST_F(Exports, OptionsAndInterruptMask)
+{
     const int h = OpenSim(4, "$3E0401", 0);
     EXPECT_EQ(GetOptionSim(h), 0);
     SetOptionSim(h, 1);
@@ -137,4 +153,4 @@ TEST_F(Exports, OptionsAndInterruptMask) {
     EXPECT_EQ(IsPluxPendingIrq(h), 0);  // nothing requested
 }
 
-} // namespace
+}  // namespace

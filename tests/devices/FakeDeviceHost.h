@@ -16,8 +16,9 @@ struct FakeView final : DeviceView {
         DeviceRect area;
         bool erase;
     };
-    void Invalidate(const DeviceRect* area, bool erase) override {
-        marks.push_back({area == nullptr, area ? *area : DeviceRect{}, erase});
+    void Invalidate(const DeviceRect* area, bool erase) override
+    {
+        marks.push_back({area == nullptr, area ? *area : DeviceRect {}, erase});
     }
     void UpdateNow() override { ++updates; }
     void CheckMenuItem(int id, bool checked) override { checks[id] = checked; }
@@ -32,19 +33,24 @@ struct FakeView final : DeviceView {
 };
 
 struct FakeHost final : DeviceHost {
-    void ShowMessage(const char* text, const char* caption) override {
+    void ShowMessage(const char* text, const char* caption) override
+    {
         messages.push_back(std::string(caption) + ": " + text);
     }
-    DeviceView* CreateDeviceWindow(SimDevice&) override {
-        if (refuseWindows) return nullptr;
+    DeviceView* CreateDeviceWindow(SimDevice&) override
+    {
+        if (refuseWindows)
+            return nullptr;
         views.push_back(std::make_unique<FakeView>());
         return views.back().get();
     }
     void ShowDeviceWindow(DeviceView& view) override { static_cast<FakeView&>(view).shown = true; }
-    void DestroyDeviceWindow(DeviceView& view) override {
+    void DestroyDeviceWindow(DeviceView& view) override
+    {
         ++destroyed;
         // The real window reports its destruction, as this does.
-        for (int slot = 0; slot < MaxDevices; ++slot) library->WindowDestroyed(slot, &view);
+        for (int slot = 0; slot < MaxDevices; ++slot)
+            library->WindowDestroyed(slot, &view);
     }
 
     DeviceLibrary* library = nullptr;
@@ -58,7 +64,7 @@ struct LibraryFixture {
     LibraryFixture() { host.library = &library; }
     FakeView& ViewOf(int handle) { return static_cast<FakeView&>(*library.Find(handle)->window); }
     FakeHost host;
-    DeviceLibrary library{host};
+    DeviceLibrary library {host};
 };
 
-} // namespace panelux::test
+}  // namespace panelux::test

@@ -42,4 +42,4 @@ TEST(AskAboutSave, ShowsALongNameWhole)
     EXPECT_EQ(shown.toStdString(), "'" + name + "'");
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,8 @@ AsmKeywordLists SmallLists()
 // Style bytes as hex digits, one per character.
 std::string Styled(const std::string& text, int initialStyle = SCE_ASM_DEFAULT, size_t start = 0)
 {
-    std::string styles = ColouriseAsmSource(text, start, text.size() - start, initialStyle, SmallLists());
+    std::string styles =
+        ColouriseAsmSource(text, start, text.size() - start, initialStyle, SmallLists());
     std::string digits;
     for (char s : styles)
         digits += "0123456789ABCDEF"[static_cast<unsigned char>(s) & 15];
@@ -43,7 +44,7 @@ TEST(AsmLexer, StylesEachLineAsTheAssemblerReadsIt)
         {"star in column 1 is a comment line", "* comment\n", "1111111110"},
         {"star after column 1 is an operator", " * 2\n", "04020"},
         {"label, instruction, immediate, register, comment", "label: MOVE.L #$10,D0 ; copy\n",
-         "55555006666662222248801111110"},
+            "55555006666662222248801111110"},
         {"hex in column 1 is a label", "$1F\n", "5550"},
         {"hex after column 1 is a number", " org $1F\n", "099902220"},
         {"percent after an operator stays an operator", " 3+%1\n", "024420"},
@@ -67,7 +68,9 @@ TEST(AsmLexer, StylesEachLineAsTheAssemblerReadsIt)
         {"word at the very end of the text", " rts", "0666"},
         {"comment continues over a backslash", "; one \\\n two\n", "1111111111110"},
         {"CR LF continuation passes both characters", "; a\\\r\n b\r\n", "1111111110"},
-        {"continued line still has its column 1", "; a\\\nlbl\n", "11111" "5550"},
+        {"continued line still has its column 1", "; a\\\nlbl\n",
+            "11111"
+            "5550"},
     };
     for (const LexCase& c : cases)
         EXPECT_EQ(Styled(c.text), c.styles) << c.what;
@@ -118,4 +121,4 @@ TEST(AsmLexer, CharacterClasses)
         EXPECT_FALSE(IsAsmOperatorChar(c)) << c;
 }
 
-} // namespace
+}  // namespace

@@ -81,7 +81,8 @@ TEST(EditorFiles, SafeWriteTakesTheLongestNameTheDirectoryAllows)
     TempDirectory dir;
     long longest = pathconf(dir.path.c_str(), _PC_NAME_MAX);
     ASSERT_GT(longest, 4);
-    std::string path = dir.write(std::string(static_cast<size_t>(longest) - 4, 'n') + ".s68", "old");
+    std::string path =
+        dir.write(std::string(static_cast<size_t>(longest) - 4, 'n') + ".s68", "old");
     std::string error;
     ASSERT_EQ(WriteFileSafely(path, "new", error), 1) << error;
     EXPECT_EQ(ReadFile(path), "new");
@@ -152,4 +153,4 @@ TEST(EditorFiles, CopyFailsWhenTheSourceCannotBeRead)
     EXPECT_EQ(ReadFile(to), std::string("a\0b", 3));
 }
 
-} // namespace
+}  // namespace

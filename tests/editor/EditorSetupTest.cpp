@@ -35,8 +35,14 @@ TEST_F(EditorSetupTest, LexerByFileType)
         int id;
         const char* lexer;
     } cases[] = {
-        {"p.s68", 34, "asm"}, {"p.ASM", 34, "asm"}, {"p.c", 3, "cpp"},    {"p.h", 3, "cpp"},
-        {"p.lsc", 3, "cpp"},  {"p.adb", 20, "ada"}, {"p.ads", 20, "ada"}, {"p.txt", 1, "null"},
+        {"p.s68", 34, "asm"},
+        {"p.ASM", 34, "asm"},
+        {"p.c", 3, "cpp"},
+        {"p.h", 3, "cpp"},
+        {"p.lsc", 3, "cpp"},
+        {"p.adb", 20, "ada"},
+        {"p.ads", 20, "ada"},
+        {"p.txt", 1, "null"},
     };
     for (const auto& c : cases) {
         EditorWindow* e = openWith(c.name, "");
@@ -51,16 +57,23 @@ TEST_F(EditorSetupTest, LexerByFileType)
 
 TEST_F(EditorSetupTest, AssemblyKeywordsTakeTheirStyles)
 {
-    EditorWindow* e = openWith("p.s68", " org $400\nloop: move.l d0,sp\n dbra d1,loop\n nolist\n global x\n");
+    EditorWindow* e =
+        openWith("p.s68", " org $400\nloop: move.l d0,sp\n dbra d1,loop\n nolist\n global x\n");
     ASSERT_NE(e, nullptr);
     send(e, Sci::SCI_COLOURISE, 0, -1);
     const struct {
         const char* word;
         int style;
     } cases[] = {
-        {"org", SCE_ASM_DIRECTIVE}, {"$400", SCE_ASM_NUMBER}, {"loop:", SCE_ASM_IDENTIFIER},
-        {"move.l", SCE_ASM_CPUINSTRUCTION}, {"d0", SCE_ASM_REGISTER}, {"sp", SCE_ASM_REGISTER},
-        {"dbra", SCE_ASM_CPUINSTRUCTION}, {"nolist", SCE_ASM_DIRECTIVE}, {"global", SCE_ASM_IDENTIFIER},
+        {"org", SCE_ASM_DIRECTIVE},
+        {"$400", SCE_ASM_NUMBER},
+        {"loop:", SCE_ASM_IDENTIFIER},
+        {"move.l", SCE_ASM_CPUINSTRUCTION},
+        {"d0", SCE_ASM_REGISTER},
+        {"sp", SCE_ASM_REGISTER},
+        {"dbra", SCE_ASM_CPUINSTRUCTION},
+        {"nolist", SCE_ASM_DIRECTIVE},
+        {"global", SCE_ASM_IDENTIFIER},
     };
     for (const auto& c : cases)
         EXPECT_EQ(styleOf(e, c.word), c.style) << c.word;
@@ -91,7 +104,8 @@ TEST_F(EditorSetupTest, FoldMarginAndMarkers)
     EXPECT_EQ(send(e, Sci::SCI_GETMARGINWIDTHN, 0), 0);
     EXPECT_EQ(send(e, Sci::SCI_GETMARGINWIDTHN, 1), 14);
     EXPECT_EQ(send(e, Sci::SCI_GETMARGINWIDTHN, 2), 12);
-    EXPECT_EQ(static_cast<unsigned long>(send(e, Sci::SCI_GETMARGINMASKN, 2)) & 0xFFFFFFFFu, 0xFE000000u);
+    EXPECT_EQ(
+        static_cast<unsigned long>(send(e, Sci::SCI_GETMARGINMASKN, 2)) & 0xFFFFFFFFu, 0xFE000000u);
     EXPECT_EQ(send(e, Sci::SCI_MARKERSYMBOLDEFINED, 31), 14);
     EXPECT_EQ(send(e, Sci::SCI_MARKERSYMBOLDEFINED, 25), 13);
     EXPECT_EQ(send(e, Sci::SCI_MARKERSYMBOLDEFINED, LineArrowMarker), 2);
@@ -115,7 +129,8 @@ TEST_F(EditorSetupTest, EnterIndentsLikeTheNearestLineAbove)
         QTest::keyClick(e->component(), Qt::Key_Return);
         long line = send(e, Sci::SCI_LINEFROMPOSITION, send(e, Sci::SCI_GETCURRENTPOS));
         EXPECT_EQ(send(e, Sci::SCI_GETLINEINDENTATION, line), c.indent) << c.what;
-        EXPECT_EQ(send(e, Sci::SCI_GETCURRENTPOS), send(e, Sci::SCI_GETLINEINDENTPOSITION, line)) << c.what;
+        EXPECT_EQ(send(e, Sci::SCI_GETCURRENTPOS), send(e, Sci::SCI_GETLINEINDENTPOSITION, line))
+            << c.what;
         close(e);
     }
 }
@@ -167,4 +182,4 @@ TEST_F(EditorSetupTest, CtrlShiftClickFoldsAndOpensEveryTopLevelBlock)
     EXPECT_EQ(send(e, Sci::SCI_GETLINEVISIBLE, 2), 1);
 }
 
-} // namespace
+}  // namespace

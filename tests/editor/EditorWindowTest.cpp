@@ -11,7 +11,7 @@
 
 namespace {
 
-class EditorWindowTest : public EditorFixture {};
+class EditorWindowTest : public EditorFixture { };
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
@@ -29,34 +29,33 @@ TEST_F(EditorWindowTest, BackupChainLosesNothing)
 {
     const BackupCase cases[] = {
         {"modify, save for assembly, No: the file is as before",
-         [](EditorWindow* e) {
-             type(e, "new ");
-             e->command(IDM_SAVEFORASSEMBLY, 0, false);
-         },
-         0, true, "old\n"},
+            [](EditorWindow* e) {
+                type(e, "new ");
+                e->command(IDM_SAVEFORASSEMBLY, 0, false);
+            },
+            0, true, "old\n"},
         {"save, modify, Escape: the saved text stays",
-         [](EditorWindow* e) {
-             type(e, "A");
-             e->command(IDM_SAVE, 0, false);
-             type(e, "B");
-         },
-         -1, true, "Aold\n"},
-        {"modify, Yes: saved",
-         [](EditorWindow* e) { type(e, "Y"); }, 1, true, "Yold\n"},
+            [](EditorWindow* e) {
+                type(e, "A");
+                e->command(IDM_SAVE, 0, false);
+                type(e, "B");
+            },
+            -1, true, "Aold\n"},
+        {"modify, Yes: saved", [](EditorWindow* e) { type(e, "Y"); }, 1, true, "Yold\n"},
         {"modify, No: restored", [](EditorWindow* e) { type(e, "N"); }, 0, true, "old\n"},
         {"modify, another program rewrites the file, No: its text stays",
-         [this](EditorWindow* e) {
-             type(e, "N");
-             dir.write("prog.s68", "theirs\n");
-         },
-         0, true, "theirs\n"},
+            [this](EditorWindow* e) {
+                type(e, "N");
+                dir.write("prog.s68", "theirs\n");
+            },
+            0, true, "theirs\n"},
         {"nothing changed: no question", [](EditorWindow*) {}, 1, false, "old\n"},
         {"saved, nothing since: no question",
-         [](EditorWindow* e) {
-             type(e, "S");
-             e->command(IDM_SAVE, 0, false);
-         },
-         1, false, "Sold\n"},
+            [](EditorWindow* e) {
+                type(e, "S");
+                e->command(IDM_SAVE, 0, false);
+            },
+            1, false, "Sold\n"},
     };
     for (const BackupCase& c : cases) {
         std::string path = dir.write("prog.s68", "old\n");
@@ -116,7 +115,8 @@ TEST_F(EditorWindowTest, FailingSaveAtCloseKeepsEditorFileAndBackup)
         EXPECT_FALSE(close(e));
     }
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, "Can't write to file '" + path + "', is file write protected?");
+    EXPECT_EQ(
+        dialogs.boxes[0].text, "Can't write to file '" + path + "', is file write protected?");
     EXPECT_EQ(ReadFile(path), "old\n");
     EXPECT_EQ(ReadFile(dir.file("~prog.s68~")), "old\n");
     EXPECT_EQ(EditorOf(e), e);
@@ -232,7 +232,8 @@ TEST_F(EditorWindowTest, ChangeByAnotherProgramAsksOnActivation)
     dialogs.AnswerBox(platform::IDNO);
     activate(first);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, "File 'prog.s68' has been changed outside the editor, reload it?");
+    EXPECT_EQ(
+        dialogs.boxes[0].text, "File 'prog.s68' has been changed outside the editor, reload it?");
     EXPECT_EQ(text(first), "one\n");
     activate(second);
     activate(first);
@@ -255,12 +256,14 @@ TEST_F(EditorWindowTest, DoubleClickedDiagnosticOpensTheFileAtItsLine)
     ASSERT_NE(OutputWindow, nullptr);
     OutputWindow->Append(("\"" + path + "\" (3): error: Illegal mnemonic\n").c_str());
     int lineHeight = GetStartupState().lineHeight;
-    QTest::mouseDClick(OutputWindow->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, lineHeight / 2));
+    QTest::mouseDClick(
+        OutputWindow->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, lineHeight / 2));
     settle();
     EditorWindow* e = GetTopEditorWindow();
     ASSERT_NE(e, nullptr);
     Sci* c = e->component();
-    EXPECT_EQ(c->SendScintilla(Sci::SCI_LINEFROMPOSITION, c->SendScintilla(Sci::SCI_GETCURRENTPOS)), 2);
+    EXPECT_EQ(
+        c->SendScintilla(Sci::SCI_LINEFROMPOSITION, c->SendScintilla(Sci::SCI_GETCURRENTPOS)), 2);
     EXPECT_EQ(c->SendScintilla(Sci::SCI_MARKERNEXT, 0L, 1L << LineArrowMarker), 2);
     EXPECT_EQ(StatusBarWindow->partText(1), "Ln 3 Col 1");
 
@@ -327,7 +330,7 @@ TEST_F(EditorWindowTest, EditorsCascadeAndComeBackAfterFive)
         ASSERT_NE(e, nullptr);
         xs.push_back(frame->subWindowOf(e)->geometry().x());
     }
-    EXPECT_EQ(xs, (std::vector<int>{200, 220, 240, 260, 280, 200}));
+    EXPECT_EQ(xs, (std::vector<int> {200, 220, 240, 260, 280, 200}));
 }
 
 TEST_F(EditorWindowTest, SameFileTestIsCaseSensitiveButLookupIsNot)
@@ -336,7 +339,9 @@ TEST_F(EditorWindowTest, SameFileTestIsCaseSensitiveButLookupIsNot)
     EditorWindow* e = open(path);
     ASSERT_NE(e, nullptr);
     std::string other = dir.path + "/./PROG.s68";
-    EXPECT_EQ(e->command(IDM_ISSAMEFILE, reinterpret_cast<intptr_t>((dir.path + "//Prog.s68").c_str()), false), 1);
+    EXPECT_EQ(e->command(IDM_ISSAMEFILE,
+                  reinterpret_cast<intptr_t>((dir.path + "//Prog.s68").c_str()), false),
+        1);
     EXPECT_EQ(e->command(IDM_ISSAMEFILE, reinterpret_cast<intptr_t>(other.c_str()), false), 0);
     EXPECT_EQ(FindEditorByPath(other.c_str()), e);
     EXPECT_EQ(GetEditorFilePath(e), path);
@@ -424,4 +429,4 @@ TEST_F(EditorWindowTest, MenusFollowSelectionAndModifiedFlag)
     EXPECT_TRUE(menus.enabled[IDM_DELETE]);
 }
 
-} // namespace
+}  // namespace

@@ -38,7 +38,8 @@ TEST(SaveQuestion, AskedWhenTheTextOrTheFileDiffersFromTheBackup)
         {"file removed", [](EditorOnDisk& e) { std::remove(e.d.path.c_str()); }, true},
         {"backup removed", [](EditorOnDisk& e) { std::remove(e.d.backupPath.c_str()); }, false},
         // A read-only file has no backup: nothing to keep or restore.
-        {"read-only, modified", [](EditorOnDisk& e) { e.d.backupPath.clear(), e.d.modified = 1; }, false},
+        {"read-only, modified", [](EditorOnDisk& e) { e.d.backupPath.clear(), e.d.modified = 1; },
+            false},
     };
     for (const auto& c : cases) {
         EditorOnDisk e;
@@ -56,7 +57,8 @@ TEST(SaveQuestion, ChangedOutsideOnlyByAWriteAfterTheLastKnownOne)
     } cases[] = {
         {"as last seen", [](EditorOnDisk&) {}, false},
         {"written since", [](EditorOnDisk& e) { e.d.knownTime = e.fileTime - 1; }, true},
-        {"file removed", [](EditorOnDisk& e) { std::remove(e.d.path.c_str()), e.d.knownTime = 0; }, false},
+        {"file removed", [](EditorOnDisk& e) { std::remove(e.d.path.c_str()), e.d.knownTime = 0; },
+            false},
         {"read-only", [](EditorOnDisk& e) { e.d.backupPath.clear(), e.d.knownTime = 0; }, false},
     };
     for (const auto& c : cases) {
@@ -66,4 +68,4 @@ TEST(SaveQuestion, ChangedOutsideOnlyByAWriteAfterTheLastKnownOne)
     }
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,8 @@
 struct TempDirectory {
     TempDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "editortest-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "editortest-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path = pattern;
     }
@@ -52,5 +53,5 @@ struct FileSizeLimit {
         setrlimit(RLIMIT_FSIZE, &lower);
     }
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    rlimit saved{};
+    rlimit saved {};
 };

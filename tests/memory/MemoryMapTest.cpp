@@ -13,10 +13,10 @@ class MemoryMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TargetMemory = TargetMemoryMap{};
+        TargetMemory = TargetMemoryMap {};
         ASSERT_EQ(InitTargetMemory(), 1);
     }
-    void TearDown() override { TargetMemory = TargetMemoryMap{}; }
+    void TearDown() override { TargetMemory = TargetMemoryMap {}; }
 
     // Installs the banks and allocates them; each bank's buffer is then filled
     // with its own marker (RAM i: 0xA0 + i, ROM i: 0xB0 + i) so a read shows
@@ -70,11 +70,16 @@ TEST_F(MemoryMapTest, DefaultMapAnswersEveryKindOfAddress)
         bool mapped, writable, io;
     };
     const Case cases[] = {
-        {0x000000, 0, 0x00, true, true, false},       {0x00FFFF, 0, 0x00, true, true, false},
-        {0x010000, 1, Untouched, false, false, false}, {0x2FFFFF, 1, Untouched, false, false, false},
-        {0x300000, 0, 0xFF, true, false, false},       {0x30FFFF, 0, 0xFF, true, false, false},
-        {0x310000, 1, Untouched, false, false, false}, {0x3E0000, 0, 0xFF, true, false, true},
-        {0x7FFFFF, 0, 0xFF, true, false, true},        {0x800000, 1, Untouched, false, false, false},
+        {0x000000, 0, 0x00, true, true, false},
+        {0x00FFFF, 0, 0x00, true, true, false},
+        {0x010000, 1, Untouched, false, false, false},
+        {0x2FFFFF, 1, Untouched, false, false, false},
+        {0x300000, 0, 0xFF, true, false, false},
+        {0x30FFFF, 0, 0xFF, true, false, false},
+        {0x310000, 1, Untouched, false, false, false},
+        {0x3E0000, 0, 0xFF, true, false, true},
+        {0x7FFFFF, 0, 0xFF, true, false, true},
+        {0x800000, 1, Untouched, false, false, false},
         {0xFFFFFFFF, 1, Untouched, false, false, false},
     };
     for (const Case& c : cases) {
@@ -114,17 +119,25 @@ TEST_F(MemoryMapTest, OverlappingBanksFollowTheSearchOrder)
 {
     // RAM 1 overlaps RAM 0; ROM 0 overlaps RAM 1 and IO 0; RAM 2 and ROM 2 share
     // a range; boundaries fall inside pages so the lookup must defer to the search.
-    ASSERT_EQ(Install(Ranges({{0x0000, 0xFFFF}, {0x8000, 0x1FFFF}, {0x40000, 0x40FFF}}),
-                      Ranges({{0x18000, 0x28123}, {0, 0}, {0x40000, 0x40FFF}}),
-                      Ranges({{0x20000, 0x2FFFF}})),
-              1);
+    ASSERT_EQ(
+        Install(Ranges({{0x0000, 0xFFFF}, {0x8000, 0x1FFFF}, {0x40000, 0x40FFF}}),
+            Ranges({{0x18000, 0x28123}, {0, 0}, {0x40000, 0x40FFF}}), Ranges({{0x20000, 0x2FFFF}})),
+        1);
     struct Case {
         uint32_t address;
         uint8_t byte;
     };
     const Case cases[] = {
-        {0x9000, 0xA0},  {0xFFFF, 0xA0},  {0x10000, 0xA1}, {0x17FFF, 0xA1}, {0x18000, 0xB0},
-        {0x1FFFF, 0xB0}, {0x28123, 0xB0}, {0x28124, 0xFF}, {0x2FFFF, 0xFF}, {0x40000, 0xA2},
+        {0x9000, 0xA0},
+        {0xFFFF, 0xA0},
+        {0x10000, 0xA1},
+        {0x17FFF, 0xA1},
+        {0x18000, 0xB0},
+        {0x1FFFF, 0xB0},
+        {0x28123, 0xB0},
+        {0x28124, 0xFF},
+        {0x2FFFF, 0xFF},
+        {0x40000, 0xA2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.address);
@@ -144,7 +157,8 @@ TEST_F(MemoryMapTest, OverlappingBanksFollowTheSearchOrder)
 
 TEST_F(MemoryMapTest, WriteToProtectedRomGoesToALaterRamBank)
 {
-    ASSERT_EQ(Install(Ranges({{0, 0}, {0x1000, 0x1FFF}}), Ranges({{0x1000, 0x1FFF}}), Ranges({})), 1);
+    ASSERT_EQ(
+        Install(Ranges({{0, 0}, {0x1000, 0x1FFF}}), Ranges({{0x1000, 0x1FFF}}), Ranges({})), 1);
     EXPECT_EQ(WriteTargetByte(0x1800, 0x42), 0);
     int result;
     EXPECT_EQ(Read(0x1800, &result), 0xB0);  // ROM 0 still answers reads
@@ -159,15 +173,18 @@ TEST_F(MemoryMapTest, WriteToProtectedRomGoesToALaterRamBank)
 // bank edge and page edge, for reads and for writes with both ROM options.
 TEST_F(MemoryMapTest, PageLookupAgreesWithTheBankSearch)
 {
-    const BankRanges ram = Ranges({{0x0000, 0x2FFF}, {0x1801, 0x5000}, {0x7FFF, 0x7FFF}, {0x9000, 0x9FFF}});
-    const BankRanges rom = Ranges({{0x2000, 0x6FFF}, {0x9800, 0xB7FF}, {0, 0}, {0xFFFFF000, 0xFFFFFFFE}});
+    const BankRanges ram =
+        Ranges({{0x0000, 0x2FFF}, {0x1801, 0x5000}, {0x7FFF, 0x7FFF}, {0x9000, 0x9FFF}});
+    const BankRanges rom =
+        Ranges({{0x2000, 0x6FFF}, {0x9800, 0xB7FF}, {0, 0}, {0xFFFFF000, 0xFFFFFFFE}});
     const BankRanges io = Ranges({{0x6000, 0xC000}});
     ASSERT_EQ(Install(ram, rom, io), 1);
     auto expectedByte = [&](uint32_t a, bool forWrite, bool romWrites) -> int {
         for (int i = 0; i < BanksPerKind; ++i) {
             if (ram.last[i] != 0 && ram.first[i] <= a && a <= ram.last[i])
                 return 0xA0 + i;
-            if (rom.first[i] != rom.last[i] && rom.first[i] <= a && a <= rom.last[i] && (!forWrite || romWrites))
+            if (rom.first[i] != rom.last[i] && rom.first[i] <= a && a <= rom.last[i] &&
+                (!forWrite || romWrites))
                 return 0xB0 + i;
         }
         return (io.first[0] <= a && a <= io.last[0]) ? 0xFF : -1;
@@ -177,7 +194,8 @@ TEST_F(MemoryMapTest, PageLookupAgreesWithTheBankSearch)
         for (int i = 0; i < BanksPerKind; ++i) {
             for (uint32_t edge : {ranges->first[i], ranges->last[i]}) {
                 for (uint32_t delta : {0u, 1u, 2u, 0xFFFu, 0x1000u})
-                    probes.insert(probes.end(), {edge + delta, edge - delta, (edge & ~0xFFFu) + delta - 1});
+                    probes.insert(
+                        probes.end(), {edge + delta, edge - delta, (edge & ~0xFFFu) + delta - 1});
             }
         }
     }
@@ -235,7 +253,7 @@ TEST_F(MemoryMapTest, ABankOfTheWholeAddressSpaceIsRefused)
     // RAM 1 would need 2^32 bytes: the allocation fails there and everything
     // from it on stays unmapped, while RAM 0 and ROM 0 before it still work.
     const int result = Install(Ranges({{0x0000, 0xFFFF}, {0x00000000, 0xFFFFFFFF}}),
-                               Ranges({{0x300000, 0x30FFFF}, {0x400000, 0x40FFFF}}), Ranges({}));
+        Ranges({{0x300000, 0x30FFFF}, {0x400000, 0x40FFFF}}), Ranges({}));
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(TargetMemory.ram[1].buffer);
     EXPECT_FALSE(TargetMemory.rom[1].buffer);
@@ -302,7 +320,8 @@ TEST_F(MemoryMapTest, DeviceRegisterWindow)
         uint32_t address;
         int reg;  // -1: no register, the bus reads 0xFF
     };
-    const Case cases[] = {{base - 1, -1}, {base, 0}, {base + 1, 0}, {base + 2, 1}, {base + 6, 3}, {base + 7, -1}};
+    const Case cases[] = {
+        {base - 1, -1}, {base, 0}, {base + 1, 0}, {base + 2, 1}, {base + 6, 3}, {base + 7, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.address);
         devices.calls.clear();
@@ -341,8 +360,8 @@ TEST_F(MemoryMapTest, OverlappingWindowsGoToTheLowerSlot)
 
 TEST_F(MemoryMapTest, WindowsNeverWrapOrAnswerWithoutRegisters)
 {
-    devices.Connect(0x3E0901, 0);          // kind without registers
-    devices.Connect(0xFFFFFFF1, 16);       // window would run past $FFFFFFFF
+    devices.Connect(0x3E0901, 0);  // kind without registers
+    devices.Connect(0xFFFFFFF1, 16);  // window would run past $FFFFFFFF
     uint32_t reg = 99;
     EXPECT_EQ(FindDeviceAtAddress(0x3E0901, &reg), -1);
     EXPECT_EQ(FindDeviceAtAddress(0x3E0900, &reg), -1);
@@ -380,4 +399,4 @@ TEST_F(MemoryMapTest, BreakOnIoSkipsTheAccess)
     EXPECT_EQ(hooks.ioBreakQueries, 2);
 }
 
-} // namespace
+}  // namespace

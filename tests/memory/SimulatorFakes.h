@@ -17,7 +17,7 @@ struct RecordingHooks : simulator::SimulatorHooks {
     int ioBreakQueries = 0;
     std::vector<std::string> messages;  // HaltSimulatorWithMessage
     std::vector<std::string> warnings;  // ProgramWarningBox
-    std::vector<int> endedLevels;       // EndInterruptService
+    std::vector<int> endedLevels;  // EndInterruptService
 
     simulator::SimulatorHooks* previous = simulator::SetSimulatorHooks(this);
     ~RecordingHooks() override { simulator::SetSimulatorHooks(previous); }
@@ -73,7 +73,10 @@ struct FakeDevices : simulator::DeviceAccess {
 
     int DeviceSlotCount() override { return int(slots.size()); }
     simulator::DeviceWindow DeviceSlotWindow(int slot) override { return slots[size_t(slot)]; }
-    void EmptyDeviceSlot(int slot) override { slots[size_t(slot)] = {-1, 0, slots[size_t(slot)].registerCount}; }
+    void EmptyDeviceSlot(int slot) override
+    {
+        slots[size_t(slot)] = {-1, 0, slots[size_t(slot)].registerCount};
+    }
     int FindConsoleDevice() override
     {
         for (const simulator::DeviceWindow& slot : slots) {
@@ -82,7 +85,10 @@ struct FakeDevices : simulator::DeviceAccess {
         }
         return -1;
     }
-    bool Valid(int handle) const { return handle >= 0 && size_t(handle) < devices.size() && devices[size_t(handle)].open; }
+    bool Valid(int handle) const
+    {
+        return handle >= 0 && size_t(handle) < devices.size() && devices[size_t(handle)].open;
+    }
     int QuerySim(int handle) override { return Valid(handle) ? 1 : 0; }
     uint8_t InputSim(int handle, unsigned reg) override
     {

@@ -49,17 +49,17 @@ protected:
     void TearDown() override { qApp->removeEventFilter(&filter); }
 
     TestFrame frame;
-    platform::AcceleratorFilter filter{&frame,
-                                       {{Qt::Key_Left, Qt::NoModifier, Left}, {Qt::Key_O, Qt::ControlModifier, Open}}};
+    platform::AcceleratorFilter filter {
+        &frame, {{Qt::Key_Left, Qt::NoModifier, Left}, {Qt::Key_O, Qt::ControlModifier, Open}}};
     FakeChild* child = nullptr;
-    QDialog dialog{nullptr};  // modeless, like a find dialog
+    QDialog dialog {nullptr};  // modeless, like a find dialog
     QLineEdit* edit = nullptr;
 };
 
 TEST_F(AcceleratorTest, ArrowInAModelessDialogGoesToTheActiveChild)
 {
     QTest::keyClick(edit, Qt::Key_Left);
-    EXPECT_EQ(child->commands, (std::vector<ReceivedCommand>{{Left, 0, true}}));
+    EXPECT_EQ(child->commands, (std::vector<ReceivedCommand> {{Left, 0, true}}));
     EXPECT_EQ(edit->cursorPosition(), 3);
     // The keypad's arrow is the same key.
     QTest::keyClick(edit, Qt::Key_Left, Qt::KeypadModifier);
@@ -74,7 +74,7 @@ TEST_F(AcceleratorTest, OtherModifiersAreNotCaptured)
     QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(frame.own.empty());
     QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(frame.own, std::vector<int>{Open});
+    EXPECT_EQ(frame.own, std::vector<int> {Open});
     EXPECT_TRUE(child->commands.empty());
 }
 
@@ -99,4 +99,4 @@ TEST_F(AcceleratorTest, KeySentAgainByAWindowIsNotCaught)
     EXPECT_EQ(edit->cursorPosition(), 2);
 }
 
-} // namespace
+}  // namespace

@@ -54,7 +54,7 @@ public:
     std::vector<ReceivedCommand> commands;
     int closeQuestions = 0;
     bool agrees = true;
-    int answerId = 0;        // the command answered with answer
+    int answerId = 0;  // the command answered with answer
     intptr_t answer = 0;
     std::vector<int> enables;
 };

@@ -49,8 +49,8 @@ TEST_F(MdiFrameTest, OwnCommandsStayOthersGoToTheActiveChildUnchanged)
     first->answerId = 42002;
     first->answer = 1;
     EXPECT_EQ(frame.sendCommand(42002, 7, true), 1);
-    EXPECT_EQ(frame.own, (std::vector<ReceivedCommand>{{OwnCommand, 3, false}}));
-    EXPECT_EQ(first->commands, (std::vector<ReceivedCommand>{{42002, 7, true}}));
+    EXPECT_EQ(frame.own, (std::vector<ReceivedCommand> {{OwnCommand, 3, false}}));
+    EXPECT_EQ(first->commands, (std::vector<ReceivedCommand> {{42002, 7, true}}));
     EXPECT_TRUE(second->commands.empty());
 
     // A window-list id goes to the active child too, then activates its child.
@@ -133,4 +133,4 @@ TEST_F(MdiFrameTest, TopChildFollowsTheStackingOrder)
     EXPECT_EQ(frame.activeChild()->widget(), a);
 }
 
-} // namespace
+}  // namespace

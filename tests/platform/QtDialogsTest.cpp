@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -42,7 +42,9 @@ TEST(QtDialogs, BoxShowsItsWholeTextAndAnswersItsButton)
     Seen seen;
     const std::string path = "/" + std::string(1000, 'p') + ".s68";
     pressWhenShown(QMessageBox::Ok, seen);
-    EXPECT_EQ(dialogs.MessageBox("File '" + path + "' can't be accessed", "Title", MB_OK | MB_ICONERROR), IDOK);
+    EXPECT_EQ(
+        dialogs.MessageBox("File '" + path + "' can't be accessed", "Title", MB_OK | MB_ICONERROR),
+        IDOK);
     EXPECT_EQ(seen.text.toStdString(), "File '" + path + "' can't be accessed");
     EXPECT_EQ(seen.caption, "Title");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
@@ -55,7 +57,7 @@ TEST(QtDialogs, BoxShowsItsWholeTextAndAnswersItsButton)
     EXPECT_EQ(dialogs.MessageBox("Save?", "Title", MB_YESNO | MB_ICONQUESTION), IDYES);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -98,7 +100,8 @@ TEST(QtDialogs, FileDialogShowsTheRequestAndAsksBeforeCreating)
     EXPECT_EQ(prompts, 2);
     EXPECT_EQ(title, "Load File");
     EXPECT_EQ(directory, QDir(dir.path()).absolutePath());
-    EXPECT_EQ(filters, (QStringList{"Source File (.asm,.s68) (*.asm *.s68)", "Any File (*.*) (*)"}));
+    EXPECT_EQ(
+        filters, (QStringList {"Source File (.asm,.s68) (*.asm *.s68)", "Any File (*.*) (*)"}));
 }
 
 TEST(QtDialogs, CancelledFileDialogChoosesNothing)
@@ -113,4 +116,4 @@ TEST(QtDialogs, CancelledFileDialogChoosesNothing)
     EXPECT_EQ(chosen, "kept");
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,8 @@ TEST(RecordingDialogs, RecordsAndAnswersFromTheQueue)
         EXPECT_EQ(&GetDialogs(), &dialogs);
         dialogs.AnswerBox(IDNO);
         EXPECT_EQ(GetDialogs().MessageBox("q?", "T", MB_YESNO | MB_ICONQUESTION), IDNO);
-        EXPECT_EQ(GetDialogs().MessageBox("q?", "T", MB_YESNO | MB_ICONQUESTION), IDYES);  // queue empty
+        EXPECT_EQ(
+            GetDialogs().MessageBox("q?", "T", MB_YESNO | MB_ICONQUESTION), IDYES);  // queue empty
         EXPECT_EQ(GetDialogs().MessageBox("e", "T", MB_OK | MB_ICONERROR), IDOK);
         ASSERT_EQ(dialogs.boxes.size(), 3u);
         EXPECT_EQ(dialogs.boxes[0].text, "q?");
@@ -39,4 +40,4 @@ TEST(RecordingDialogs, RecordsAndAnswersFromTheQueue)
     EXPECT_EQ(GetDialogs().MessageBox("x", "T", MB_YESNO), IDYES);
 }
 
-} // namespace
+}  // namespace

@@ -50,4 +50,4 @@ TEST_F(BreakCommandsTest, ResetsKeepTheTableUnlessAskedToClearIt)
     EXPECT_FALSE(SimulatorState.breakOnIo || SimulatorState.breakOnIrq);
 }
 
-} // namespace
+}  // namespace

@@ -80,4 +80,4 @@ TEST_F(BreakpointsTest, DialogRowsInTableOrder)
     EXPECT_EQ(BreakpointListRows(), expected);
 }
 
-} // namespace
+}  // namespace

@@ -178,4 +178,4 @@ TEST_F(InterruptsTest, BreakOnIrqHaltsTheRunAfterAcceptance)
     EXPECT_TRUE(Lamp(6));
 }
 
-} // namespace
+}  // namespace

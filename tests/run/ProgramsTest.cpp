@@ -56,7 +56,8 @@ protected:
     ToolRun AssembleAndRun(const std::string& source, const std::string& options = "")
     {
         std::ofstream(dir + "/prog.s68") << source;
-        const ToolRun assembled = Execute("cd '" + dir + "' && '" RUN_ASSEMBLER "' ' -L -w prog.s68' 2>&1");
+        const ToolRun assembled =
+            Execute("cd '" + dir + "' && '" RUN_ASSEMBLER "' ' -L -w prog.s68' 2>&1");
         EXPECT_EQ(assembled.status, 0) << assembled.output;
         return Execute("'" RUN_SIMULATOR "' " + options + " '" + dir + "/prog.s19' 2>&1");
     }
@@ -64,20 +65,19 @@ protected:
 
 TEST_F(ProgramsTest, LoopSumsATable)
 {
-    const std::string source =
-        "\torg\t$1000\n"
-        "start\tlea\t(table,pc),a0\n"
-        "\tmoveq\t#4,d0\n"
-        "\tclr.l\td1\n"
-        "loop\tadd.w\t(a0)+,d1\n"
-        "\tdbra\td0,loop\n"  // at $100A
-        "\tstop\t#$2700\n"
-        "table\tdc.w\t10,20,30,40,50\n"
-        "\tend\tstart\n";
+    const std::string source = "\torg\t$1000\n"
+                               "start\tlea\t(table,pc),a0\n"
+                               "\tmoveq\t#4,d0\n"
+                               "\tclr.l\td1\n"
+                               "loop\tadd.w\t(a0)+,d1\n"
+                               "\tdbra\td0,loop\n"  // at $100A
+                               "\tstop\t#$2700\n"
+                               "table\tdc.w\t10,20,30,40,50\n"
+                               "\tend\tstart\n";
     ToolRun run = AssembleAndRun(source);
     EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
     EXPECT_EQ(run.registers["D1"], "00000096") << run.output;  // 150
-    EXPECT_EQ(run.registers["D0"], "0000FFFF");                 // DBRA ran out
+    EXPECT_EQ(run.registers["D0"], "0000FFFF");  // DBRA ran out
 
     // A breakpoint on the DBRA halts after the first addition.
     ToolRun halted = AssembleAndRun(source, "-b 100A");
@@ -89,25 +89,24 @@ TEST_F(ProgramsTest, LoopSumsATable)
 TEST_F(ProgramsTest, SubroutineWithAStackFrame)
 {
     // result := a * b + b, with a and b passed on the stack.
-    ToolRun run = AssembleAndRun(
-        "\torg\t$1000\n"
-        "start\tmove.l\t#7,-(sp)\n"
-        "\tmove.l\t#5,-(sp)\n"
-        "\tbsr\tmuladd\n"
-        "\taddq.l\t#8,sp\n"
-        "\tmove.l\td0,result\n"
-        "\tmove.l\tresult,d7\n"
-        "\tstop\t#$2700\n"
-        "muladd\tlink\ta6,#-4\n"
-        "\tmove.l\t(8,a6),d0\n"
-        "\tmove.l\t(12,a6),d1\n"
-        "\tmove.l\td1,(-4,a6)\n"
-        "\tmulu\td1,d0\n"
-        "\tadd.l\t(-4,a6),d0\n"
-        "\tunlk\ta6\n"
-        "\trts\n"
-        "result\tds.l\t1\n"
-        "\tend\tstart\n");
+    ToolRun run = AssembleAndRun("\torg\t$1000\n"
+                                 "start\tmove.l\t#7,-(sp)\n"
+                                 "\tmove.l\t#5,-(sp)\n"
+                                 "\tbsr\tmuladd\n"
+                                 "\taddq.l\t#8,sp\n"
+                                 "\tmove.l\td0,result\n"
+                                 "\tmove.l\tresult,d7\n"
+                                 "\tstop\t#$2700\n"
+                                 "muladd\tlink\ta6,#-4\n"
+                                 "\tmove.l\t(8,a6),d0\n"
+                                 "\tmove.l\t(12,a6),d1\n"
+                                 "\tmove.l\td1,(-4,a6)\n"
+                                 "\tmulu\td1,d0\n"
+                                 "\tadd.l\t(-4,a6),d0\n"
+                                 "\tunlk\ta6\n"
+                                 "\trts\n"
+                                 "result\tds.l\t1\n"
+                                 "\tend\tstart\n");
     EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
     EXPECT_EQ(run.registers["D0"], "0000002A") << run.output;  // 5 * 7 + 7
     EXPECT_EQ(run.registers["D7"], "0000002A");
@@ -118,22 +117,21 @@ TEST_F(ProgramsTest, SubroutineWithAStackFrame)
 TEST_F(ProgramsTest, InterruptHandlerCountsRequestsWhileTheProgramWaits)
 {
     // Levels 1 and 3 lead to one handler; the program waits in STOP three times.
-    const std::string source =
-        "\torg\t$64\n"
-        "\tdc.l\thandler\n"
-        "\torg\t$6C\n"
-        "\tdc.l\thandler\n"
-        "\torg\t$1000\n"
-        "start\tmoveq\t#0,d2\n"
-        "\tmoveq\t#2,d3\n"
-        "wait\tstop\t#$2000\n"
-        "\tdbra\td3,wait\n"
-        "\tmove.l\td2,d4\n"
-        "\tstop\t#$2700\n"
-        "handler\taddq.l\t#1,d2\n"
-        "\tmove\tsr,d5\n"
-        "\trte\n"
-        "\tend\tstart\n";
+    const std::string source = "\torg\t$64\n"
+                               "\tdc.l\thandler\n"
+                               "\torg\t$6C\n"
+                               "\tdc.l\thandler\n"
+                               "\torg\t$1000\n"
+                               "start\tmoveq\t#0,d2\n"
+                               "\tmoveq\t#2,d3\n"
+                               "wait\tstop\t#$2000\n"
+                               "\tdbra\td3,wait\n"
+                               "\tmove.l\td2,d4\n"
+                               "\tstop\t#$2700\n"
+                               "handler\taddq.l\t#1,d2\n"
+                               "\tmove\tsr,d5\n"
+                               "\trte\n"
+                               "\tend\tstart\n";
     ToolRun run = AssembleAndRun(source, "-i 1 -i 3 -i 1");
     EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
     EXPECT_EQ(run.registers["D4"], "00000003") << run.output;
@@ -147,4 +145,4 @@ TEST_F(ProgramsTest, InterruptHandlerCountsRequestsWhileTheProgramWaits)
     EXPECT_EQ(shorter.registers["D4"], "00000000");
 }
 
-} // namespace
+}  // namespace

@@ -40,16 +40,20 @@ TEST_F(RunTickTest, BreakpointStateAgainstWhereTheRunStarts)
         uint32_t address;
         bool oneShot;
         bool disabled;
-        int ticks;      // -1: still running after 5 ticks
-        uint32_t pc;    // where the run halted
-        bool kept;      // the entry is still in the table
+        int ticks;  // -1: still running after 5 ticks
+        uint32_t pc;  // where the run halted
+        bool kept;  // the entry is still in the table
     };
     const Case cases[] = {
-        {"Run on an enabled one leaves it, halts when back", IDM_SIM_RUN, 0x1000, false, false, 4, 0x1000, true},
-        {"Run Fast on an enabled one halts in the first tick", IDM_SIM_RUNFAST, 0x1000, false, false, 1, 0x1000, true},
+        {"Run on an enabled one leaves it, halts when back", IDM_SIM_RUN, 0x1000, false, false, 4,
+            0x1000, true},
+        {"Run Fast on an enabled one halts in the first tick", IDM_SIM_RUNFAST, 0x1000, false,
+            false, 1, 0x1000, true},
         {"Run to a one-shot removes it", IDM_SIM_RUN, 0x1004, true, false, 2, 0x1004, false},
-        {"Run Fast to a one-shot removes it", IDM_SIM_RUNFAST, 0x1004, true, false, 1, 0x1004, false},
-        {"Run Fast started on a one-shot halts when back", IDM_SIM_RUNFAST, 0x1000, true, false, 1, 0x1000, false},
+        {"Run Fast to a one-shot removes it", IDM_SIM_RUNFAST, 0x1004, true, false, 1, 0x1004,
+            false},
+        {"Run Fast started on a one-shot halts when back", IDM_SIM_RUNFAST, 0x1000, true, false, 1,
+            0x1000, false},
         {"a disabled one is passed", IDM_SIM_RUNFAST, 0x1004, false, true, -1, 0, true},
     };
     for (const Case& c : cases) {
@@ -80,9 +84,9 @@ TEST_F(RunTickTest, OneShotStopsOnceAndTheNextRunGoesOn)
 
 TEST_F(RunTickTest, RunFastTickStopsAfter400InstructionsAndShowsOnlyTheFirst)
 {
-    view = RecordingView{};  // forget the fixture's reset
+    view = RecordingView {};  // forget the fixture's reset
     RunControlCommand(IDM_SIM_RUNFAST);
-    EXPECT_EQ(view.timersStarted, std::vector<int>{RunFastTimerId});
+    EXPECT_EQ(view.timersStarted, std::vector<int> {RunFastTimerId});
     EXPECT_FALSE(view.stepButtonEnabled);
     RunTimerProc();
     EXPECT_EQ(SimulatorState.runMode, RunModeRunFast);
@@ -93,7 +97,7 @@ TEST_F(RunTickTest, RunFastTickStopsAfter400InstructionsAndShowsOnlyTheFirst)
     EXPECT_EQ(view.memoryDumps, 0);
     EXPECT_GE(view.registerRefreshes, RunFastStepsPerTick);
     RunControlCommand(IDM_SIM_HALT);
-    EXPECT_EQ(view.timersStopped, std::vector<int>{RunFastTimerId});
+    EXPECT_EQ(view.timersStopped, std::vector<int> {RunFastTimerId});
     EXPECT_TRUE(view.stepButtonEnabled);
     EXPECT_EQ(view.disassemblyRebuilds, 1);
     EXPECT_EQ(view.memoryDumps, 1);
@@ -102,7 +106,7 @@ TEST_F(RunTickTest, RunFastTickStopsAfter400InstructionsAndShowsOnlyTheFirst)
 TEST_F(RunTickTest, RunTickExecutesOneInstructionWithTheDisplay)
 {
     RunControlCommand(IDM_SIM_RUN);
-    EXPECT_EQ(view.timersStarted, std::vector<int>{RunTimerId});
+    EXPECT_EQ(view.timersStarted, std::vector<int> {RunTimerId});
     RunTimerProc();
     RunTimerProc();
     EXPECT_EQ(Cpu.PC, 0x1006u);
@@ -114,9 +118,9 @@ TEST_F(RunTickTest, StartingARunWhileOneRunsKeepsOneTimer)
 {
     RunControlCommand(IDM_SIM_RUNFAST);
     RunControlCommand(IDM_SIM_RUN);
-    EXPECT_EQ(view.timersStopped, std::vector<int>{RunFastTimerId});
+    EXPECT_EQ(view.timersStopped, std::vector<int> {RunFastTimerId});
     RunControlCommand(IDM_SIM_HALT);
-    EXPECT_EQ(view.timersStopped, (std::vector<int>{RunFastTimerId, RunTimerId}));
+    EXPECT_EQ(view.timersStopped, (std::vector<int> {RunFastTimerId, RunTimerId}));
 }
 
 TEST_F(RunTickTest, BreakOnIoHaltsARunBeforeTheAccessButNotAStep)
@@ -169,7 +173,7 @@ TEST_F(RunTickTest, ResetSimulatorRestoresTheRunStateAndStopsARun)
     view.applyChangesEnabled = true;
     RunControlCommand(IDM_SIM_RESET);
     EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
-    EXPECT_EQ(view.timersStopped, std::vector<int>{RunFastTimerId});
+    EXPECT_EQ(view.timersStopped, std::vector<int> {RunFastTimerId});
     EXPECT_EQ(Cpu.PC, 0x1004u);
     EXPECT_EQ(Cpu.A[7], 0x3000u);
     EXPECT_EQ(Cpu.SR, 0x2700);
@@ -207,16 +211,16 @@ TEST_F(RunTickTest, LampsFollowTheRunState)
         }
         return on;
     };
-    EXPECT_EQ(lit(), (std::vector<int>{LampExceptionHandling, LampRomWrite}));  // after the reset
+    EXPECT_EQ(lit(), (std::vector<int> {LampExceptionHandling, LampRomWrite}));  // after the reset
     BreakCommand(IDM_SIM_ENABLEIRQBREAK, 0);
     RunControlCommand(IDM_SIM_ROMWRITE);
     RunControlCommand(IDM_SIM_EXCEPTIONS);
     RunControlCommand(IDM_SIM_RUNFAST);
     SimulatorState.serviceLamp[7] = true;
-    EXPECT_EQ(lit(), (std::vector<int>{LampBreakOnIrq, LampRunning, LampService1 + 6}));
+    EXPECT_EQ(lit(), (std::vector<int> {LampBreakOnIrq, LampRunning, LampService1 + 6}));
     BreakCommand(IDM_SIM_ENABLEIOBREAK, 0);
     RunControlCommand(IDM_SIM_HALT);
-    EXPECT_EQ(lit(), (std::vector<int>{LampBreakOnIo, LampBreakOnIrq, LampService1 + 6}));
+    EXPECT_EQ(lit(), (std::vector<int> {LampBreakOnIo, LampBreakOnIrq, LampService1 + 6}));
 }
 
 TEST_F(RunTickTest, ClearByteCounter)
@@ -227,4 +231,4 @@ TEST_F(RunTickTest, ClearByteCounter)
     EXPECT_EQ(SimulatorState.byteCounter, 0u);
 }
 
-} // namespace
+}  // namespace

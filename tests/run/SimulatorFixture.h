@@ -60,8 +60,8 @@ struct RecordingView : simulator::SimulatorView {
 struct RecordingShell : platform::ShellServices {
     std::string output;
     void AppendOutputText(const char* text) override { output += text; }
-    void ProgramFatalError(const char*) override {}
-    void EndProcess(int) override {}
+    void ProgramFatalError(const char*) override { }
+    void EndProcess(int) override { }
 };
 
 class SimulatorFixture : public ::testing::Test {
@@ -71,15 +71,15 @@ protected:
 
     void SetUp() override
     {
-        view = RecordingView{};
+        view = RecordingView {};
         shell.output.clear();
-        TargetMemory = TargetMemoryMap{};
+        TargetMemory = TargetMemoryMap {};
         SetDefaultMemoryMap();
         ASSERT_EQ(InitTargetMemory(), 1);
-        Cpu = CpuState{};
-        Breakpoints = BreakpointTable{};
-        SimulatorState = SimulatorWindowState{};
-        SRecordLoad = SRecordLoadState{};
+        Cpu = CpuState {};
+        Breakpoints = BreakpointTable {};
+        SimulatorState = SimulatorWindowState {};
+        SRecordLoad = SRecordLoadState {};
         previousView_ = simulator::SetSimulatorView(&view);
         previousShell_ = platform::SetShellServices(&shell);
     }

@@ -56,4 +56,4 @@ TEST(ParseDiagnosticLine, TakesPathsLongerThanTheOldBuffer)
     EXPECT_EQ(number, 9);
 }
 
-} // namespace
+}  // namespace

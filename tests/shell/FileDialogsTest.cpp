@@ -91,4 +91,4 @@ TEST_F(FileDialogs, SaveWithoutOverwriteQuestion)
     EXPECT_EQ(GetFileDialogState().SourceDialogDirectory, "");
 }
 
-} // namespace
+}  // namespace

@@ -9,10 +9,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QtTest/QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QtTest/QTest>
 
 #include <map>
 
@@ -39,7 +39,10 @@ std::vector<Item> Items(QMenu* menu)
 
 bool operator==(const Item& a, const Item& b) { return a.label == b.label && a.id == b.id; }
 
-std::ostream& operator<<(std::ostream& out, const Item& item) { return out << item.label << "=" << item.id; }
+std::ostream& operator<<(std::ostream& out, const Item& item)
+{
+    return out << item.label << "=" << item.id;
+}
 
 class FrameTest : public ShellFixture {
 protected:
@@ -52,11 +55,12 @@ TEST_F(FrameTest, MenuBarHasTheLabelsAndIds)
 {
     const std::vector<std::pair<std::string, std::vector<Item>>> expected = {
         {"&File",
-         {{"&New", 42182}, {"&Open", 42175}, {"&Close", 42018}, {"|", 0}, {"&Save", 42019}, {"Save &As", 42021},
-          {"Save A&ll", 42022}, {"|", 0}, {"&Print", 42023}, {"|", 0}, {"&Exit", 42027}}},
+            {{"&New", 42182}, {"&Open", 42175}, {"&Close", 42018}, {"|", 0}, {"&Save", 42019},
+                {"Save &As", 42021}, {"Save A&ll", 42022}, {"|", 0}, {"&Print", 42023}, {"|", 0},
+                {"&Exit", 42027}}},
         {"&Edit",
-         {{"Cu&t", 42043}, {"&Copy", 42044}, {"&Paste", 42045}, {"&Delete", 42046}, {"|", 0},
-          {"Select &All", 42047}, {"|", 0}, {"&Find/Replace", 42048}}},
+            {{"Cu&t", 42043}, {"&Copy", 42044}, {"&Paste", 42045}, {"&Delete", 42046}, {"|", 0},
+                {"Select &All", 42047}, {"|", 0}, {"&Find/Replace", 42048}}},
         {"&Debug", {{">&Terminal", 0}, {"&Simulator", 42097}, {"&Assemble", 42107}}},
         {"&Windows", {{"&Cascade", 42038}, {"&Tile", 42039}, {"Close &All", 42041}}},
         {"&Help", {{"&Help on TARNIK 6", 42030}, {"|", 0}, {"&About", 42029}}},
@@ -84,18 +88,19 @@ TEST_F(FrameTest, FrameCommandsRunForwardedOnesReachTheActiveChild)
     frame->sendCommand(IDM_COM1 + 2);
     frame->sendCommand(IDM_COM8);
     frame->action(IDM_COM1)->trigger();  // from the submenu
-    EXPECT_EQ(ports, (std::vector<int>{2, 7, 0}));
+    EXPECT_EQ(ports, (std::vector<int> {2, 7, 0}));
     EXPECT_TRUE(child->commands.empty());
 
     frame->sendCommand(IDM_SAVE, 5);
     frame->sendCommand(IDM_DOWN, 0, true);
     frame->sendCommand(IDM_ACCEL_SAVE, 0, true);
-    EXPECT_EQ(child->commands, (std::vector<ReceivedCommand>{
-                                   {IDM_SAVE, 5, false}, {IDM_DOWN, 0, true}, {IDM_ACCEL_SAVE, 0, true}}));
+    EXPECT_EQ(child->commands,
+        (std::vector<ReceivedCommand> {
+            {IDM_SAVE, 5, false}, {IDM_DOWN, 0, true}, {IDM_ACCEL_SAVE, 0, true}}));
 
     // Through the menu bar: one path from a click to the command.
     frame->action(IDM_COPY)->trigger();
-    EXPECT_EQ(child->commands.back(), (ReceivedCommand{IDM_COPY, 0, false}));
+    EXPECT_EQ(child->commands.back(), (ReceivedCommand {IDM_COPY, 0, false}));
 }
 
 TEST_F(FrameTest, CaptionFollowsTheTopEditor)
@@ -165,7 +170,8 @@ TEST_F(FrameTest, OpeningAMenuGreysThenTheChildEnables)
     bool editorsOpen = false;
     frame->hooks.AnyEditorOpen = [&] { return editorsOpen; };
     openMenu(frame->menu(0));
-    for (int id : {IDM_SAVE, IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_SAVEALL, IDM_CUT, IDM_FINDREPLACE})
+    for (int id :
+        {IDM_SAVE, IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_SAVEALL, IDM_CUT, IDM_FINDREPLACE})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(enabled(IDM_NEW));
     EXPECT_TRUE(enabled(IDM_SIMULATOR));
@@ -197,7 +203,7 @@ TEST_F(FrameTest, TerminalMenuProbesEachPort)
         return port == 1 ? 0 : 1;
     };
     openMenu(frame->terminalMenu());
-    EXPECT_EQ(probed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(probed, (std::vector<int> {0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_TRUE(enabled(IDM_COM1));
     EXPECT_FALSE(enabled(IDM_COM1 + 1));
     EXPECT_TRUE(enabled(IDM_COM8));
@@ -220,10 +226,13 @@ TEST_F(FrameTest, CtrlOAndFileOpenShowTheSameDialog)
     frame->sendCommand(IDM_OPEN);  // cancelled: nothing opens
     ASSERT_EQ(dialogs.fileDialogs.size(), 4u);
     EXPECT_EQ(dialogs.fileDialogs[0].kind, dialogs.fileDialogs[1].kind);
-    EXPECT_EQ(dialogs.fileDialogs[0].filters[0].description, dialogs.fileDialogs[1].filters[0].description);
+    EXPECT_EQ(dialogs.fileDialogs[0].filters[0].description,
+        dialogs.fileDialogs[1].filters[0].description);
     EXPECT_EQ(dialogs.fileDialogs[2].kind, platform::FileDialogRequest::Kind::Save);
     EXPECT_TRUE(dialogs.fileDialogs[2].overwritePrompt);
-    EXPECT_EQ(opened, (std::vector<std::pair<int, std::string>>{{0, "/src/a.s68"}, {0, "/src/b.s68"}, {1, "/src/new.s68"}}));
+    EXPECT_EQ(opened,
+        (std::vector<std::pair<int, std::string>> {
+            {0, "/src/a.s68"}, {0, "/src/b.s68"}, {1, "/src/new.s68"}}));
 }
 
 TEST_F(FrameTest, SimulatorCommandLoadsTheChosenFile)
@@ -250,8 +259,9 @@ TEST_F(FrameTest, SimulatorCommandLoadsTheChosenFile)
     frame->sendCommand(IDM_SIMULATOR);
     dialogs.ChooseFile("/b/two.s19");
     frame->sendCommand(IDM_SIMULATOR);
-    EXPECT_EQ(calls, (std::vector<std::string>{"reset", "target 42097", "create /b/one.s19", "load /b/one.s19",
-                                               "reset", "target 42097", "load /b/two.s19"}));
+    EXPECT_EQ(calls,
+        (std::vector<std::string> {"reset", "target 42097", "create /b/one.s19", "load /b/one.s19",
+            "reset", "target 42097", "load /b/two.s19"}));
     EXPECT_EQ(frame->activeChild()->widget(), simulator);
 }
 
@@ -268,12 +278,14 @@ TEST_F(FrameTest, ReloadSendsTheLoadFilePathToTheTopChild)
 TEST_F(FrameTest, AssembleNamesTheTopEditorOrNone)
 {
     std::vector<std::string> assembled;
-    frame->hooks.AssembleSourceFile = [&](const char* path) { assembled.push_back(path ? path : "(ask)"); };
+    frame->hooks.AssembleSourceFile = [&](const char* path) {
+        assembled.push_back(path ? path : "(ask)");
+    };
     addEditor("/src/prog.s68");
     frame->sendCommand(IDM_ASSEMBLE);
     addChild("Terminal");
     frame->sendCommand(IDM_ASSEMBLE);
-    EXPECT_EQ(assembled, (std::vector<std::string>{"/src/prog.s68", "(ask)"}));
+    EXPECT_EQ(assembled, (std::vector<std::string> {"/src/prog.s68", "(ask)"}));
 }
 
 TEST_F(FrameTest, FatalErrorShowsItsBoxAndExits)
@@ -282,7 +294,8 @@ TEST_F(FrameTest, FatalErrorShowsItsBoxAndExits)
     addChild("editor");
     ProgramFatalError("Symbol table overflow");
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, "FATAL ERROR: Symbol table overflow, Closing Tarnik 6 for MC68000 (Kaltu)");
+    EXPECT_EQ(dialogs.boxes[0].text,
+        "FATAL ERROR: Symbol table overflow, Closing Tarnik 6 for MC68000 (Kaltu)");
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(frame->childWindows().isEmpty());
 }
@@ -314,7 +327,7 @@ TEST_F(FrameTest, CentringOverTheFrame)
     EXPECT_EQ(window->pos(), QPoint(area.width() / 2 - 100, area.height() / 2 - 50));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -324,9 +337,12 @@ TEST_F(FrameTest, MainAcceleratorsBecomeCommandsWithExactModifiers)
         int key, modifiers, command;
     };
     const Row expected[] = {
-        {Qt::Key_Down, Qt::NoModifier, 40032},   {Qt::Key_Left, Qt::NoModifier, 40030},
-        {Qt::Key_Right, Qt::NoModifier, 40033},  {Qt::Key_Up, Qt::NoModifier, 40031},
-        {Qt::Key_F, Qt::ControlModifier, 40027}, {Qt::Key_O, Qt::ControlModifier, 40025},
+        {Qt::Key_Down, Qt::NoModifier, 40032},
+        {Qt::Key_Left, Qt::NoModifier, 40030},
+        {Qt::Key_Right, Qt::NoModifier, 40033},
+        {Qt::Key_Up, Qt::NoModifier, 40031},
+        {Qt::Key_F, Qt::ControlModifier, 40027},
+        {Qt::Key_O, Qt::ControlModifier, 40025},
         {Qt::Key_S, Qt::ControlModifier, 40026},
     };
     const std::vector<platform::Accelerator>& table = MainAccelerators();
@@ -354,13 +370,13 @@ TEST_F(FrameTest, MainAcceleratorsBecomeCommandsWithExactModifiers)
     dialogs.ChooseFile("/src/a.s68");
     QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
     qApp->removeEventFilter(&filter);
-    EXPECT_EQ(child->received(IDM_DOWN), (std::vector<ReceivedCommand>{{IDM_DOWN, 0, true}}));
+    EXPECT_EQ(child->received(IDM_DOWN), (std::vector<ReceivedCommand> {{IDM_DOWN, 0, true}}));
     EXPECT_TRUE(child->received(IDM_RIGHT).empty());
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
     EXPECT_EQ(opened, 1);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -376,7 +392,8 @@ TEST_F(FrameTest, CascadeStaggersAndTileSharesTheClient)
     frame->sendCommand(IDM_TILE);
     for (int i = 0; i < windows.size(); ++i)
         for (int j = i + 1; j < windows.size(); ++j)
-            EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry())) << i << " " << j;
+            EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry()))
+                << i << " " << j;
 }
 
 TEST_F(FrameTest, TileStacksTheWindowsAcrossTheWholeWidthTopOneFirst)
@@ -399,7 +416,7 @@ TEST_F(FrameTest, TileStacksTheWindowsAcrossTheWholeWidthTopOneFirst)
     EXPECT_EQ(y, area.height());
 }
 
-} // namespace
+}  // namespace
 
 // Beside WindowRect's own namespace, so that test failures print the rectangles.
 std::ostream& operator<<(std::ostream& out, const WindowRect& r)
@@ -421,10 +438,12 @@ TEST(TileHorizontally, ColumnsOfFullWidthRowsTheLastColumnsLonger)
         {2, {{0, 0, 600, 200}, {0, 200, 600, 200}}},
         {3, {{0, 0, 600, 133}, {0, 133, 600, 133}, {0, 266, 600, 134}}},
         {4, {{0, 0, 300, 200}, {0, 200, 300, 200}, {300, 0, 300, 200}, {300, 200, 300, 200}}},
-        {5, {{0, 0, 300, 200}, {0, 200, 300, 200}, {300, 0, 300, 133}, {300, 133, 300, 133}, {300, 266, 300, 134}}},
+        {5,
+            {{0, 0, 300, 200}, {0, 200, 300, 200}, {300, 0, 300, 133}, {300, 133, 300, 133},
+                {300, 266, 300, 134}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TileHorizontally(c.n, 600, 400), c.cells) << c.n << " windows";
 }
 
-} // namespace
+}  // namespace

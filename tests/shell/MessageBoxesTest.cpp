@@ -37,7 +37,8 @@ TEST(MessageBoxes, ShowTheTextWholeWithTitleAndKind)
     ProgramErrorBoxF("File '%s' can't be accessed", longPath.c_str());
     ProgramWarningBoxF(nullptr, "w");
     dialogs.AnswerBox(platform::IDNO);
-    EXPECT_EQ(ProgramQuestionBoxF("'%s' has wrong extension, assemble anyway?", "p.txt"), platform::IDNO);
+    EXPECT_EQ(
+        ProgramQuestionBoxF("'%s' has wrong extension, assemble anyway?", "p.txt"), platform::IDNO);
     dialogs.AnswerBox(platform::IDYES);
     EXPECT_EQ(ProgramQuestionBox("q"), platform::IDYES);
     ProgramErrorBox(nullptr);
@@ -53,8 +54,9 @@ TEST(MessageBoxes, ShowTheTextWholeWithTitleAndKind)
     EXPECT_EQ(dialogs.boxes[1].flags, 48u);
     EXPECT_EQ(dialogs.boxes[2].flags, 36u);
     EXPECT_EQ(dialogs.boxes[2].text, "'p.txt' has wrong extension, assemble anyway?");
-    EXPECT_EQ(dialogs.boxes[4].text, "FATAL ERROR: Symbol table full, Closing Tarnik 6 for MC68000 (Kaltu)");
+    EXPECT_EQ(dialogs.boxes[4].text,
+        "FATAL ERROR: Symbol table full, Closing Tarnik 6 for MC68000 (Kaltu)");
     EXPECT_EQ(dialogs.boxes[4].flags, 16u);
 }
 
-} // namespace
+}  // namespace

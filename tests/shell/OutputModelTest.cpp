@@ -37,9 +37,11 @@ TEST(OutputModel, AppendStoresWrapsCutsAndFilters)
     const std::string s255(255, 'y');
     const AppendCase cases[] = {
         {"line end stores, rest is current", 80, "ab\ncd", {"ab"}, "cd"},
-        {"wrapping loses nothing", 10, "0123456789abcdefghijKLMNO", {"0123456789", "abcdefghij"}, "KLMNO"},
+        {"wrapping loses nothing", 10, "0123456789abcdefghijKLMNO", {"0123456789", "abcdefghij"},
+            "KLMNO"},
         {"a line end at the wrap only ends the full line", 4, "abcd\nef\n", {"abcd", "ef"}, ""},
-        {"300 characters become 255 and 45", 400, s300 + "\n", {s300.substr(0, 255), s300.substr(255)}, ""},
+        {"300 characters become 255 and 45", 400, s300 + "\n",
+            {s300.substr(0, 255), s300.substr(255)}, ""},
         {"a line end right after the cap adds no empty line", 400, s255 + "\nz\n", {s255, "z"}, ""},
         {"a tab is one blank", 80, "a\tb\n", {"a b"}, ""},
         {"high bytes and controls are dropped", 80, "K\xE4se\r\n\x01x", {"Kse"}, "x"},
@@ -110,9 +112,17 @@ TEST(OutputModel, ScrollingIsClampedToTheText)
         int expectedTop;
     };
     const Case cases[] = {
-        {SB_TOP, 0, 0},          {SB_LINEUP, 0, 0},       {SB_LINEDOWN, 0, 1},    {SB_PAGEDOWN, 0, 11},
-        {SB_PAGEUP, 0, 1},       {SB_THUMBTRACK, 20, 20}, {SB_THUMBPOSITION, 3, 20}, {SB_BOTTOM, 0, 29},
-        {SB_LINEDOWN, 0, 29},    {SB_PAGEDOWN, 0, 29},    {SB_THUMBTRACK, -5, 0},
+        {SB_TOP, 0, 0},
+        {SB_LINEUP, 0, 0},
+        {SB_LINEDOWN, 0, 1},
+        {SB_PAGEDOWN, 0, 11},
+        {SB_PAGEUP, 0, 1},
+        {SB_THUMBTRACK, 20, 20},
+        {SB_THUMBPOSITION, 3, 20},
+        {SB_BOTTOM, 0, 29},
+        {SB_LINEDOWN, 0, 29},
+        {SB_PAGEDOWN, 0, 29},
+        {SB_THUMBTRACK, -5, 0},
     };
     for (const Case& c : cases) {
         ScrollOutput(data, ScrollDelta(data, c.code, c.thumb));
@@ -155,4 +165,4 @@ TEST(OutputModel, ShrinkingBringsTheTopLineBack)
     EXPECT_EQ(data.topLine, 4);
 }
 
-} // namespace
+}  // namespace

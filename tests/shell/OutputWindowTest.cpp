@@ -21,7 +21,8 @@ protected:
         ShellFixture::SetUp();
         CreateFixedFonts(frame.get());
         frame->hooks.ClearErrorArrows = [this] { ++arrowClears; };
-        frame->hooks.OpenEditorWindow = [this](int newFile, const char* path, int line) -> QWidget* {
+        frame->hooks.OpenEditorWindow = [this](
+                                            int newFile, const char* path, int line) -> QWidget* {
             EXPECT_EQ(newFile, 0);
             opened.emplace_back(path, line);
             if (!opens)
@@ -35,7 +36,7 @@ protected:
     {
         int lineHeight = GetStartupState().lineHeight;
         QTest::mouseDClick(OutputWindow->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           QPoint(5, row * lineHeight + lineHeight / 2));
+            QPoint(5, row * lineHeight + lineHeight / 2));
     }
 
     int arrowClears = 0;
@@ -82,7 +83,8 @@ TEST_F(OutputWindowTest, ClosingDropsTextUntilTheNextClear)
 TEST_F(OutputWindowTest, DoubleClickOnADiagnosticOpensItsFileAtItsLine)
 {
     ClearOutputWindow();
-    AppendOutputText("Assembling\n\"/src/prog.s68\" (12): error: Undefined symbol\n0 errors\npartial");
+    AppendOutputText(
+        "Assembling\n\"/src/prog.s68\" (12): error: Undefined symbol\n0 errors\npartial");
     doubleClickRow(0);  // not a diagnostic
     doubleClickRow(3);  // the current line, not stored
     doubleClickRow(9);  // below the text
@@ -90,10 +92,11 @@ TEST_F(OutputWindowTest, DoubleClickOnADiagnosticOpensItsFileAtItsLine)
 
     doubleClickRow(1);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (std::pair<std::string, int>{"/src/prog.s68", 11}));
+    EXPECT_EQ(opened[0], (std::pair<std::string, int> {"/src/prog.s68", 11}));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(frame->activeChild()->widget(), editor);
-    EXPECT_EQ(editor->received(IDM_SHOWLINE), (std::vector<ReceivedCommand>{{IDM_SHOWLINE, 11, false}}));
+    EXPECT_EQ(
+        editor->received(IDM_SHOWLINE), (std::vector<ReceivedCommand> {{IDM_SHOWLINE, 11, false}}));
 }
 
 TEST_F(OutputWindowTest, AnEditorThatHoldsTheFileIsActivatedNotOpenedAgain)
@@ -107,7 +110,8 @@ TEST_F(OutputWindowTest, AnEditorThatHoldsTheFileIsActivatedNotOpenedAgain)
     doubleClickRow(0);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(frame->activeChild()->widget(), held);
-    EXPECT_EQ(held->received(IDM_SHOWLINE), (std::vector<ReceivedCommand>{{IDM_SHOWLINE, 2, false}}));
+    EXPECT_EQ(
+        held->received(IDM_SHOWLINE), (std::vector<ReceivedCommand> {{IDM_SHOWLINE, 2, false}}));
 }
 
 TEST_F(OutputWindowTest, PathWithHighBytesOpensTheRightFile)
@@ -146,8 +150,8 @@ TEST_F(OutputWindowTest, ScrollBarAndWheelFollowTheModel)
     EXPECT_EQ(bar->value(), model.topLine);
     int top = model.topLine;
 
-    QWheelEvent up(QPointF(5, 5), OutputWindow->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent up(QPointF(5, 5), OutputWindow->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(OutputWindow->viewport(), &up);
     EXPECT_EQ(model.topLine, top - 1);
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
@@ -173,7 +177,7 @@ TEST_F(OutputWindowTest, PaintsItsLinesInBlackOnWhite)
     EXPECT_EQ(qGray(image.pixel(image.width() - 1, image.height() - 1)), 255);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -188,4 +192,4 @@ TEST_F(OutputWindowTest, TextFromAnotherThreadWaitsForTheWindowsThread)
     EXPECT_EQ(OutputWindow->model().lines[0].text, "from the download thread");
 }
 
-} // namespace
+}  // namespace

@@ -32,7 +32,8 @@ protected:
 
 TEST_F(StartupTest, ProgramDirectoryBecomesCurrent)
 {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("korvane-start-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("korvane-start-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::vector<int> types;
     frame->hooks.SetTargetType = [&](int type) {
@@ -45,7 +46,7 @@ TEST_F(StartupTest, ProgramDirectoryBecomesCurrent)
     EXPECT_EQ(std::filesystem::current_path(), dir);
     EXPECT_EQ(GetStartupState().programDirectory, dir.string());
     EXPECT_EQ(GetStartupState().helpFilePath, (dir / "tarnik_kaltu.chm").string());
-    EXPECT_EQ(types, std::vector<int>{12});
+    EXPECT_EQ(types, std::vector<int> {12});
     EXPECT_TRUE(GetFileDialogState().LoadFilePath.empty());
     EXPECT_TRUE(dialogs.boxes.empty());
     std::filesystem::current_path(before);
@@ -76,7 +77,7 @@ TEST_F(StartupTest, FixedFontsAreFixedPitchAndMeasured)
     EXPECT_LE(QFontMetrics(state.OutputFont).height(), state.lineHeight);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -111,11 +112,12 @@ TEST(WinMain, RunsTheFrameUntilItClosesAndReturnsTheLoopsResult)
     EXPECT_EQ(status, "Ready");
     EXPECT_TRUE(stayed);
     EXPECT_EQ(FrameWindow, nullptr);
-    EXPECT_EQ(std::filesystem::current_path().string(), QCoreApplication::applicationDirPath().toStdString());
+    EXPECT_EQ(std::filesystem::current_path().string(),
+        QCoreApplication::applicationDirPath().toStdString());
 
     QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
     EXPECT_EQ(WinMain(*static_cast<QApplication*>(QCoreApplication::instance())), 3);
     std::filesystem::current_path(before);
 }
 
-} // namespace
+}  // namespace

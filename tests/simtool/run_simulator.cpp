@@ -30,8 +30,11 @@ namespace {
 
 struct ConsoleServices : platform::ShellServices {
     void AppendOutputText(const char* text) override { std::fputs(text, stdout); }
-    void ProgramFatalError(const char* text) override { std::fprintf(stderr, "FATAL ERROR: %s\n", text); }
-    void EndProcess(int) override {}
+    void ProgramFatalError(const char* text) override
+    {
+        std::fprintf(stderr, "FATAL ERROR: %s\n", text);
+    }
+    void EndProcess(int) override { }
 };
 
 // The window's boxes become the halt message.
@@ -43,7 +46,8 @@ struct ConsoleView : simulator::SimulatorView {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: run_simulator [-t ticks] [-b address]... [-i level]... file.s19\n");
+    std::fprintf(
+        stderr, "usage: run_simulator [-t ticks] [-b address]... [-i level]... file.s19\n");
     return 2;
 }
 
@@ -64,7 +68,7 @@ void PrintRegisters()
     std::printf("Bytes executed: %u\n", SimulatorState.byteCounter);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -108,7 +112,7 @@ int main(int argc, char** argv)
     const int loaded = LoadSRecordFile(path);
     if (loaded != LoadedOk) {
         std::fprintf(stderr, "run_simulator: %s: %s\n", path,
-                     loaded == LoadCannotOpen ? "cannot open the file" : "the load stopped at an error");
+            loaded == LoadCannotOpen ? "cannot open the file" : "the load stopped at an error");
         return 2;
     }
     for (uint32_t address : breakpoints)

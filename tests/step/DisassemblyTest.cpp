@@ -63,9 +63,9 @@ const DecodeCase DecodeCases[] = {
     {0x1000, {0x303C, 0x00FF}, "MOVE.W\t#$FF,D0", 4},
     {0x1000, {0x103C, 0x00FF}, "MOVE.B\t#$FF,D0", 4},
     {0x1000, {0x203C, 0x0000, 0x0001}, "MOVE.L\t#$1,D0", 6},
-    {0x1000, {0x303D}, "DC.W\t$303D", 2},           // mode 7 register 5
-    {0x1000, {0x3030, 0x0100}, "DC.W\t$3030", 2},   // full-format index word
-    {0x1000, {0x4A3B, 0x0130}, "DC.W\t$4A3B", 2},   // the same, PC-relative
+    {0x1000, {0x303D}, "DC.W\t$303D", 2},  // mode 7 register 5
+    {0x1000, {0x3030, 0x0100}, "DC.W\t$3030", 2},  // full-format index word
+    {0x1000, {0x4A3B, 0x0130}, "DC.W\t$4A3B", 2},  // the same, PC-relative
     // Line 4
     {0x1000, {0x4E71}, "NOP", 2},
     {0x1000, {0x4AFC}, "ILLEGAL", 2},
@@ -208,7 +208,7 @@ const DecodeCase DecodeCases[] = {
     {0x1000, {0xFFFF}, "DC.W\t$FFFF", 2},
 };
 
-class DisassemblyTest : public StepTest {};
+class DisassemblyTest : public StepTest { };
 
 TEST_F(DisassemblyTest, GoldenTable)
 {
@@ -219,7 +219,8 @@ TEST_F(DisassemblyTest, GoldenTable)
             address += 2;
         }
         const Decoded decoded = Disassemble(c.address);
-        EXPECT_EQ(decoded.text, c.text) << "words at $" << std::hex << c.address << " first $" << c.words[0];
+        EXPECT_EQ(decoded.text, c.text)
+            << "words at $" << std::hex << c.address << " first $" << c.words[0];
         EXPECT_EQ(decoded.length, c.length) << c.text;
         // Without text the decoder reads the same words.
         uint32_t flow = 7;
@@ -252,7 +253,8 @@ TEST_F(DisassemblyTest, LongestTextFitsAndASmallBufferIsCutNotOverrun)
     // All sixteen registers and a PC-indexed operand: the longest line.
     Place(0x1000, {0x4CFB, 0xFFFF, 0xF87F});
     const Decoded decoded = Disassemble(0x1000);
-    EXPECT_EQ(decoded.text, "MOVEM.L\t($1083,PC,A7.L),D0/D1/D2/D3/D4/D5/D6/D7/A0/A1/A2/A3/A4/A5/A6/A7");
+    EXPECT_EQ(
+        decoded.text, "MOVEM.L\t($1083,PC,A7.L),D0/D1/D2/D3/D4/D5/D6/D7/A0/A1/A2/A3/A4/A5/A6/A7");
     EXPECT_EQ(decoded.length, 6u);
     char small[8];
     std::memset(small, 'x', sizeof small);
@@ -275,4 +277,4 @@ TEST_F(DisassemblyTest, DecodeReadsDoNotFaultAndOddAddressesDecode)
     EXPECT_EQ(Disassemble(0xFFFC).length, 6u);
 }
 
-} // namespace
+}  // namespace

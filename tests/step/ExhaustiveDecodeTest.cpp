@@ -46,9 +46,9 @@ protected:
     bool CpuUnchanged() const
     {
         return std::memcmp(Cpu.D, cpuSnapshot.D, sizeof Cpu.D) == 0 &&
-               std::memcmp(Cpu.A, cpuSnapshot.A, sizeof Cpu.A) == 0 && Cpu.PC == cpuSnapshot.PC &&
-               Cpu.SR == cpuSnapshot.SR && Cpu.USP == cpuSnapshot.USP && Cpu.SavedSsp == cpuSnapshot.SavedSsp &&
-               Cpu.Stopped == cpuSnapshot.Stopped;
+            std::memcmp(Cpu.A, cpuSnapshot.A, sizeof Cpu.A) == 0 && Cpu.PC == cpuSnapshot.PC &&
+            Cpu.SR == cpuSnapshot.SR && Cpu.USP == cpuSnapshot.USP &&
+            Cpu.SavedSsp == cpuSnapshot.SavedSsp && Cpu.Stopped == cpuSnapshot.Stopped;
     }
     void Restore()
     {
@@ -74,7 +74,8 @@ bool KnownLengthException(uint16_t opcode, const std::string& text)
 {
     const uint32_t line = opcode >> 12;
     const uint32_t group = opcode & 0x0F00;
-    if (line == 0 && (opcode & 0x3F) == 0x3C && (group == 0x0400 || group == 0x0600 || group == 0x0C00))
+    if (line == 0 && (opcode & 0x3F) == 0x3C &&
+        (group == 0x0400 || group == 0x0600 || group == 0x0C00))
         return true;
     if (line == 0 && (opcode & 0x0138) == 0x0108)
         return true;
@@ -109,7 +110,8 @@ TEST_F(ExhaustiveDecodeTest, DecodeOnlyStepsChangeNothingAndMeasureSanely)
         ASSERT_EQ(std::memcmp(ram, ramSnapshot.data(), ramSnapshot.size()), 0) << std::hex << word;
         ASSERT_EQ(flow, 0u) << std::hex << word;
         ASSERT_EQ(length, decoded.length) << std::hex << word;
-        ASSERT_TRUE(length >= 2 && length <= 10 && length % 2 == 0) << std::hex << word << " " << length;
+        ASSERT_TRUE(length >= 2 && length <= 10 && length % 2 == 0)
+            << std::hex << word << " " << length;
         ASSERT_FALSE(decoded.text.empty()) << std::hex << word;
     }
     EXPECT_EQ(hooks.halts, 0);
@@ -125,8 +127,8 @@ TEST_F(ExhaustiveDecodeTest, ExecutedLengthEqualsDecodedLength)
         const int halts = hooks.halts;
         const Executed executed = Execute();
         const bool accepted = decoded.text.rfind("DC.W", 0) != 0;
-        if (accepted && executed.flowChanged == 0 && hooks.halts == halts && executed.length != decoded.length &&
-            !KnownLengthException(opcode, decoded.text))
+        if (accepted && executed.flowChanged == 0 && hooks.halts == halts &&
+            executed.length != decoded.length && !KnownLengthException(opcode, decoded.text))
             mismatches.push_back(opcode);
         Restore();
     }
@@ -145,7 +147,7 @@ TEST_F(ExhaustiveDecodeTest, ExecutedLengthEqualsDecodedLength)
 TEST_F(ExhaustiveDecodeTest, FastAndFaithfulPathsAgree)
 {
     constexpr uint32_t PageEdge = 0x4FF8;  // ten bytes from here reach the next page
-    constexpr size_t DataBytes = 0x3000;   // everything the operands can reach
+    constexpr size_t DataBytes = 0x3000;  // everything the operands can reach
     std::vector<uint8_t> fastMemory(DataBytes);
     int compared = 0;
     for (uint32_t word = 0; word < 0x10000; ++word) {
@@ -180,13 +182,14 @@ TEST_F(ExhaustiveDecodeTest, FastAndFaithfulPathsAgree)
 // The same instructions with their data page served by two RAM banks, which
 // sends every data access through the memory map's faithful path: registers,
 // flags and memory come out as through the host fast path.
-class OperandPathTest : public ExhaustiveDecodeTest, public ::testing::WithParamInterface<const uint16_t*> {};
+class OperandPathTest : public ExhaustiveDecodeTest,
+                        public ::testing::WithParamInterface<const uint16_t*> { };
 
 TEST_P(OperandPathTest, HostAndMemoryMapOperandPathsAgree)
 {
     extension = GetParam();
     constexpr uint32_t DataEnd = 0x3000;  // the operands' reach; the code lies above
-    constexpr uint32_t Split = 0x2800;    // where the second map's banks meet
+    constexpr uint32_t Split = 0x2800;  // where the second map's banks meet
     struct Outcome {
         CpuState cpu;
         Executed executed;
@@ -242,6 +245,7 @@ TEST_P(OperandPathTest, HostAndMemoryMapOperandPathsAgree)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ExtensionWords, OperandPathTest, ::testing::Values(Extension, MovemExtension));
+INSTANTIATE_TEST_SUITE_P(
+    ExtensionWords, OperandPathTest, ::testing::Values(Extension, MovemExtension));
 
-} // namespace
+}  // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t Values[] = {0, 1, 2, 0x7F, 0x80, 0x81, 0xFF, 0x7FFF, 0x8000, 0x8001, 0xFFFF,
-                               0x10000, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFE, 0xFFFFFFFF};
+    0x10000, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFE, 0xFFFFFFFF};
 
 bool SameFlags(const ConditionFlags& a, const ConditionFlags& b)
 {
@@ -31,15 +31,17 @@ TEST(FlagRulesTest, InlineRulesMatchTheSharedOnes)
                     SetNZFlags(shared, sum, size);
                     AddFlagsOf(inlined, s, d, sum, size);
                     SetResultFlags(inlined, sum, size);
-                    ASSERT_TRUE(SameFlags(shared, inlined)) << "add " << size << " " << s << " " << d;
+                    ASSERT_TRUE(SameFlags(shared, inlined))
+                        << "add " << size << " " << s << " " << d;
 
-                    shared = inlined = ConditionFlags{};
+                    shared = inlined = ConditionFlags {};
                     const uint32_t difference = d - s - extend;
                     SubCarryOverflow(shared, s, d, difference, size);
                     SubFlagsOf(inlined, s, d, difference, size);
-                    ASSERT_TRUE(SameFlags(shared, inlined)) << "sub " << size << " " << s << " " << d;
+                    ASSERT_TRUE(SameFlags(shared, inlined))
+                        << "sub " << size << " " << s << " " << d;
 
-                    shared = inlined = ConditionFlags{};
+                    shared = inlined = ConditionFlags {};
                     const uint32_t negated = 0u - d - extend;
                     NegCarryOverflow(shared, d, negated, size);
                     NegFlagsOf(inlined, d, negated, size);
@@ -54,7 +56,8 @@ TEST(FlagRulesTest, StoreFlagsWritesOnlyTheNamedBits)
 {
     ConditionFlags flags;
     flags.N = flags.Z = flags.V = flags.C = flags.X = 1;
-    for (unsigned which : {0u, unsigned(SrCarry), unsigned(SrZero | SrExtend), unsigned(FlagsAll)}) {
+    for (unsigned which :
+        {0u, unsigned(SrCarry), unsigned(SrZero | SrExtend), unsigned(FlagsAll)}) {
         Cpu.SR = 0x2700;
         StoreFlags(flags, which);
         const uint16_t inlined = Cpu.SR;
@@ -62,7 +65,7 @@ TEST(FlagRulesTest, StoreFlagsWritesOnlyTheNamedBits)
         FoldFlagsIntoSr(flags, which);
         EXPECT_EQ(inlined, Cpu.SR) << which;
     }
-    Cpu = CpuState{};
+    Cpu = CpuState {};
 }
 
-} // namespace
+}  // namespace

@@ -41,14 +41,14 @@ protected:
         StepTest::SetUp();
         previousView = simulator::SetSimulatorView(&view);
         previousHooks = simulator::SetSimulatorHooks(&simulator::RunControlHooks());
-        SimulatorState = SimulatorWindowState{};
+        SimulatorState = SimulatorWindowState {};
         devices.Connect(Io, 4);
     }
     void TearDown() override
     {
         simulator::SetSimulatorHooks(previousHooks);
         simulator::SetSimulatorView(previousView);
-        SimulatorState = SimulatorWindowState{};
+        SimulatorState = SimulatorWindowState {};
         StepTest::TearDown();
     }
     void RunFastWithBreakOnIo()
@@ -67,13 +67,14 @@ TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)
 {
     // Run Fast carries out its first instruction before the run starts, so a
     // NOP leads each instruction that is to break.
-    Place(0x1000, {
-                      0x4E71,                  // NOP
-                      0x5239, 0x003E, 0x0000,  // ADDQ.B #1,($3E0000).L
-                      0x4E71,                  // NOP
-                      0x33C0, 0x003E, 0x0000,  // MOVE.W D0,($3E0000).L
-                      0x60FE,                  // BRA.S *
-                  });
+    Place(0x1000,
+        {
+            0x4E71,  // NOP
+            0x5239, 0x003E, 0x0000,  // ADDQ.B #1,($3E0000).L
+            0x4E71,  // NOP
+            0x33C0, 0x003E, 0x0000,  // MOVE.W D0,($3E0000).L
+            0x60FE,  // BRA.S *
+        });
     Cpu.D[0] = 0x1234;
     RunFastWithBreakOnIo();
     EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
@@ -122,9 +123,10 @@ struct RefreshingHalt : RecordingHooks {
 TEST_F(NestedHaltTest, ARefreshInsideTheInstructionLeavesItsContextAlone)
 {
     RefreshingHalt refreshing;
-    Place(0x1000, {0x0308, 0x0010,           // MOVEP: halts inside the step
-                   0x4E74, 0x0004,           // RTD: likewise
-                   0x203C, 0x1234, 0x5678}); // MOVE.L #$12345678,D0
+    Place(0x1000,
+        {0x0308, 0x0010,  // MOVEP: halts inside the step
+            0x4E74, 0x0004,  // RTD: likewise
+            0x203C, 0x1234, 0x5678});  // MOVE.L #$12345678,D0
     uint32_t flow = 9;
     EXPECT_EQ(CpuStep(0x1000, 1, 0, &flow), 2u);
     EXPECT_EQ(flow, 0u);
@@ -139,4 +141,4 @@ TEST_F(NestedHaltTest, ARefreshInsideTheInstructionLeavesItsContextAlone)
     EXPECT_EQ(refreshing.halts, 2);
 }
 
-} // namespace
+}  // namespace

@@ -111,7 +111,7 @@ TEST_F(ProgramControlTest, RteReturnsWithoutTrace)
     EXPECT_EQ(Cpu.PC, 0x2000u);  // no trace exception after an RTE
     EXPECT_EQ(Cpu.SR, 0x8000);
     EXPECT_EQ(Cpu.A[7], 0x2806u);
-    EXPECT_EQ(hooks.endedLevels, std::vector<int>{7});
+    EXPECT_EQ(hooks.endedLevels, std::vector<int> {7});
     // In the user state RTE is a privilege violation.
     Cpu.SR = 0;
     Cpu.PC = 0x1000;
@@ -159,7 +159,8 @@ TEST_F(ProgramControlTest, ChkBounds)
         uint32_t d0;
         bool traps;
         uint8_t n;
-    } const cases[] = {{0x00010005, false, 0}, {0x0000FFFF, true, 1}, {11, true, 0}, {10, false, 0}, {0, false, 0}};
+    } const cases[] = {{0x00010005, false, 0}, {0x0000FFFF, true, 1}, {11, true, 0}, {10, false, 0},
+        {0, false, 0}};
     for (const auto& c : cases) {
         Cpu.PC = 0x1000;
         Cpu.A[7] = 0x2800;
@@ -243,8 +244,12 @@ TEST_F(ProgramControlTest, AnExtensionWordThatCannotBeFetchedEndsTheInstruction)
         const char* what;
         uint16_t opcode;
     } const cases[] = {
-        {"JMP abs.L", 0x4EF9}, {"JSR abs.L", 0x4EB9}, {"BRA word", 0x6000},
-        {"ORI.W #,D0", 0x0040}, {"MOVE.W #,D0", 0x303C}, {"LEA abs.W", 0x41F8},
+        {"JMP abs.L", 0x4EF9},
+        {"JSR abs.L", 0x4EB9},
+        {"BRA word", 0x6000},
+        {"ORI.W #,D0", 0x0040},
+        {"MOVE.W #,D0", 0x303C},
+        {"LEA abs.W", 0x41F8},
     };
     for (const auto& c : cases) {
         Cpu.PC = 0xFFFE;
@@ -329,7 +334,7 @@ TEST_F(ProgramControlTest, RejectedAndUnsupportedWords)
     Cpu.PC = 0x1000;
     Run({0x0308, 0x0010});  // MOVEP.W ($10,A0),D1
     EXPECT_EQ(Cpu.PC, 0x1002u);
-    EXPECT_EQ(hooks.warnings, std::vector<std::string>{"MOVEP"});
+    EXPECT_EQ(hooks.warnings, std::vector<std::string> {"MOVEP"});
     EXPECT_EQ(hooks.halts, 1);
     Cpu.PC = 0x1000;
     Run({0x4E74, 0x0010});  // RTD
@@ -353,4 +358,4 @@ TEST_F(ProgramControlTest, TheOpcodeWordItselfNeverFaults)
     EXPECT_EQ(Cpu.PC, 0x10000u);
 }
 
-} // namespace
+}  // namespace

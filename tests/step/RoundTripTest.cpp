@@ -19,19 +19,20 @@ protected:
     void SetUp() override
     {
         asmtest::AssemblerTest::SetUp();
-        TargetMemory = TargetMemoryMap{};
+        TargetMemory = TargetMemoryMap {};
         ASSERT_EQ(InitTargetMemory(), 1);
     }
     void TearDown() override
     {
-        TargetMemory = TargetMemoryMap{};
+        TargetMemory = TargetMemoryMap {};
         asmtest::AssemblerTest::TearDown();
     }
     // The code words of a one-line source at address 0, "-" when none.
     std::string CodeOf(const std::string& line)
     {
         AssembleSource(line + "\n");
-        return isatest::FirstMessage(services.output).empty() ? isatest::ListedWords(Listing(), 1) : "-";
+        return isatest::FirstMessage(services.output).empty() ? isatest::ListedWords(Listing(), 1)
+                                                              : "-";
     }
 };
 
@@ -52,8 +53,8 @@ std::string KnownDifference(const std::string& text, const std::vector<uint16_t>
         return "the upper byte of a byte immediate's word is not used and not shown";
     if (text.rfind("Lumko (", 0) == 0)
         return "the monitor call is shown by its function, not as assembler text";
-    if (text[0] == 'B' && text.find('\t') != std::string::npos && text.find(".S\t") == std::string::npos &&
-        text.find('$') == text.find('\t') + 1)
+    if (text[0] == 'B' && text.find('\t') != std::string::npos &&
+        text.find(".S\t") == std::string::npos && text.find('$') == text.find('\t') + 1)
         return "an unsized branch is coded short when its target is near";
     return "";
 }
@@ -72,7 +73,8 @@ TEST_F(RoundTripTest, DisassembledTextAssemblesToTheSameWords)
             WriteTargetWord(uint32_t(2 * i), i < words.size() ? words[i] : 0);
         char text[128];
         const uint32_t length = DisassembleInstruction(0, text, sizeof text);
-        SCOPED_TRACE("encodings.tsv line " + std::to_string(c.tableLine) + ": " + c.source + " -> " + text);
+        SCOPED_TRACE(
+            "encodings.tsv line " + std::to_string(c.tableLine) + ": " + c.source + " -> " + text);
         ++checked;
         EXPECT_EQ(length, 2 * words.size());
         if (std::string(text).rfind("DC.W", 0) == 0) {
@@ -94,4 +96,4 @@ TEST_F(RoundTripTest, DisassembledTextAssemblesToTheSameWords)
         std::printf("not compared (%d): %s\n", count, why.c_str());
 }
 
-} // namespace
+}  // namespace

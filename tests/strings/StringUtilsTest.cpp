@@ -16,9 +16,17 @@ struct NumberCase {
 TEST(ParseNumberToken, ReadsHexWithSignPrefixAndEnds)
 {
     const NumberCase cases[] = {
-        {"-0x10", 0, 0xFFFFFFF0u}, {"12:34", 0, 0x12},   {"12 G", 0, 0x12},       {"", 0, 0},
-        {"0x", 0, 0},              {"0", 0, 0},          {"0X1F", 0, 0x1F},        {"01F", 0, 0x1F},
-        {"1f", 0, 0x1F},           {"123456789", 0, 0x23456789}, {"dead\tbeef", 0, 0xDEAD},
+        {"-0x10", 0, 0xFFFFFFF0u},
+        {"12:34", 0, 0x12},
+        {"12 G", 0, 0x12},
+        {"", 0, 0},
+        {"0x", 0, 0},
+        {"0", 0, 0},
+        {"0X1F", 0, 0x1F},
+        {"01F", 0, 0x1F},
+        {"1f", 0, 0x1F},
+        {"123456789", 0, 0x23456789},
+        {"dead\tbeef", 0, 0xDEAD},
     };
     for (const NumberCase& c : cases) {
         uint32_t value = 0xA5A5A5A5u;
@@ -38,7 +46,9 @@ TEST(ParseNumberToken, BadDigitLeavesResultUntouched)
 
 TEST(Tokens, SkipBlanksPassesHighBytesButCopiersStopAtThem)
 {
-    const char text[] = " \t\x80\xFF" "abc\x90" "def";
+    const char text[] = " \t\x80\xFF"
+                        "abc\x90"
+                        "def";
     const char* p = SkipBlanks(text);
     EXPECT_EQ(p, text + 4);
     EXPECT_EQ(SkipBlanks(static_cast<const char*>(nullptr)), nullptr);
@@ -91,9 +101,8 @@ TEST(Tokens, QuotedStringsAndArguments)
 {
     char buffer[64];
     const QuoteCase quoted[] = {
-        {"\"a b\" x", "a b", 5},
-        {"\"open", "open", 5},  // never closed: stops at the terminator
-        {"plain", "", 0},       // not quoted: source returned
+        {"\"a b\" x", "a b", 5}, {"\"open", "open", 5},  // never closed: stops at the terminator
+        {"plain", "", 0},  // not quoted: source returned
     };
     for (const QuoteCase& c : quoted) {
         const char* rest = CopyQuotedString(buffer, c.source);
@@ -102,8 +111,8 @@ TEST(Tokens, QuotedStringsAndArguments)
     }
 
     const QuoteCase arguments[] = {
-        {"file.s68", "file.s68", -1},   // ended at the terminator
-        {"-L rest", "-L", 2},           // ended at the blank
+        {"file.s68", "file.s68", -1},  // ended at the terminator
+        {"-L rest", "-L", 2},  // ended at the blank
         {"\"my file.s68\" -w", "my file.s68", 13},
         {"", "", -1},
     };
@@ -183,7 +192,8 @@ TEST(Paths, NormalizeCollapsesAndCanonicalizes)
     const NormalizeCase cases[] = {
         {"D:\\a\\\\b\\..\\x.s68", "D:/a/x.s68", "D:/a//b/../x.s68", "D:\\a\\b\\..\\x.s68"},
         {"a///b", "a//b", "a///b", "a\\\\b"},
-        {"/home/./u/src/../a.s68", "/home/u/a.s68", "/home/./u/src/../a.s68", "\\home\\.\\u\\src\\..\\a.s68"},
+        {"/home/./u/src/../a.s68", "/home/u/a.s68", "/home/./u/src/../a.s68",
+            "\\home\\.\\u\\src\\..\\a.s68"},
         {"../lib/x.s68", "../lib/x.s68", "../lib/x.s68", "..\\lib\\x.s68"},
         {"a/b/..", "a", "a/b/..", "a\\b\\.."},
         {"/../x", "/x", "/../x", "\\..\\x"},
@@ -223,7 +233,8 @@ TEST(Paths, ShortenForDisplay)
     EXPECT_STREQ(out, "d:/w./..../.programs/blink.s19");
     EXPECT_EQ(ShortenPathForDisplay("C:\\Short\\A.S19", out, 30), 14);
     EXPECT_STREQ(out, "c:/short/a.s19");
-    EXPECT_EQ(ShortenPathForDisplay("C:\\Short\\A.S19", out, 5), 5);  // below the elision's own length
+    EXPECT_EQ(
+        ShortenPathForDisplay("C:\\Short\\A.S19", out, 5), 5);  // below the elision's own length
     EXPECT_STREQ(out, "c:/sh");
 }
 
@@ -237,4 +248,4 @@ TEST(Paths, ForwardSlashesAndWorkingDirectory)
     EXPECT_EQ(cwd[0], '/');
 }
 
-} // namespace
+}  // namespace

@@ -11,12 +11,15 @@ namespace {
 
 struct ConsoleServices : platform::ShellServices {
     void AppendOutputText(const char* text) override { std::fputs(text, stdout); }
-    void ProgramFatalError(const char* text) override { std::fprintf(stderr, "FATAL ERROR: %s\n", text); }
+    void ProgramFatalError(const char* text) override
+    {
+        std::fprintf(stderr, "FATAL ERROR: %s\n", text);
+    }
     // The run unwinds and the tool then fails.
-    void EndProcess(int) override {}
+    void EndProcess(int) override { }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "devices/DriveSelect.h"
+#include "devices/FloppyDiscController.h"
 #include "devices/PortDevices.h"
 #include "shell/StringUtils.h"
 
@@ -59,8 +61,11 @@ const KindBehaviour Behaviours[LastKind + 1] = {
     /* IoPort */ {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
     /* HexDisplay */
     {SetUpHexDisplay, WriteHexDisplay, nullptr, nullptr, nullptr, nullptr, nullptr},
-    /* DriveSelect */ {},
-    /* FloppyDiscDrive */ {},
+    /* DriveSelect */
+    {SetUpDriveSelect, WriteDriveSelect, ReadDriveSelect, nullptr, nullptr, nullptr, nullptr},
+    /* FloppyDiscDrive */
+    {SetUpFloppyDiscDrive, WriteFloppyDiscDrive, ReadFloppyDiscDrive, ClickDriveFront, nullptr,
+        nullptr, nullptr},
 };
 
 const KindBehaviour& BehaviourOf(int kind)
@@ -112,6 +117,7 @@ int DeviceLibrary::OpenSim(int kind, const char* name, int requiredVersion)
     if (name)
         device->title.assign(name, strnlen(name, MaxTitleLength));
     device->address = ParseDeviceAddress(name);
+    device->library = this;
     if (const DeviceKindInfo* info = FindKindInfo(kind)) {
         device->option = info->defaultOption;
         device->bufferA.assign(info->bufferASize, 0);
@@ -138,6 +144,7 @@ int DeviceLibrary::CloseSim(int handle)
     std::unique_ptr<SimDevice> device = std::move(SimSlots[handle]);
     device->bufferA = {};
     device->bufferB = {};
+    device->drives.reset();
     host.DestroyDeviceWindow(*device->window);
     return 1;
 }

@@ -3,9 +3,11 @@
 // without Qt: windows and message boxes come from the host it is given.
 
 #include <memory>
+#include <string>
 
 #include "devices/DeviceKinds.h"
 #include "devices/SimDevice.h"
+#include "platform/Dialogs.h"
 
 namespace panelux {
 
@@ -20,6 +22,13 @@ public:
     virtual void ShowDeviceWindow(DeviceView& window) = 0;
     // Destroys the window; its destruction reports back through WindowDestroyed.
     virtual void DestroyDeviceWindow(DeviceView& window) = 0;
+    // A Yes/No box owned by a device window: true for Yes.
+    virtual bool AskQuestion(DeviceView&, const char*, const char*) { return false; }
+    // An open-file dialog owned by a device window: false when cancelled.
+    virtual bool ChooseFile(DeviceView&, const platform::FileDialogRequest&, std::string&)
+    {
+        return false;
+    }
 };
 
 struct DeviceLibrary {
@@ -52,6 +61,8 @@ struct DeviceLibrary {
 
     DeviceHost& host;
     std::unique_ptr<SimDevice> SimSlots[MaxDevices];
+    // The drive select latch every disc controller listens to.
+    uint8_t DriveSelectRegister = 0;
 };
 
 // Reads the base address from a device name: "$" and hexadecimal digits; 0 without "$".

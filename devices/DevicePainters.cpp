@@ -1,6 +1,7 @@
 #include "devices/DevicePainters.h"
 
 #include "devices/DeviceKinds.h"
+#include "devices/FloppyPainter.h"
 #include "devices/PortPainters.h"
 
 namespace panelux {
@@ -22,7 +23,7 @@ const KindPainter* const Painters[LastKind + 1] = {
     &IoPortPainter,
     &HexDisplayPainter,
     nullptr,
-    nullptr,
+    &FloppyDiscDrivePainter,
 };
 
 }  // namespace

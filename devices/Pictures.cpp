@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <cstring>
 
+#include "devices/FloppyPainter.h"
 #include "devices/PortDevices.h"
 
 namespace panelux {
@@ -231,6 +232,11 @@ const PictureEntry Pictures[] = {
     {"IOPORT", 145, 138, DrawIoPort},
     {"HEXDISPLAY", 145, 138, DrawHexDisplay},
     {"CCURSOR", 8, 13, DrawConsoleCursor},
+    {"FLOPPY", 381, 161, DrawFloppyPanel},
+    {"FD_OPEN", 184, 47, DrawDriveOpen},
+    {"FD_CLOSED", 184, 47, DrawDriveClosed},
+    {"FD_OPEN_ON", 184, 47, DrawDriveOpenOn},
+    {"FD_CLOSED_ON", 184, 47, DrawDriveClosedOn},
 };
 
 }  // namespace

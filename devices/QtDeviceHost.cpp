@@ -6,6 +6,7 @@
 
 #include "devices/DeviceWindow.h"
 #include "devices/DrawPrimitives.h"
+#include "platform/QtDialogs.h"
 
 namespace panelux {
 namespace {
@@ -75,6 +76,28 @@ void QtDeviceHost::ShowDeviceWindow(DeviceView& view)
 void QtDeviceHost::DestroyDeviceWindow(DeviceView& view)
 {
     delete &static_cast<DeviceWindow&>(view);
+}
+
+}  // namespace panelux
+
+namespace panelux {
+
+bool QtDeviceHost::AskQuestion(DeviceView& owner, const char* text, const char* caption)
+{
+    if (!OnGuiThread())
+        return false;
+    platform::QtDialogs dialogs(&static_cast<DeviceWindow&>(owner));
+    return dialogs.MessageBox(text, caption, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+        platform::IDYES;
+}
+
+bool QtDeviceHost::ChooseFile(
+    DeviceView& owner, const platform::FileDialogRequest& request, std::string& chosen)
+{
+    if (!OnGuiThread())
+        return false;
+    platform::QtDialogs dialogs(&static_cast<DeviceWindow&>(owner));
+    return dialogs.FileDialog(request, chosen);
 }
 
 }  // namespace panelux

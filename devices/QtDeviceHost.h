@@ -12,6 +12,9 @@ public:
     DeviceView* CreateDeviceWindow(SimDevice& device) override;
     void ShowDeviceWindow(DeviceView& window) override;
     void DestroyDeviceWindow(DeviceView& window) override;
+    bool AskQuestion(DeviceView& owner, const char* text, const char* caption) override;
+    bool ChooseFile(DeviceView& owner, const platform::FileDialogRequest& request,
+        std::string& chosen) override;
 
     DeviceLibrary* library = nullptr;
 };

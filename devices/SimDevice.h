@@ -3,12 +3,15 @@
 // behaviour share. Buttons, pictures and the menu bar belong to the window.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace panelux {
 
 class DeviceView;
+struct DeviceLibrary;
+struct FloppyDrives;
 
 struct SimDevice {
     DeviceView* window = nullptr;
@@ -30,6 +33,8 @@ struct SimDevice {
     uint8_t latch = 0;
     std::vector<uint8_t> bufferA;  // printer paper or drill disc
     std::vector<uint8_t> bufferB;  // console screen
+    std::shared_ptr<FloppyDrives> drives;  // the disc controller's four
+    DeviceLibrary* library = nullptr;  // the library the device is open in
     std::string title;
 };
 

@@ -9,6 +9,8 @@ target_include_directories(tarnik_asm_lexer PUBLIC ${PROJECT_SOURCE_DIR})
 add_library(tarnik_editor_files STATIC editor/EditorFiles.h editor/EditorFiles.cpp
             editor/EditorWindowData.h editor/SaveQuestion.h editor/SaveQuestion.cpp)
 target_include_directories(tarnik_editor_files PUBLIC ${PROJECT_SOURCE_DIR})
+# The disc controller in libpanelux.so writes its images back through it.
+set_target_properties(tarnik_editor_files PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 add_library(tarnik_assemble_core STATIC AssembleCommand.h AssembleCommand.cpp DebugTarget.h DebugTarget.cpp)
 target_link_libraries(tarnik_assemble_core PUBLIC tarnik_shell_core tarnik_assembler tarnik_simulator)

@@ -9,6 +9,7 @@
 #include "devices/DeviceKinds.h"
 #include "devices/DeviceWindow.h"
 #include "devices/DrawPrimitives.h"
+#include "devices/FloppyDiscController.h"
 #include "devices/QtDeviceHost.h"
 #include <QPainter>
 
@@ -296,6 +297,50 @@ TEST(DrawPrimitives, ShapesSitAtTheirCorners)
         for (const Probe& probe : c.probes)
             EXPECT_EQ(canvas.pixelColor(probe.x, probe.y), probe.colour)
                 << c.what << " at " << probe.x << "," << probe.y;
+    }
+}
+
+}  // namespace
+}  // namespace panelux
+
+namespace panelux {
+namespace {
+
+// A disc in drive 0 as an insert leaves it; the lamps and texts drawn over the panel.
+TEST_F(DeviceWindowTest, DiscControllerShowsItsDrives)
+{
+    const int latch = Library().OpenSim(DriveSelect, "$3E1000", 0);
+    DeviceWindow* w = Open(FloppyDiscDrive, "$3E1010");
+    ASSERT_TRUE(w);
+    SimDevice& d = *Library().Find(handle);
+    FloppyDrive& drive = d.drives->drive[0];
+    drive.loaded = 1;
+    drive.writeProtected = 1;
+    drive.title = "system.dsk";
+    drive.track = 12;
+    drive.sector = 7;
+    d.state = 1;
+
+    const QPoint lamp0(20 + 17, 30 + 35), lamp1(20 + 17, 100 + 35);
+    const QRect text0(210, 30, 160, 45), text1(210, 100, 160, 45);
+    auto inked = [](const QImage& image, const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += image.pixelColor(x, y).lightness() < 60;
+        return dark;
+    };
+    for (unsigned select : {0x04u, 0x05u, 0x00u}) {
+        Library().OutputSim(latch, select, 0);
+        QCoreApplication::processEvents();
+        const QImage image = w->grab().toImage();
+        if (const QByteArray dir = qgetenv("TARNIK_PICTURE_DIR"); !dir.isEmpty())
+            image.save(QString::fromUtf8(dir) + QStringLiteral("/floppy-%1.png").arg(select));
+        EXPECT_EQ(image.size(), QSize(381, 161));
+        EXPECT_EQ(image.pixelColor(lamp0), select == 0x04 ? On : OffLed) << select;
+        EXPECT_EQ(image.pixelColor(lamp1), select == 0x05 ? On : OffLed) << select;
+        EXPECT_GT(inked(image, text0), 100) << "title, head and protection of drive 0";
+        EXPECT_EQ(inked(image, text1), 0) << "drive 1 is empty";
     }
 }
 

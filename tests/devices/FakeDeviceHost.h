@@ -1,6 +1,7 @@
 #pragma once
 // A host that records what the library asks of its windows and boxes.
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,8 +54,28 @@ struct FakeHost final : DeviceHost {
             library->WindowDestroyed(slot, &view);
     }
 
+    bool AskQuestion(DeviceView&, const char* text, const char* caption) override
+    {
+        messages.push_back(std::string(caption) + ": " + text);
+        return answerYes;
+    }
+    // Answers with the next queued path; an empty queue cancels.
+    bool ChooseFile(
+        DeviceView&, const platform::FileDialogRequest& request, std::string& chosen) override
+    {
+        fileRequests.push_back(request);
+        if (chosenFiles.empty())
+            return false;
+        chosen = chosenFiles.front();
+        chosenFiles.pop_front();
+        return true;
+    }
+
     DeviceLibrary* library = nullptr;
     std::vector<std::unique_ptr<FakeView>> views;
+    bool answerYes = false;
+    std::deque<std::string> chosenFiles;
+    std::vector<platform::FileDialogRequest> fileRequests;
     std::vector<std::string> messages;
     bool refuseWindows = false;
     int destroyed = 0;

@@ -145,4 +145,56 @@ TEST_F(ProgramsTest, InterruptHandlerCountsRequestsWhileTheProgramWaits)
     EXPECT_EQ(shorter.registers["D4"], "00000000");
 }
 
+TEST_F(ProgramsTest, ReadsTheFirstSectorOfADiscIntoRam)
+{
+    // Drive 0 selected, restore, sector 1 read by polling busy and data request.
+    const std::string source = "sel\tequ\t$3E1000\n"
+                               "status\tequ\t$3E1010\n"
+                               "sector\tequ\t$3E1014\n"
+                               "data\tequ\t$3E1016\n"
+                               "\torg\t$1000\n"
+                               "start\tmove.b\t#4,sel\n"
+                               "\tmove.b\t#$0B,status\n"
+                               "\tmove.b\t#1,sector\n"
+                               "\tmove.b\t#$88,status\n"
+                               "\tlea\t$2000,a0\n"
+                               "\tclr.l\td2\n"
+                               "poll\tmove.b\tstatus,d0\n"
+                               "\tmove.b\td0,d1\n"
+                               "\tandi.b\t#1,d1\n"  // busy
+                               "\tbeq\tdone\n"
+                               "\tandi.b\t#2,d0\n"  // data request
+                               "\tbeq\tpoll\n"
+                               "\tmove.b\tdata,(a0)+\n"
+                               "\taddq.l\t#1,d2\n"
+                               "\tbra\tpoll\n"
+                               "done\tclr.l\td3\n"
+                               "\tmove.b\tstatus,d3\n"
+                               "\tmove.l\t$2000,d4\n"
+                               "\tmove.l\t$20FC,d5\n"
+                               "\tmove.l\t$2100,d6\n"
+                               "\tstop\t#$2700\n"
+                               "\tend\tstart\n";
+    // A 35 x 10 image of the bytes 0, 1, 2, ... counted modulo 251.
+    std::string image(89600, '\0');
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>(i % 251);
+    std::ofstream(dir + "/boot.dsk", std::ios::binary) << image;
+    const std::string devices = "--device 13:0:3E1000 --device 14:0:3E1010 ";
+
+    ToolRun run = AssembleAndRun(source, devices + "--disc '0:" + dir + "/boot.dsk'");
+    EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
+    EXPECT_EQ(run.registers["D2"], "00000100") << run.output;  // 256 bytes
+    EXPECT_EQ(run.registers["D3"], "00000000");  // neither busy nor a request left
+    EXPECT_EQ(run.registers["D4"], "00010203");
+    EXPECT_EQ(run.registers["D5"], "01020304");  // bytes 252 to 255
+    EXPECT_EQ(run.registers["D6"], "00000000");  // nothing past the sector
+
+    // No disc: the drive is not ready and nothing is read.
+    ToolRun empty = AssembleAndRun(source, devices);
+    EXPECT_EQ(empty.firstLine.rfind("Stopped: STOP", 0), 0u) << empty.output;
+    EXPECT_EQ(empty.registers["D2"], "00000000") << empty.output;
+    EXPECT_EQ(empty.registers["D3"], "00000080");
+}
+
 }  // namespace

@@ -3,21 +3,29 @@
 // until the program stops (STOP with no interrupt left to give, a halt, a
 // breakpoint) or the tick limit. Prints why it stopped and the registers.
 //
-//   run_simulator [-t ticks] [-b address]... [-i level]... file.s19
+//   run_simulator [-t ticks] [-b address]... [-i level]...
+//                 [--device kind:option:base]... [--disc drive:path]... file.s19
 //
 // -b sets a breakpoint (hexadecimal address); -i presses that IRQ button the
 // next time the program waits in STOP, one press per STOP, in order.
+// --device connects a device of libpanelux.so (option decimal, base
+// hexadecimal) as a target description file would; --disc then inserts an
+// image into a drive of the last disc controller connected, through its
+// drive front and file dialog, answering "not write-protected".
 // Exit status 0 when the program ran, 2 when the file did not load or the
 // arguments are wrong.
 
+#include <QApplication>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/ShellServices.h"
 #include "simulator/Breakpoints.h"
+#include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/RunControl.h"
 #include "simulator/SRecordLoader.h"
@@ -25,6 +33,7 @@
 #include "simulator/SimulatorState.h"
 #include "simulator/SimulatorView.h"
 #include "simulator/cpu/CpuState.h"
+#include "tests/devices/DiscUser.h"
 
 namespace {
 
@@ -44,10 +53,36 @@ struct ConsoleView : simulator::SimulatorView {
     void ProgramWarningBox(const char* text) override { message = text; }
 };
 
+struct BindingErrors final : BindingMessages {
+    void ProgramErrorBox(const char* text) override
+    {
+        std::fprintf(stderr, "run_simulator: %s\n", text);
+    }
+};
+
+// The offscreen platform's notes would mix with the report the tests read.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+constexpr int FloppyDiscDriveKind = 14;
+
+struct DeviceArg {
+    unsigned long kind, option, base;
+};
+
+struct DiscArg {
+    int drive;
+    std::string path;
+};
+
 int Usage()
 {
-    std::fprintf(
-        stderr, "usage: run_simulator [-t ticks] [-b address]... [-i level]... file.s19\n");
+    std::fprintf(stderr,
+        "usage: run_simulator [-t ticks] [-b address]... [-i level]...\n"
+        "                     [--device kind:option:base]... [--disc drive:path]... file.s19\n");
     return 2;
 }
 
@@ -56,6 +91,46 @@ bool ParseNumber(const char* text, int base, unsigned long* value)
     char* end = nullptr;
     *value = std::strtoul(text, &end, base);
     return *text && *end == '\0';
+}
+
+bool ParseDevice(const std::string& text, DeviceArg* device)
+{
+    const size_t first = text.find(':'), second = text.find(':', first + 1);
+    if (first == std::string::npos || second == std::string::npos)
+        return false;
+    return ParseNumber(text.substr(0, first).c_str(), 10, &device->kind) &&
+        ParseNumber(text.substr(first + 1, second - first - 1).c_str(), 10, &device->option) &&
+        ParseNumber(text.substr(second + 1).c_str(), 16, &device->base);
+}
+
+// Connects the devices; the discs go into the last controller. False when one fails.
+bool ConnectDevices(const std::deque<DeviceArg>& devices, const std::deque<DiscArg>& discs)
+{
+    LoadDeviceKindList();
+    std::string controller;
+    for (const DeviceArg& d : devices) {
+        if (ConnectDevice(uint32_t(d.base), int(d.option), int(d.kind)) < 0) {
+            std::fprintf(
+                stderr, "run_simulator: device %lu at %lX not connected\n", d.kind, d.base);
+            return false;
+        }
+        if (d.kind == FloppyDiscDriveKind) {
+            char name[16];
+            std::snprintf(name, sizeof name, "$%lX", d.base);
+            controller = name;
+        }
+    }
+    for (const DiscArg& disc : discs) {
+        QWidget* window = panelux::test::DeviceWindowTitled(controller.c_str());
+        const panelux::test::DiscClick click =
+            panelux::test::ClickDriveFront(window, disc.drive, disc.path, false);
+        if (!click.clicked || click.boxes.size() != 1) {
+            std::fprintf(stderr, "run_simulator: %s: not inserted%s%s\n", disc.path.c_str(),
+                click.boxes.empty() ? "" : ": ", click.boxes.empty() ? "" : click.boxes[0].c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 void PrintRegisters()
@@ -75,6 +150,8 @@ int main(int argc, char** argv)
     unsigned long tickLimit = 1000;
     std::deque<int> irqPresses;
     std::deque<uint32_t> breakpoints;
+    std::deque<DeviceArg> devices;
+    std::deque<DiscArg> discs;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -90,16 +167,37 @@ int main(int argc, char** argv)
                 irqPresses.push_back(int(value));
             else
                 return Usage();
+        } else if (arg == "--device" && i + 1 < argc) {
+            DeviceArg device;
+            if (!ParseDevice(argv[++i], &device))
+                return Usage();
+            devices.push_back(device);
+        } else if (arg == "--disc" && i + 1 < argc) {
+            const std::string disc = argv[++i];
+            if (disc.size() < 3 || (disc[0] != '0' && disc[0] != '1') || disc[1] != ':')
+                return Usage();
+            discs.push_back({disc[0] - '0', disc.substr(2)});
         } else if (!path && arg[0] != '-') {
             path = argv[i];
         } else {
             return Usage();
         }
     }
-    if (!path)
+    if (!path || (!discs.empty() && devices.empty()))
         return Usage();
 
+    // Devices are windows of their own: they need an application, on no screen.
+    std::unique_ptr<QApplication> application;
+    if (!devices.empty()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietQt);
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+
     ConsoleServices services;
+    BindingErrors bindingErrors;
+    SetBindingMessages(&bindingErrors);
     ConsoleView view;
     platform::SetShellServices(&services);
     simulator::SetSimulatorView(&view);
@@ -115,6 +213,8 @@ int main(int argc, char** argv)
             loaded == LoadCannotOpen ? "cannot open the file" : "the load stopped at an error");
         return 2;
     }
+    if (!devices.empty() && !ConnectDevices(devices, discs))
+        return 2;
     for (uint32_t address : breakpoints)
         SetBreakpoint(address, false);
     RunControlCommand(IDM_SIM_RESET);
@@ -145,6 +245,8 @@ int main(int argc, char** argv)
     std::printf("Ticks: %lu\n", ticks);
     PrintRegisters();
     RunControlCommand(IDM_SIM_HALT);
+    DisconnectAllDevices();
+    SetBindingMessages(nullptr);
     simulator::SetSimulatorHooks(nullptr);
     simulator::SetSimulatorView(nullptr);
     platform::SetShellServices(nullptr);

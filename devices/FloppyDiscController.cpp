@@ -84,10 +84,18 @@ void SetTrackZero(FloppyDrive& drive)
 
 uint32_t DriveBit(int drive) { return 1u << drive; }
 
+// The file name, cut to 31 bytes without splitting a character.
 std::string TitleOf(const std::string& path)
 {
     const size_t slash = path.find_last_of("/\\");
-    return path.substr(slash == std::string::npos ? 0 : slash + 1, 31);
+    std::string title = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (title.size() > 31) {
+        size_t cut = 31;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
+            --cut;
+        title.resize(cut);
+    }
+    return title;
 }
 
 void ShowDiscMessage(SimDevice& d, const std::string& text)

@@ -373,6 +373,16 @@ TEST_F(Floppy, AFailedWriteBackKeepsTheFileAndTheDisc)
     const std::string sub = dir + "/discs";
     mkdir(sub.c_str(), 0777);
     const std::string path = MakeImage("discs/work.dsk", 89600);
+    // A disc only read goes out without a write, wherever it lies.
+    Click(0, MakeImage("discs/read.dsk", 89600));
+    chmod(sub.c_str(), 0555);
+    {
+        AsUnprivileged nobody;
+        Click(0);
+    }
+    EXPECT_FALSE(HoldsDisc(Controller(), 0));
+    chmod(sub.c_str(), 0777);
+
     Click(1, path);
     Select(0x05);
     Out(2, 1);
@@ -384,17 +394,17 @@ TEST_F(Floppy, AFailedWriteBackKeepsTheFileAndTheDisc)
         AsUnprivileged nobody;
         Click(1);
     }
-    ASSERT_EQ(host.messages.size(), 2u);
+    ASSERT_EQ(host.messages.size(), 3u);  // two questions, one failure
     EXPECT_EQ(
-        host.messages[1].rfind("Virtual disc properties: The disc could not be written", 0), 0u)
-        << host.messages[1];
-    EXPECT_NE(host.messages[1].find(path), std::string::npos);
+        host.messages[2].rfind("Virtual disc properties: The disc could not be written", 0), 0u)
+        << host.messages[2];
+    EXPECT_NE(host.messages[2].find(path), std::string::npos);
     EXPECT_TRUE(HoldsDisc(Controller(), 1));  // what the program wrote is still there
     EXPECT_EQ(Drive(1).image[0], 0xEE);
     std::vector<uint8_t> file = ReadFile(path);
     ASSERT_EQ(file.size(), 89600u);
     EXPECT_EQ(file[0], ImageByte(0));
-    EXPECT_EQ(Entries(sub), std::vector<std::string> {"work.dsk"});
+    EXPECT_EQ(Entries(sub).size(), 2u);  // no temporary left
 
     chmod(sub.c_str(), 0777);
     Click(1);  // again, now that it can be written
@@ -424,6 +434,11 @@ TEST_F(Floppy, ALongPathIsKeptWhole)
     Out(3, 0x42);
     Click(0);
     EXPECT_EQ(ReadFile(image).at(0), 0x42);
+
+    // A name cut for the window never splits a character.
+    Click(1, MakeImage("disc-with-a-long-name-xy\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.dsk", 89600));
+    EXPECT_EQ(Drive(1).title, "disc-with-a-long-name-xy\xC3\xA9\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(Drive(1).title.size(), 30u);
 }
 
 TEST_F(Floppy, DriveLampsFollowTheLatch)

@@ -220,18 +220,23 @@ const char* DriveFrontPicture(const SimDevice& d, int drive)
     return lamp ? "FD_OPEN_ON" : "FD_OPEN";
 }
 
-void InsertDisc(SimDevice& d, int n)
+bool ChooseDiscImage(SimDevice& d, std::string& path)
 {
-    if (!d.drives || n < 0 || n >= DriveCount || HoldsDisc(d, n))
-        return;
-    DeviceHost& host = d.library->host;
     platform::FileDialogRequest request;
     request.title = "Disk image file";
     request.filters = {{"Disk image (.dsk,.dim)", "*.dsk;*.dim"}};
     request.pathMustExist = true;
     request.fileMustExist = true;
+    return d.library->host.ChooseFile(*d.window, request, path);
+}
+
+void InsertDisc(SimDevice& d, int n)
+{
+    if (!d.drives || n < 0 || n >= DriveCount || HoldsDisc(d, n))
+        return;
+    DeviceHost& host = d.library->host;
     std::string path;
-    if (!host.ChooseFile(*d.window, request, path))
+    if (!ChooseDiscImage(d, path))
         return;
 
     struct stat info;

@@ -79,6 +79,8 @@ void FdcCommand(FloppyDrive& drive);
 // The drive the controller's latch selects, or null.
 FloppyDrive* SelectedFloppy(SimDevice& d);
 
+// The open-file dialog for a disc image, owned by the controller's window.
+bool ChooseDiscImage(SimDevice& d, std::string& path);
 // Insert into an empty drive, eject from a full one; drives 0 and 1.
 void InsertDisc(SimDevice& d, int drive);
 void EjectDisc(SimDevice& d, int drive);

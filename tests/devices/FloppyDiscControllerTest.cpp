@@ -44,13 +44,15 @@ std::vector<std::string> Entries(const std::string& dir)
 struct AsUnprivileged {
     AsUnprivileged() : wasRoot(geteuid() == 0)
     {
-        if (wasRoot)
+        if (wasRoot) {
             EXPECT_EQ(seteuid(65534), 0);
+        }
     }
     ~AsUnprivileged()
     {
-        if (wasRoot)
+        if (wasRoot) {
             EXPECT_EQ(seteuid(0), 0);
+        }
     }
     bool wasRoot;
 };
@@ -121,8 +123,9 @@ TEST(DiscGeometry, EveryTableSizeAndNoOther)
         EXPECT_EQ(DiscGeometryFromSize(c.size, *drive), c.tracks != 0) << c.size;
         EXPECT_EQ(drive->tracks, c.tracks) << c.size;
         EXPECT_EQ(drive->sectorsPerTrack, c.sectors) << c.size;
-        if (c.tracks)
+        if (c.tracks) {
             EXPECT_EQ(c.size, 256LL * c.tracks * c.sectors);
+        }
     }
 }
 

@@ -102,8 +102,8 @@ void DrawFlipFlopPicture(QPainter& p)
     FlipFlop(p, 151, 38, "FF2");
     // D tied high.
     for (int x : {34, 151}) {
-        Wire(p, {QPoint(x, 48), QPoint(x - 9, 48), QPoint(x - 9, 36)});
-        Text(p, x - 16, 34, "+5V", 7);
+        Wire(p, {QPoint(x, 48), QPoint(x - 8, 48)});
+        Text(p, x - 15, 52, "1", 9);
     }
     // Clear inputs, driven by writes to registers 2 and 3.
     Wire(p, {QPoint(57, 90), QPoint(57, 104)});

@@ -21,10 +21,16 @@ void DrawConsole(QPainter& dc, SimDevice& d)
     dc.setPen(ScreenGreen);
     dc.setBackgroundMode(Qt::OpaqueMode);
     dc.setBackground(Qt::black);
+    // Each character in its own cell, so the text keeps to the caret's grid
+    // whatever the font's fractional advance.
     for (int j = 0; j < ConsoleRows; ++j) {
-        const QString line = QString::fromLatin1(ConsoleScreenLine(*s, j), ConsoleColumns);
-        dc.drawText(QRect(0, j * o.lineHeight, ConsoleColumns * o.charWidth, o.lineHeight),
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line);
+        const char* line = ConsoleScreenLine(*s, j);
+        for (int i = 0; i < ConsoleColumns; ++i) {
+            if (line[i] == ' ')
+                continue;
+            dc.drawText(QRect(i * o.charWidth, j * o.lineHeight, o.charWidth, o.lineHeight),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString(QLatin1Char(line[i])));
+        }
     }
     dc.restore();
 }

@@ -3,21 +3,30 @@
 // until the program stops (STOP with no interrupt left to give, a halt, a
 // breakpoint) or the tick limit. Prints why it stopped and the registers.
 //
-//   run_simulator [-t ticks] [-b address]... [-i level]... file.s19
+//   run_simulator [-t ticks] [-b address]... [-i level]... [--console [--keys TEXT]] file.s19
 //
 // -b sets a breakpoint (hexadecimal address); -i presses that IRQ button the
 // next time the program waits in STOP, one press per STOP, in order.
+// --console connects a console (interface 1) of libpanelux.so at the monitor's
+// console address; --keys types the characters of TEXT into its window, the
+// next once the program has read and acknowledged the one before. At the end a
+// line "console:" is followed by each screen line that holds text.
 // Exit status 0 when the program ran, 2 when the file did not load or the
 // arguments are wrong.
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/ShellServices.h"
 #include "simulator/Breakpoints.h"
+#include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/RunControl.h"
 #include "simulator/SRecordLoader.h"
@@ -44,12 +53,64 @@ struct ConsoleView : simulator::SimulatorView {
     void ProgramWarningBox(const char* text) override { message = text; }
 };
 
+// Qt's own notes about the offscreen platform are not the program's output.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 int Usage()
 {
-    std::fprintf(
-        stderr, "usage: run_simulator [-t ticks] [-b address]... [-i level]... file.s19\n");
+    std::fprintf(stderr,
+        "usage: run_simulator [-t ticks] [-b address]... [-i level]... [--console [--keys TEXT]] "
+        "file.s19\n");
     return 2;
 }
+
+constexpr int ConsoleKind = 10;
+
+// The console connected at the monitor's address, and the keys still to type.
+struct ConnectedConsole {
+    int handle = -1;
+    QWidget* window = nullptr;
+    std::string keys;
+    size_t typed = 0;
+
+    bool Connect()
+    {
+        LoadDeviceKindList();
+        if (ConnectDevice(simulator::ConsoleDeviceAddress, 1, ConsoleKind) < 0)
+            return false;
+        handle = FindConsoleDevice();
+        char title[16];
+        std::snprintf(title, sizeof title, "$%X", unsigned(simulator::ConsoleDeviceAddress));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "plux" && w->windowTitle() == title)
+                window = w;
+        return window != nullptr;
+    }
+    // Between ticks: the next key waits in the window's queue once the program
+    // has taken the last one (its acknowledge clears the data register), and
+    // reaches the console when the program next reads it.
+    void TypeNextKey()
+    {
+        if (typed >= keys.size())
+            return;
+        if (typed > 0 && Panelux.InputSim(handle, 0) != 0)
+            return;
+        const QString text(QChar(static_cast<unsigned char>(keys[typed++])));
+        QCoreApplication::postEvent(
+            window, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text));
+    }
+    void PrintScreen() const
+    {
+        std::printf("console:\n");
+        for (const QString& line : window->accessibleDescription().split('\n'))
+            if (!line.trimmed().isEmpty())
+                std::printf("%s\n", line.toLatin1().constData());
+    }
+};
 
 bool ParseNumber(const char* text, int base, unsigned long* value)
 {
@@ -76,10 +137,16 @@ int main(int argc, char** argv)
     std::deque<int> irqPresses;
     std::deque<uint32_t> breakpoints;
     const char* path = nullptr;
+    bool console = false;
+    const char* keys = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         unsigned long value = 0;
-        if ((arg == "-t" || arg == "-b" || arg == "-i") && i + 1 < argc) {
+        if (arg == "--console") {
+            console = true;
+        } else if (arg == "--keys" && i + 1 < argc) {
+            keys = argv[++i];
+        } else if ((arg == "-t" || arg == "-b" || arg == "-i") && i + 1 < argc) {
             if (!ParseNumber(argv[++i], arg == "-b" ? 16 : 10, &value))
                 return Usage();
             if (arg == "-t")
@@ -96,8 +163,19 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    if (!path)
+    if (!path || (keys && !console))
         return Usage();
+
+    // The console's window needs the application object; nothing is shown.
+    if (console && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QApplication> app;
+    ConnectedConsole screen;
+    if (console) {
+        qInstallMessageHandler(QuietQtNotes);
+        app = std::make_unique<QApplication>(argc, argv);
+        screen.keys = keys ? keys : "";
+    }
 
     ConsoleServices services;
     ConsoleView view;
@@ -113,6 +191,11 @@ int main(int argc, char** argv)
     if (loaded != LoadedOk) {
         std::fprintf(stderr, "run_simulator: %s: %s\n", path,
             loaded == LoadCannotOpen ? "cannot open the file" : "the load stopped at an error");
+        return 2;
+    }
+    if (console && !screen.Connect()) {
+        std::fprintf(stderr, "run_simulator: cannot connect the console\n");
+        FreeTargetMemory();
         return 2;
     }
     for (uint32_t address : breakpoints)
@@ -131,6 +214,8 @@ int main(int argc, char** argv)
             RunControlCommand(IDM_SIM_IRQ1 + irqPresses.front() - 1);
             irqPresses.pop_front();
         }
+        if (console)
+            screen.TypeNextKey();
         RunTimerProc();
         ++ticks;
     }
@@ -144,6 +229,10 @@ int main(int argc, char** argv)
         std::printf("Running: tick limit %lu reached\n", tickLimit);
     std::printf("Ticks: %lu\n", ticks);
     PrintRegisters();
+    if (console) {
+        screen.PrintScreen();
+        DisconnectAllDevices();
+    }
     RunControlCommand(IDM_SIM_HALT);
     simulator::SetSimulatorHooks(nullptr);
     simulator::SetSimulatorView(nullptr);

@@ -235,22 +235,24 @@ void DeviceWindow::keyPressEvent(QKeyEvent* event)
 }
 
 // The caret lives while the console has the focus.
+void DeviceWindow::showCaret(bool shown)
+{
+    if (!isConsole())
+        return;
+    caretShown_ = shown;
+    surface_->update();
+}
+
 void DeviceWindow::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (!isConsole())
-        return;
-    caretShown_ = true;
-    surface_->update();
+    showCaret(true);
 }
 
 void DeviceWindow::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
-    if (!isConsole())
-        return;
-    caretShown_ = false;
-    surface_->update();
+    showCaret(false);
 }
 
 bool DeviceWindow::focusNextPrevChild(bool next)

@@ -77,6 +77,7 @@ protected:
 private:
     void buildMenus();
     void buildButtons();
+    void showCaret(bool shown);
     // The record goes when the device closes; afterwards the window does nothing.
     void detach();
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ExportsFixture.h"
 #include "devices/panelux.h"
 
 namespace {
@@ -22,22 +23,10 @@ constexpr int IrqFlipFlopKind = 4;
 constexpr int ConsoleKind = 10;
 constexpr const char* Name = "$3E0801";
 
-QWidget* WindowNamed(const char* title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
-            return w;
-    return nullptr;
-}
+using panelux::test::WindowNamed;
 
-class DeviceExports : public testing::Test {
+class DeviceExports : public panelux::test::ExportsFixture {
 protected:
-    void TearDown() override
-    {
-        for (int h = 0; h < 20; ++h)
-            CloseSim(h);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     int Open(int kind, int option = 0)
     {
         handle = OpenSim(kind, Name, 0);

@@ -4,6 +4,8 @@
 
 #include "devices/DriveSelect.h"
 #include "devices/FloppyDiscController.h"
+#include "devices/ConsoleDevice.h"
+#include "devices/FlipFlopDevice.h"
 #include "devices/PortDevices.h"
 #include "shell/StringUtils.h"
 
@@ -12,8 +14,6 @@ namespace {
 
 constexpr const char* LibraryCaption = "Pane-lux";
 constexpr int MaxTitleLength = 255;
-constexpr int EnableItem = 5000;
-constexpr int DisableItem = 5001;
 
 // What each kind does on the exports and window events; null entries do nothing.
 struct KindBehaviour {
@@ -25,13 +25,6 @@ struct KindBehaviour {
     void (*applyOption)(SimDevice&, DeviceView&);
     bool (*irqMasked)(const SimDevice&);
 };
-
-void CheckEnableItem(SimDevice& d, DeviceView& view)
-{
-    const bool enabled = (d.option & 1) != 0;
-    view.CheckMenuItem(EnableItem, enabled);
-    view.CheckMenuItem(DisableItem, !enabled);
-}
 
 // The status registers the printer and the drill read before their first event.
 void SetUpPrinter(SimDevice& d) { d.in[1] = 7; }
@@ -51,13 +44,15 @@ const KindBehaviour Behaviours[LastKind + 1] = {
     /* SevenSegmentDisplay */
     {SetUpSevenSegment, WriteSevenSegment, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* IrqFlipFlop */
-    {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, FlipFlopMasked},
+    {nullptr, WriteFlipFlop, nullptr, FlipFlopCommand, FlipFlopTimer, CheckEnableItem,
+        FlipFlopMasked},
     /* SimplePrinter */ {SetUpPrinter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* Keyboard */ {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, KeyboardMasked},
     /* Display */ {},
     /* DoorSimulator */ {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, DoorMasked},
     /* Drill */ {SetUpDrill, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    /* Console */ {},
+    /* Console */
+    {SetUpConsole, WriteConsole, ReadConsole, ConsoleCommand, nullptr, nullptr, nullptr},
     /* IoPort */ {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
     /* HexDisplay */
     {SetUpHexDisplay, WriteHexDisplay, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -74,6 +69,13 @@ const KindBehaviour& BehaviourOf(int kind)
 }
 
 }  // namespace
+
+void CheckEnableItem(SimDevice& d, DeviceView& view)
+{
+    const bool enabled = (d.option & 1) != 0;
+    view.CheckMenuItem(EnableItem, enabled);
+    view.CheckMenuItem(DisableItem, !enabled);
+}
 
 uint32_t ParseDeviceAddress(const char* name)
 {
@@ -234,6 +236,15 @@ int DeviceLibrary::Command(int handle, int id)
         return 0;
     auto command = BehaviourOf(d->kind).command;
     return command ? command(*d, *d->window, id) : 0;
+}
+
+int DeviceLibrary::Character(int handle, unsigned character)
+{
+    SimDevice* d = Find(handle);
+    if (!d || d->kind != Console)
+        return 0;
+    ConsoleKey(*d, character);
+    return 1;
 }
 
 void DeviceLibrary::Timer(int handle, int id)

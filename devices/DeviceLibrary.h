@@ -52,6 +52,8 @@ struct DeviceLibrary {
     // Calls from the device windows.
     void WindowDestroyed(int slot, const DeviceView* window);
     int Command(int handle, int id);
+    // A character typed into a device window; only a console takes it.
+    int Character(int handle, unsigned character);
     void Timer(int handle, int id);
     // Closes every open device; the host does so before its application goes.
     void CloseAll();
@@ -64,6 +66,12 @@ struct DeviceLibrary {
     // The drive select latch every disc controller listens to.
     uint8_t DriveSelectRegister = 0;
 };
+
+// The items of an "Interrupts" menu.
+constexpr int EnableItem = 5000;
+constexpr int DisableItem = 5001;
+// Checks "Enable" when bit 0 of the option is set, else "Disable".
+void CheckEnableItem(SimDevice& d, DeviceView& view);
 
 // Reads the base address from a device name: "$" and hexadecimal digits; 0 without "$".
 uint32_t ParseDeviceAddress(const char* name);

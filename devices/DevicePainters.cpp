@@ -1,7 +1,9 @@
 #include "devices/DevicePainters.h"
 
+#include "devices/ConsolePainter.h"
 #include "devices/DeviceKinds.h"
 #include "devices/FloppyPainter.h"
+#include "devices/FlipFlopPainter.h"
 #include "devices/PortPainters.h"
 
 namespace panelux {
@@ -13,13 +15,13 @@ const KindPainter* const Painters[LastKind + 1] = {
     &ParallelOutputPainter,
     &DipSwitchInputPainter,
     &SevenSegmentPainter,
+    &FlipFlopPainter,
     nullptr,
     nullptr,
     nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
+    &ConsolePainter,
     &IoPortPainter,
     &HexDisplayPainter,
     nullptr,

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "devices/ConsoleDevice.h"
+#include "devices/ConsolePainter.h"
 #include "devices/DeviceKinds.h"
 #include "devices/DeviceLibrary.h"
 #include "devices/DevicePainters.h"
@@ -71,7 +74,14 @@ DeviceWindow::DeviceWindow(DeviceLibrary& library, SimDevice& device)
     if (menuBar_)
         layout->setMenuBar(menuBar_);
     buildButtons();
+    if (isConsole()) {
+        setFocusPolicy(Qt::StrongFocus);
+        caret_ = LoadPicture("CCURSOR");
+        setAccessibleDescription(QString::fromLatin1(ConsoleScreenText(device).c_str()));
+    }
 }
+
+bool DeviceWindow::isConsole() const { return device_ && device_->kind == Console; }
 
 DeviceWindow::~DeviceWindow() { detach(); }
 
@@ -135,6 +145,9 @@ void DeviceWindow::Invalidate(const DeviceRect* area, bool)
         : surface_->rect();
     pending_ += r;
     surface_->update(r);
+    // What the console shows, also for readers that cannot see its pixels.
+    if (isConsole())
+        setAccessibleDescription(QString::fromLatin1(ConsoleScreenText(*device_).c_str()));
     // Switch faces are buttons of their own, direct children of the surface;
     // walking its child list makes no copy on every device write.
     for (QObject* object : surface_->children())
@@ -199,6 +212,8 @@ void DeviceWindow::paintSurface(QPainter& dc)
     pending_ = QRegion();
     if (const KindPainter* painter = FindKindPainter(kind); painter && painter->paint)
         painter->paint(dc, *device_);
+    if (kind == Console && caretShown_)
+        DrawConsoleCaret(dc, *device_, caret_);
 }
 
 void DeviceWindow::drawButton(QPainter& dc, int id, const QRect& face)
@@ -207,6 +222,42 @@ void DeviceWindow::drawButton(QPainter& dc, int id, const QRect& face)
         return;
     if (const KindPainter* painter = FindKindPainter(device_->kind); painter && painter->drawButton)
         painter->drawButton(dc, *device_, id, face);
+}
+
+void DeviceWindow::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (!isConsole() || text.isEmpty() || text.at(0).unicode() > 0xFF) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    library_.Character(slot_, text.at(0).unicode());
+}
+
+// The caret lives while the console has the focus.
+void DeviceWindow::showCaret(bool shown)
+{
+    if (!isConsole())
+        return;
+    caretShown_ = shown;
+    surface_->update();
+}
+
+void DeviceWindow::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    showCaret(true);
+}
+
+void DeviceWindow::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    showCaret(false);
+}
+
+bool DeviceWindow::focusNextPrevChild(bool next)
+{
+    return isConsole() ? false : QWidget::focusNextPrevChild(next);
 }
 
 // The close box really destroys the window: the slot is free at once and the

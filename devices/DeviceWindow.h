@@ -63,13 +63,21 @@ public:
     void paintSurface(QPainter& dc);
     void drawButton(QPainter& dc, int id, const QRect& face);
     DeviceSurface* surface() const { return surface_; }
+    bool isConsole() const;
+    bool caretShown() const { return caretShown_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // A console takes TAB as a character, not as a move to the next control.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildMenus();
     void buildButtons();
+    void showCaret(bool shown);
     // The record goes when the device closes; afterwards the window does nothing.
     void detach();
 
@@ -79,6 +87,8 @@ private:
     DeviceSurface* surface_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QPixmap pictures_[6];
+    QPixmap caret_;
+    bool caretShown_ = false;
     std::map<int, QTimer*> timers_;
     QRegion pending_;
 };

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "devices/FloppyPainter.h"
+#include "devices/ConsolePainter.h"
+#include "devices/FlipFlopPainter.h"
 #include "devices/PortDevices.h"
 
 namespace panelux {
@@ -229,6 +231,8 @@ const PictureEntry Pictures[] = {
     {"TOBRIKOUT", 216, 237, DrawTobrikOut},
     {"TOBRIKIN", 139, 272, DrawTobrikIn},
     {"7SEG", 140, 273, DrawSevenSeg},
+    {"DFLIPIRQ", 347, 124, DrawFlipFlopPicture},
+    {"CONSOLE", 640, 260, DrawConsolePicture},
     {"IOPORT", 145, 138, DrawIoPort},
     {"HEXDISPLAY", 145, 138, DrawHexDisplay},
     {"CCURSOR", 8, 13, DrawConsoleCursor},

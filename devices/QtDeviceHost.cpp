@@ -4,9 +4,11 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include "devices/ConsoleDevice.h"
 #include "devices/DeviceWindow.h"
 #include "devices/DrawPrimitives.h"
 #include "platform/QtDialogs.h"
+#include "platform/Seam.h"
 
 namespace panelux {
 namespace {
@@ -31,10 +33,29 @@ void ReleaseWithApplication()
     ReleaseDrawing();
 }
 
+// Key presses waiting for a console window reach its model; nothing else queued
+// runs, so a register read inside a simulator step never re-enters the simulator.
+struct QueuedConsoleKeys final : WaitingCharacters {
+    void DeliverWaitingCharacters() override
+    {
+        if (!OnGuiThread())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<DeviceWindow*>(w); window && window->isConsole())
+                QCoreApplication::sendPostedEvents(window, QEvent::KeyPress);
+    }
+};
+
 struct Instance {
-    Instance() { host.library = &library; }
+    Instance()
+    {
+        host.library = &library;
+        platform::Seam<WaitingCharacters>::Install(&waiting);
+    }
+    ~Instance() { platform::Seam<WaitingCharacters>::Install(nullptr); }
     QtDeviceHost host;
     DeviceLibrary library {host};
+    QueuedConsoleKeys waiting;
 };
 
 }  // namespace

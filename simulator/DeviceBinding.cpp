@@ -7,6 +7,7 @@
 #include <new>
 
 #include "devices/panelux.h"
+#include "simulator/RunControl.h"
 
 DeviceBindingState DeviceBinding;
 
@@ -158,6 +159,8 @@ void ParseDeviceKindLine(const char* row)
 void LoadDeviceKindList()
 {
     simulator::SetDeviceAccess(&slotAccess);
+    // A device's request becomes the level-1 interrupt of the run loop.
+    SetDeviceIrqQuery(IsDeviceIrqPending);
     if (DeviceBinding.kindListLoaded)
         return;
     const int size = Panelux.QueryIOListSize();

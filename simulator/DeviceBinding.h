@@ -64,7 +64,8 @@ struct BindingMessages {
 BindingMessages* SetBindingMessages(BindingMessages* messages);
 
 // Fills the kind table once per run from the library's list, and installs the
-// binding as the memory map's device access.
+// binding as the memory map's device access and as the run loop's device
+// interrupt query.
 void LoadDeviceKindList();
 // One row of the list, up to its CR or NUL; a short or foreign row is ignored.
 void ParseDeviceKindLine(const char* row);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ExportsFixture.h"
 #include "devices/panelux.h"
 
 namespace {
@@ -31,23 +32,9 @@ struct BoxCatcher {
     std::vector<std::string> boxes;
 };
 
-QWidget* WindowNamed(const char* title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
-            return w;
-    return nullptr;
-}
+using panelux::test::WindowNamed;
 
-class Exports : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (int h = 0; h < 20; ++h)
-            CloseSim(h);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
+class Exports : public panelux::test::ExportsFixture { };
 
 TEST_F(Exports, ListAndVersion)
 {

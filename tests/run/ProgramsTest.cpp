@@ -1,5 +1,6 @@
 // Whole programs: assembled with run_assembler, run with run_simulator, and
-// judged by the registers the simulator prints when the program stops.
+// judged by the registers the simulator prints when the program stops and by
+// what its console shows.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,7 @@ struct ToolRun {
     std::string output;
     std::map<std::string, std::string> registers;  // "D0" -> "0000002A"
     std::string firstLine;
+    std::vector<std::string> console;  // the screen lines after "console:"
 };
 
 ToolRun Execute(const std::string& command)
@@ -31,6 +34,12 @@ ToolRun Execute(const std::string& command)
     run.status = pclose(pipe);
     std::istringstream lines(run.output);
     std::getline(lines, run.firstLine);
+    bool screen = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (screen)
+            run.console.push_back(line);
+        screen = screen || line == "console:";
+    }
     std::istringstream words(run.output);
     for (std::string word; words >> word;) {
         const size_t equals = word.find('=');
@@ -195,6 +204,96 @@ TEST_F(ProgramsTest, ReadsTheFirstSectorOfADiscIntoRam)
     EXPECT_EQ(empty.firstLine.rfind("Stopped: STOP", 0), 0u) << empty.output;
     EXPECT_EQ(empty.registers["D2"], "00000000") << empty.output;
     EXPECT_EQ(empty.registers["D3"], "00000080");
+}
+
+// The resident monitor's OUTCHAR prints through the console at its address.
+TEST_F(ProgramsTest, MonitorPrintsHelloAndANumberOnTheConsole)
+{
+    ToolRun run = AssembleAndRun("\torg\t$1000\n"
+                                 "start\tlea\t(text,pc),a0\n"
+                                 "next\tmove.b\t(a0)+,d0\n"
+                                 "\tbeq.s\tnumber\n"
+                                 "\ttrap\t#14\n"
+                                 "\tdc.w\t1\n"
+                                 "\tbra.s\tnext\n"
+                                 // 1234 in decimal: digits pushed low first.
+                                 "number\tmove.l\t#1234,d1\n"
+                                 "\tmoveq\t#0,d2\n"
+                                 "digits\tdivu\t#10,d1\n"
+                                 "\tswap\td1\n"
+                                 "\tmove.w\td1,-(sp)\n"
+                                 "\taddq.w\t#1,d2\n"
+                                 "\tclr.w\td1\n"
+                                 "\tswap\td1\n"
+                                 "\ttst.l\td1\n"
+                                 "\tbne.s\tdigits\n"
+                                 "\tsubq.w\t#1,d2\n"
+                                 "show\tmove.w\t(sp)+,d0\n"
+                                 "\taddi.b\t#$30,d0\n"
+                                 "\ttrap\t#14\n"
+                                 "\tdc.w\t1\n"
+                                 "\tdbra\td2,show\n"
+                                 "\tmoveq\t#13,d0\n"
+                                 "\ttrap\t#14\n"
+                                 "\tdc.w\t1\n"
+                                 "\tmoveq\t#10,d0\n"
+                                 "\ttrap\t#14\n"
+                                 "\tdc.w\t1\n"
+                                 "\tmoveq\t#'!',d0\n"
+                                 "\ttrap\t#14\n"
+                                 "\tdc.w\t1\n"
+                                 "\tstop\t#$2700\n"
+                                 "text\tdc.b\t'H','e','l','l','o',32,0\n"
+                                 "\tend\tstart\n",
+        "--console");
+    EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
+    EXPECT_EQ(run.console, (std::vector<std::string> {"Hello 1234", "!"})) << run.output;
+    EXPECT_EQ(run.registers["A7"], "00003000");
+
+    // Without a console the characters are lost and the program runs the same.
+    ToolRun alone = AssembleAndRun("\torg\t$1000\n"
+                                   "start\tmoveq\t#'A',d0\n"
+                                   "\ttrap\t#14\n"
+                                   "\tdc.w\t1\n"
+                                   "\tmove.l\t#$12345678,d0\n"
+                                   "\ttrap\t#14\n"
+                                   "\tdc.w\t2\n"
+                                   "\tstop\t#$2700\n"
+                                   "\tend\tstart\n");
+    EXPECT_EQ(alone.firstLine.rfind("Stopped: STOP", 0), 0u) << alone.output;
+    EXPECT_EQ(alone.registers["D0"], "12345600");  // INCHAR read 0 into the low byte
+    EXPECT_TRUE(alone.console.empty());
+}
+
+// INCHAR takes the keys typed into the console one at a time; the program
+// echoes each in upper case until a full stop.
+TEST_F(ProgramsTest, MonitorReadsKeysTypedIntoTheConsole)
+{
+    const std::string source = "\torg\t$1000\n"
+                               "start\tmoveq\t#0,d3\n"
+                               "wait\ttrap\t#14\n"
+                               "\tdc.w\t2\n"
+                               "\ttst.b\td0\n"
+                               "\tbeq.s\twait\n"
+                               "\tcmpi.b\t#'.',d0\n"
+                               "\tbeq.s\tdone\n"
+                               "\taddq.l\t#1,d3\n"
+                               "\tsubi.b\t#32,d0\n"
+                               "\ttrap\t#14\n"
+                               "\tdc.w\t1\n"
+                               "\tbra.s\twait\n"
+                               "done\tstop\t#$2700\n"
+                               "\tend\tstart\n";
+    // The same key twice is two keys: each waits until the one before was taken.
+    ToolRun run = AssembleAndRun(source, "--console --keys 'kaalt.'");
+    EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
+    EXPECT_EQ(run.console, (std::vector<std::string> {"KAALT"})) << run.output;
+    EXPECT_EQ(run.registers["D3"], "00000005");
+
+    // Keys run out: the program still polls, having echoed what it got.
+    ToolRun waiting = AssembleAndRun(source, "-t 20 --console --keys 'ab'");
+    EXPECT_EQ(waiting.firstLine, "Running: tick limit 20 reached") << waiting.output;
+    EXPECT_EQ(waiting.console, (std::vector<std::string> {"AB"}));
 }
 
 }  // namespace

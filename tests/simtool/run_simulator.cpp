@@ -4,7 +4,8 @@
 // breakpoint) or the tick limit. Prints why it stopped and the registers.
 //
 //   run_simulator [-t ticks] [-b address]... [-i level]...
-//                 [--device kind:option:base]... [--disc drive:path]... file.s19
+//                 [--device kind:option:base]... [--disc drive:path]...
+//                 [--console [--keys TEXT]] file.s19
 //
 // -b sets a breakpoint (hexadecimal address); -i presses that IRQ button the
 // next time the program waits in STOP, one press per STOP, in order.
@@ -12,10 +13,16 @@
 // hexadecimal) as a target description file would; --disc then inserts an
 // image into a drive of the last disc controller connected, through its
 // drive front and file dialog, answering "not write-protected".
+// --console connects a console (interface 1) of libpanelux.so at the monitor's
+// console address; --keys types the characters of TEXT into its window, the
+// next once the program has read and acknowledged the one before. At the end a
+// line "console:" is followed by each screen line that holds text.
 // Exit status 0 when the program ran, 2 when the file did not load or the
 // arguments are wrong.
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -82,9 +89,54 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: run_simulator [-t ticks] [-b address]... [-i level]...\n"
-        "                     [--device kind:option:base]... [--disc drive:path]... file.s19\n");
+        "                     [--device kind:option:base]... [--disc drive:path]...\n"
+        "                     [--console [--keys TEXT]] file.s19\n");
     return 2;
 }
+
+constexpr int ConsoleKind = 10;
+
+// The console connected at the monitor's address, and the keys still to type.
+struct ConnectedConsole {
+    int handle = -1;
+    QWidget* window = nullptr;
+    std::string keys;
+    size_t typed = 0;
+
+    bool Connect()
+    {
+        LoadDeviceKindList();
+        if (ConnectDevice(simulator::ConsoleDeviceAddress, 1, ConsoleKind) < 0)
+            return false;
+        handle = FindConsoleDevice();
+        char title[16];
+        std::snprintf(title, sizeof title, "$%X", unsigned(simulator::ConsoleDeviceAddress));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "plux" && w->windowTitle() == title)
+                window = w;
+        return window != nullptr;
+    }
+    // Between ticks: the next key waits in the window's queue once the program
+    // has taken the last one (its acknowledge clears the data register), and
+    // reaches the console when the program next reads it.
+    void TypeNextKey()
+    {
+        if (typed >= keys.size())
+            return;
+        if (typed > 0 && Panelux.InputSim(handle, 0) != 0)
+            return;
+        const QString text(QChar(static_cast<unsigned char>(keys[typed++])));
+        QCoreApplication::postEvent(
+            window, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text));
+    }
+    void PrintScreen() const
+    {
+        std::printf("console:\n");
+        for (const QString& line : window->accessibleDescription().split('\n'))
+            if (!line.trimmed().isEmpty())
+                std::printf("%s\n", line.toLatin1().constData());
+    }
+};
 
 bool ParseNumber(const char* text, int base, unsigned long* value)
 {
@@ -153,10 +205,16 @@ int main(int argc, char** argv)
     std::deque<DeviceArg> devices;
     std::deque<DiscArg> discs;
     const char* path = nullptr;
+    bool console = false;
+    const char* keys = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         unsigned long value = 0;
-        if ((arg == "-t" || arg == "-b" || arg == "-i") && i + 1 < argc) {
+        if (arg == "--console") {
+            console = true;
+        } else if (arg == "--keys" && i + 1 < argc) {
+            keys = argv[++i];
+        } else if ((arg == "-t" || arg == "-b" || arg == "-i") && i + 1 < argc) {
             if (!ParseNumber(argv[++i], arg == "-b" ? 16 : 10, &value))
                 return Usage();
             if (arg == "-t")
@@ -183,16 +241,18 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    if (!path || (!discs.empty() && devices.empty()))
+    if (!path || (!discs.empty() && devices.empty()) || (keys && !console))
         return Usage();
 
     // Devices are windows of their own: they need an application, on no screen.
     std::unique_ptr<QApplication> application;
-    if (!devices.empty()) {
+    ConnectedConsole screen;
+    if (!devices.empty() || console) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietQt);
         application = std::make_unique<QApplication>(argc, argv);
+        screen.keys = keys ? keys : "";
     }
 
     ConsoleServices services;
@@ -215,6 +275,11 @@ int main(int argc, char** argv)
     }
     if (!devices.empty() && !ConnectDevices(devices, discs))
         return 2;
+    if (console && !screen.Connect()) {
+        std::fprintf(stderr, "run_simulator: cannot connect the console\n");
+        FreeTargetMemory();
+        return 2;
+    }
     for (uint32_t address : breakpoints)
         SetBreakpoint(address, false);
     RunControlCommand(IDM_SIM_RESET);
@@ -231,6 +296,8 @@ int main(int argc, char** argv)
             RunControlCommand(IDM_SIM_IRQ1 + irqPresses.front() - 1);
             irqPresses.pop_front();
         }
+        if (console)
+            screen.TypeNextKey();
         RunTimerProc();
         ++ticks;
     }
@@ -244,6 +311,10 @@ int main(int argc, char** argv)
         std::printf("Running: tick limit %lu reached\n", tickLimit);
     std::printf("Ticks: %lu\n", ticks);
     PrintRegisters();
+    if (console) {
+        screen.PrintScreen();
+        DisconnectAllDevices();
+    }
     RunControlCommand(IDM_SIM_HALT);
     DisconnectAllDevices();
     SetBindingMessages(nullptr);

@@ -1,0 +1,57 @@
+#pragma once
+// The console: a screen of 20 lines of 80 characters that the program prints on,
+// and typed characters handed to the program through one of three register
+// interfaces (the option word): a data port, a serial controller, a channel of a
+// dual serial controller.
+
+#include <cstdint>
+#include <string>
+
+#include "devices/SimDevice.h"
+
+namespace panelux {
+
+constexpr int ConsoleRows = 20;
+constexpr int ConsoleColumns = 80;
+constexpr int ConsoleClearItem = 4000;
+
+// The console's buffer B.
+struct ConsoleScreen {
+    char chars[ConsoleRows][ConsoleColumns];
+    int lengths[ConsoleRows];
+    int top;  // the buffer row shown as the first screen line
+    int scrolling;  // on once the cursor has passed the last row
+    int column;  // 0 to 80
+    int row;  // 0 to 19, in the buffer
+    int screenRow;  // 0 to 19, on the screen
+    int spare;
+};
+static_assert(sizeof(ConsoleScreen) == 1704);
+
+// Null when the device holds no screen.
+ConsoleScreen* ScreenOf(SimDevice& d);
+const ConsoleScreen* ScreenOf(const SimDevice& d);
+
+void ClearConsole(SimDevice& d);
+void ConsolePutChar(SimDevice& d, unsigned character);
+// A typed character, as the interface in the option word receives it.
+void ConsoleKey(SimDevice& d, unsigned character);
+// The 80 characters of screen line j (0 to 19).
+const char* ConsoleScreenLine(const ConsoleScreen& screen, int j);
+// The screen lines top to bottom, each without its trailing spaces, joined by LF.
+std::string ConsoleScreenText(const SimDevice& d);
+
+void SetUpConsole(SimDevice& d);
+void WriteConsole(SimDevice& d, DeviceView& view, unsigned reg);
+void ReadConsole(SimDevice& d, DeviceView& view, unsigned reg);
+int ConsoleCommand(SimDevice& d, DeviceView& view, int id);
+
+// Characters typed into a console that wait in the window system's queue while
+// the program reads a register (a read may come from inside a simulator step).
+// The host hands them to the console's model and runs nothing else.
+struct WaitingCharacters {
+    virtual ~WaitingCharacters() = default;
+    virtual void DeliverWaitingCharacters() { }
+};
+
+}  // namespace panelux

@@ -1,0 +1,33 @@
+#pragma once
+// Tests that drive the library through its exports: the device windows found as
+// the simulator's user sees them, and every device closed after each test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "devices/panelux.h"
+
+namespace panelux::test {
+
+// The visible device window with this title, or null.
+inline QWidget* WindowNamed(const char* title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+class ExportsFixture : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (int h = 0; h < 20; ++h)
+            CloseSim(h);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+}  // namespace panelux::test

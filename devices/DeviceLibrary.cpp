@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "devices/DriveSelect.h"
-#include "devices/FloppyDiscController.h"
 #include "devices/ConsoleDevice.h"
+#include "devices/DriveSelect.h"
 #include "devices/FlipFlopDevice.h"
+#include "devices/FloppyDiscController.h"
 #include "devices/PortDevices.h"
 #include "shell/StringUtils.h"
 

@@ -2,8 +2,8 @@
 
 #include "devices/ConsolePainter.h"
 #include "devices/DeviceKinds.h"
-#include "devices/FloppyPainter.h"
 #include "devices/FlipFlopPainter.h"
+#include "devices/FloppyPainter.h"
 #include "devices/PortPainters.h"
 
 namespace panelux {

@@ -4,9 +4,9 @@
 #include <QPainterPath>
 #include <cstring>
 
-#include "devices/FloppyPainter.h"
 #include "devices/ConsolePainter.h"
 #include "devices/FlipFlopPainter.h"
+#include "devices/FloppyPainter.h"
 #include "devices/PortDevices.h"
 
 namespace panelux {

@@ -3,6 +3,7 @@
 // and hands it to every part of the assembler; a test can make its own.
 
 #include "assembler/OperandRecord.h"
+#include "assembler/OutputFile.h"
 #include "assembler/SymbolTable.h"
 
 #include <cstdint>
@@ -125,12 +126,11 @@ struct AssemblerRunState {
     // Source-file stack (top is the newest) and output files
     std::vector<std::unique_ptr<SourceFileRecord>> SourceStack;
     std::string LastClosedFile;  // names diagnostics once the stack is empty
-    FileHandle ListingFile;
-    FileHandle SRecordFile;
+    OutputFile ListingFile;
+    OutputFile SRecordFile;
     std::string ListingFileName;
     std::string SRecordFileName;
-    int ListingWriteFailed = 0;
-    int SRecordWriteFailed = 0;
+    size_t OutputBlockBytes = OutputBlockSize;  // a test makes it small to cross many block edges
 
     // Set by the fatal symbol-table overflow; the run unwinds and ends.
     int FatalError = 0;

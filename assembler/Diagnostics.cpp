@@ -6,7 +6,10 @@
 #include "platform/ShellServices.h"
 #include "shell/StringUtils.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace assembler {
@@ -31,16 +34,21 @@ std::string NormalizedFileName(AssemblerRunState& st)
     return normalized.data();
 }
 
-void AppendListingCodeField(std::string& out, const AssemblerRunState& st, int& next)
+// The 18-character code field: six bytes, or three big-endian words and three
+// blanks. Returns the end of what was put at out.
+char* PutListingCodeField(char* out, const AssemblerRunState& st, int& next)
 {
     if (st.ByteListing) {
         for (int i = 0; i < 6; ++i) {
-            if (next < st.ListingCodeCount)
-                out += FormatText(" %2.2X", st.ListingCode[next++]);
-            else
-                out += "   ";
+            *out++ = ' ';
+            if (next < st.ListingCodeCount) {
+                out = PutHex(out, st.ListingCode[next++], 2);
+            } else {
+                *out++ = ' ';
+                *out++ = ' ';
+            }
         }
-        return;
+        return out;
     }
     for (int i = 0; i < 3; ++i) {
         if (next < st.ListingCodeCount) {
@@ -48,12 +56,28 @@ void AppendListingCodeField(std::string& out, const AssemblerRunState& st, int& 
             if (next + 1 < st.ListingCodeCount)
                 word |= st.ListingCode[next + 1];
             next += 2;
-            out += FormatText(" %4.4X", word);
+            *out++ = ' ';
+            out = PutHex(out, word, 4);
         } else {
-            out += "     ";
+            std::memcpy(out, "     ", 5);
+            out += 5;
         }
     }
-    out += "   ";
+    std::memcpy(out, "   ", 3);
+    return out + 3;
+}
+
+// " %4.1d." of the listing's line number.
+char* PutListingLineNumber(char* out, int number)
+{
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    *out++ = ' ';
+    for (long pad = 4 - (end - digits); pad > 0; --pad)
+        *out++ = ' ';
+    out = std::copy(digits, end, out);
+    *out++ = '.';
+    return out;
 }
 
 }  // namespace
@@ -83,16 +107,8 @@ std::string FormatText(const char* format, ...)
 
 void WriteListingText(AssemblerRunState& st, const char* text)
 {
-    std::FILE* f = st.ListingFile.get();
-    if (!f)
-        return;
-    // Text mode of the design: every line end is CR LF on disk.
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n' && std::fputc('\r', f) == EOF)
-            st.ListingWriteFailed = 1;
-        if (std::fputc(*p, f) == EOF)
-            st.ListingWriteFailed = 1;
-    }
+    if (st.ListingFile.IsOpen())
+        st.ListingFile.AppendText(text);
 }
 
 void WriteListingTextF(AssemblerRunState& st, const char* format, ...)
@@ -178,22 +194,29 @@ void WriteListingLine(AssemblerRunState& st)
     if (!ConditionalLinesActive(st) && !st.ListConditional)
         return;
 
-    std::string out;
-    if (st.LineHasAddress)
-        out += FormatText("%4.4X%4.4X", st.StatementAddress >> 16, st.StatementAddress & 0xFFFF);
-    else
-        out += "        ";
-    int next = 0;
-    AppendListingCodeField(out, st, next);
-    out += FormatText(" %4.1d.", st.ListingLineNumber);
-    out += " ";
-    out += st.LineBuffer;
-    while (next < st.ListingCodeCount) {
-        out += "        ";
-        AppendListingCodeField(out, st, next);
-        out += "\n";
+    // Address, code and number; a continuation line is 8 + 18 + 1 characters.
+    char fields[8 + 18 + 16];
+    char* out = fields;
+    if (st.LineHasAddress) {
+        out = PutHex(out, st.StatementAddress, 8);
+    } else {
+        std::memcpy(out, "        ", 8);
+        out += 8;
     }
-    WriteListingText(st, out.c_str());
+    int next = 0;
+    out = PutListingCodeField(out, st, next);
+    out = PutListingLineNumber(out, st.ListingLineNumber);
+    *out++ = ' ';
+    st.ListingFile.Append(fields, out - fields);
+    st.ListingFile.AppendText(st.LineBuffer);
+    while (next < st.ListingCodeCount) {
+        out = fields;
+        std::memcpy(out, "        ", 8);
+        out = PutListingCodeField(out + 8, st, next);
+        *out++ = '\r';
+        *out++ = '\n';
+        st.ListingFile.Append(fields, out - fields);
+    }
 
     if (st.NolistPending) {
         st.NolistPending = 0;

@@ -134,15 +134,14 @@ bool OpenAssemblerFiles(AssemblerRunState& st)
     }
     if (st.ListingRequested) {
         std::remove(st.ListingFileName.c_str());
-        st.ListingFile.reset(std::fopen(st.ListingFileName.c_str(), "wb"));
-        if (!st.ListingFile) {
+        if (!st.ListingFile.Create(st.ListingFileName.c_str(), st.OutputBlockBytes)) {
             ReportRunFailure(
                 FormatText("Can't create listing file '%s'", st.ListingFileName.c_str()));
             return false;
         }
     }
     // A missing S-record file is reported after pass 2, with the other errors.
-    st.SRecordFile.reset(std::fopen(st.SRecordFileName.c_str(), "wb"));
+    st.SRecordFile.Create(st.SRecordFileName.c_str(), st.OutputBlockBytes);
     return true;
 }
 
@@ -246,16 +245,6 @@ void PrepareSecondPass(AssemblerRunState& st)
     }
 }
 
-// Closes an output file; false when any write to it or the close failed.
-bool CloseOutput(FileHandle& file, int writeFailed)
-{
-    if (!file)
-        return true;
-    bool ok = !writeFailed && std::fflush(file.get()) == 0 && !std::ferror(file.get());
-    ok = std::fclose(file.release()) == 0 && ok;
-    return ok;
-}
-
 void FinishAssembly(AssemblerRunState& st)
 {
     FlushSRecord(st);
@@ -265,11 +254,11 @@ void FinishAssembly(AssemblerRunState& st)
     StartSRecord(st, SRecordTermination, start);
     FlushSRecord(st);
 
-    bool created = static_cast<bool>(st.SRecordFile);
+    bool created = st.SRecordFile.IsOpen();
     if (!created) {
         ReportRunFailure(FormatText("Can't create S-record file '%s'", st.SRecordFileName.c_str()));
         ++st.ErrorCount;
-    } else if (!CloseOutput(st.SRecordFile, st.SRecordWriteFailed)) {
+    } else if (!st.SRecordFile.Close()) {
         ReportRunFailure(FormatText("Write error on file '%s'", st.SRecordFileName.c_str()));
         ++st.ErrorCount;
     }
@@ -277,7 +266,7 @@ void FinishAssembly(AssemblerRunState& st)
     if (st.ListingRequested) {
         if (st.ErrorCount > 0)
             WriteListingTextF(st, "\n\n****** Total Errors: %d\n", st.ErrorCount);
-        if (!CloseOutput(st.ListingFile, st.ListingWriteFailed)) {
+        if (!st.ListingFile.Close()) {
             ReportRunFailure(FormatText("Write error on file '%s'", st.ListingFileName.c_str()));
             ++st.ErrorCount;
         }
@@ -307,9 +296,9 @@ void AssemblySummary(const AssemblerRunState& st)
 void AbandonRun(AssemblerRunState& st)
 {
     ClearSourceStack(st);
-    st.ListingFile.reset();
-    if (st.SRecordFile) {
-        st.SRecordFile.reset();
+    st.ListingFile.Close();
+    if (st.SRecordFile.IsOpen()) {
+        st.SRecordFile.Discard();
         std::remove(st.SRecordFileName.c_str());
     }
     FreeSymbolTable(st);

@@ -3,8 +3,6 @@
 #include "assembler/AssemblerState.h"
 #include "assembler/Diagnostics.h"
 
-#include <cstdio>
-
 namespace assembler {
 namespace {
 
@@ -33,28 +31,21 @@ void StartSRecord(AssemblerRunState& st, int kind, uint32_t address)
 void WriteSRecord(AssemblerRunState& st)
 {
     const SRecordBuilder& r = st.SRecord;
-    static const char hex[] = "0123456789ABCDEF";
-    char line[2 + 2 + 64 + 2 + 3];
-    int n = 0;
-    auto put = [&](unsigned byte) {
-        line[n++] = hex[(byte >> 4) & 0xF];
-        line[n++] = hex[byte & 0xF];
-    };
-    line[n++] = 'S';
-    line[n++] = static_cast<char>('0' + r.kind);
+    char line[2 + 2 + 64 + 2 + 2];
+    char* out = line;
+    *out++ = 'S';
+    *out++ = static_cast<char>('0' + r.kind);
     unsigned sum = static_cast<unsigned>(r.count + 1);
-    put(sum);
+    out = PutHex(out, sum, 2);
     for (int i = 0; i < r.count; ++i) {
-        put(r.bytes[i]);
+        out = PutHex(out, r.bytes[i], 2);
         sum += r.bytes[i];
     }
-    put(~sum & 0xFFu);
-    line[n++] = '\r';  // written in the design's text mode
-    line[n++] = '\n';
-    line[n] = '\0';
-    std::FILE* f = st.SRecordFile.get();
-    if (f && std::fputs(line, f) == EOF)
-        st.SRecordWriteFailed = 1;
+    out = PutHex(out, ~sum, 2);
+    *out++ = '\r';  // written in the design's text mode
+    *out++ = '\n';
+    if (st.SRecordFile.IsOpen())
+        st.SRecordFile.Append(line, out - line);
 }
 
 void FlushSRecord(AssemblerRunState& st)

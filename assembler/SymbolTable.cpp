@@ -5,6 +5,7 @@
 #include "assembler/Lexer.h"
 #include "platform/ShellServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -42,12 +43,12 @@ bool SameName(const SymbolEntry& entry, const char* name, size_t length)
 void SymbolTableOverflow(AssemblerRunState& st)
 {
     st.FatalError = 1;
-    if (st.SRecordFile) {
-        st.SRecordFile.reset();
+    if (st.SRecordFile.IsOpen()) {
+        st.SRecordFile.Discard();
         std::remove(st.SRecordFileName.c_str());
     }
-    if (st.ListingFile)
-        std::fflush(st.ListingFile.get());
+    // The process may end inside the next call: the listing so far is kept.
+    st.ListingFile.Flush();
     ProgramFatalError("(F1010) Symbol table overflow");
     EndProcessAfterFatalError(-1);
 }
@@ -196,8 +197,10 @@ void ResetPreprocSymbols(AssemblerRunState& st)
 
 void ListSymbols(AssemblerRunState& st)
 {
-    bool withListing = st.ListingRequested && st.ListingFile;
+    bool withListing = st.ListingRequested && st.ListingFile.IsOpen();
     bool first = true;
+    // "\t%8.8X\t%s" of one entry, after the listing's line end.
+    char entry[2 + 1 + 8 + 1 + MaxSymbolName + 1];
     for (SymbolEntry* head : st.Symbols.buckets) {
         for (SymbolEntry* e = head; e; e = e->next) {
             if (first) {
@@ -207,10 +210,21 @@ void ListSymbols(AssemblerRunState& st)
                     AppendOutputText("\tValue   \tSymbol ");
                 first = false;
             }
-            if (withListing)
-                WriteListingTextF(st, "\n\t%8.8X\t%s", e->value, e->name);
-            else
-                AppendOutputText(FormatText("\t%8.8X\t%s", e->value, e->name).c_str());
+            char* text = entry + 2;
+            char* out = text;
+            *out++ = '\t';
+            out = PutHex(out, e->value, 8);
+            *out++ = '\t';
+            size_t length = strnlen(e->name, MaxSymbolName);
+            out = std::copy(e->name, e->name + length, out);
+            *out = '\0';
+            if (withListing) {
+                entry[0] = '\r';
+                entry[1] = '\n';
+                st.ListingFile.Append(entry, out - entry);
+            } else {
+                AppendOutputText(text);
+            }
         }
     }
 }

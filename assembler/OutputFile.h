@@ -1,0 +1,59 @@
+#pragma once
+// An output file of the run (listing, S-records): text is collected in one
+// growing buffer and written in large blocks. A failed write is remembered
+// and reported by Close, with the close itself.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace assembler {
+
+constexpr size_t OutputBlockSize = 64 * 1024;
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    // Closes without writing what the buffer still holds.
+    ~OutputFile();
+
+    // Creates or truncates the file; false when it cannot be opened for writing.
+    bool Create(const char* name, size_t blockSize = OutputBlockSize);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    void Append(const char* data, size_t length)
+    {
+        buffer_.append(data, length);
+        if (buffer_.size() >= blockSize_)
+            Flush();
+    }
+    // Text with every "\n" written as CR LF, the line end of the design's text mode.
+    void AppendText(const char* text, size_t length);
+    void AppendText(const char* text);
+
+    // Writes what the buffer holds; after a failure the rest is dropped.
+    void Flush();
+    // Flushes and closes; false when any write or the close failed.
+    bool Close();
+    // Closes at once, dropping what is not yet written.
+    void Discard();
+
+private:
+    int fd_ = -1;
+    size_t blockSize_ = OutputBlockSize;
+    bool failed_ = false;
+    std::string buffer_;
+};
+
+// `digits` upper-case hexadecimal digits of the low bits of value; returns the end.
+inline char* PutHex(char* out, uint32_t value, int digits)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i)
+        *out++ = Hex[(value >> (4 * i)) & 0xF];
+    return out;
+}
+
+}  // namespace assembler

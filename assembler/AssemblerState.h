@@ -36,6 +36,10 @@ struct SourceFileRecord {
     std::string path;  // as opened, "/" separators
     int savedLine = 0;  // FileLineNumber while a file it includes is read
     FileHandle stream;
+    // Read ahead in large blocks; the lines are cut from here.
+    std::vector<char> readBuffer;
+    size_t readPosition = 0;
+    size_t readEnd = 0;
     dev_t device = 0;  // identity of the opened file, for the recursion check
     ino_t inode = 0;
     SourceFileRecord* child = nullptr;

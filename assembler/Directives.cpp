@@ -8,8 +8,13 @@
 #include "assembler/SourceFiles.h"
 #include "shell/StringUtils.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <vector>
 
@@ -17,12 +22,12 @@ namespace assembler {
 namespace {
 
 struct DirectiveEntry {
-    const char* name;
+    std::string_view name;
     int code;
 };
 
 // Searched in this order; the first match wins.
-const DirectiveEntry FirstTable[] = {
+constexpr DirectiveEntry FirstTable[] = {
     {"model", DirCodeModel},
     {"use", DirCodeUse},
     {"list", DirCodeList},
@@ -47,7 +52,7 @@ const DirectiveEntry FirstTable[] = {
     {"text", DirCodeText},
 };
 
-const DirectiveEntry SecondTable[] = {
+constexpr DirectiveEntry SecondTable[] = {
     {"org", DirCodeOrg},
     {"equ", DirCodeEqu},
     {"ds.b", DirCodeDsB},
@@ -443,22 +448,34 @@ const DirectiveHandler Handlers[] = {
     {DirCodeAlign, DirAlign},
 };
 
-int LookupIn(const DirectiveEntry* table, size_t count, const char* word, size_t length)
-{
-    for (size_t i = 0; i < count; ++i)
-        // The first letter rules out most words before the length is measured.
-        if ((table[i].name[0] | 0x20) == (word[0] | 0x20) && std::strlen(table[i].name) == length &&
-            strncasecmp(table[i].name, word, length) == 0)
-            return table[i].code;
-    return -1;
-}
+// Both tables in their search order, and per first letter the set of entries
+// that start with it: every mnemonic is looked up here first.
+constexpr auto Directives = [] {
+    std::array<DirectiveEntry, std::size(FirstTable) + std::size(SecondTable)> all {};
+    std::copy(std::begin(SecondTable), std::end(SecondTable),
+        std::copy(std::begin(FirstTable), std::end(FirstTable), all.begin()));
+    return all;
+}();
+static_assert(Directives.size() <= 64);
+
+constexpr auto DirectivesByLetter = [] {
+    std::array<uint64_t, 26> byLetter {};
+    for (size_t i = 0; i < Directives.size(); ++i)
+        byLetter[(Directives[i].name[0] | 0x20) - 'a'] |= uint64_t {1} << i;
+    return byLetter;
+}();
 
 int LookupWord(const char* word, size_t length)
 {
-    int code = LookupIn(FirstTable, std::size(FirstTable), word, length);
-    if (code < 0)
-        code = LookupIn(SecondTable, std::size(SecondTable), word, length);
-    return code;
+    unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
+    if (length == 0 || letter >= DirectivesByLetter.size())
+        return -1;
+    for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
+        const DirectiveEntry& entry = Directives[std::countr_zero(set)];
+        if (entry.name.size() == length && strncasecmp(entry.name.data(), word, length) == 0)
+            return entry.code;
+    }
+    return -1;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "assembler/Diagnostics.h"
 #include "shell/StringUtils.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -14,11 +16,25 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
-bool IsIdentifierTail(char c)
-{
-    return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '$' || Byte(c) == 0xE4 ||
-        Byte(c) == 0xE5 || Byte(c) == 0xF6;
-}
+// Character classes as one table: the scanners ask them for every character.
+enum CharacterClass : uint8_t { TermCharacter = 1, IdentifierTail = 2 };
+
+constexpr std::array<uint8_t, 256> CharacterClasses = [] {
+    std::array<uint8_t, 256> classes {};
+    for (int c = 33; c < 128; ++c)
+        classes[c] = TermCharacter;
+    for (unsigned char c : std::string_view("!%&()*+,-./:;<=>[]^{|}~"))
+        classes[c] = 0;
+    for (int c = 0; c < 256; ++c) {
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (letter || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '$' || c == 0xE4 ||
+            c == 0xE5 || c == 0xF6)
+            classes[c] |= IdentifierTail;
+    }
+    return classes;
+}();
+
+bool IsIdentifierTail(char c) { return CharacterClasses[Byte(c)] & IdentifierTail; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -40,37 +56,61 @@ const RegisterName RegisterNames[] = {
     {"usp", TokenSpecialRegister, RegisterUSP},
 };
 
-struct OperatorName {
-    std::string_view text;
-    int kind;
-};
-
-// Two-character operators are tried before the single ones.
-const OperatorName Operators[] = {
-    {"==", TokenEqual},
-    {"!=", TokenNotEqual},
-    {"<=", TokenLessEqual},
-    {">=", TokenGreaterEqual},
-    {"||", TokenLogicalOr},
-    {"&&", TokenLogicalAnd},
-    {"<<", TokenShiftLeft},
-    {">>", TokenShiftRight},
-    {"%%", TokenRemainder},
-    {"=", TokenAssign},
-    {"<", TokenLess},
-    {">", TokenGreater},
-    {"(", TokenOpenParen},
-    {")", TokenCloseParen},
-    {"!", TokenNot},
-    {"~", TokenComplement},
-    {"&", TokenAnd},
-    {"|", TokenOr},
-    {"^", TokenXor},
-    {"-", TokenMinus},
-    {"+", TokenPlus},
-    {"*", TokenTimes},
-    {"/", TokenDivide},
-};
+// The operator at p and its length, or 0: two-character operators win over
+// the single ones. A lone '%' is no operator but a binary number's prefix.
+int MatchOperator(const char* p, size_t* length)
+{
+    *length = 2;
+    switch (p[0]) {
+    case '=':
+        if (p[1] == '=')
+            return TokenEqual;
+        *length = 1;
+        return TokenAssign;
+    case '!':
+        if (p[1] == '=')
+            return TokenNotEqual;
+        *length = 1;
+        return TokenNot;
+    case '<':
+        if (p[1] == '=')
+            return TokenLessEqual;
+        if (p[1] == '<')
+            return TokenShiftLeft;
+        *length = 1;
+        return TokenLess;
+    case '>':
+        if (p[1] == '=')
+            return TokenGreaterEqual;
+        if (p[1] == '>')
+            return TokenShiftRight;
+        *length = 1;
+        return TokenGreater;
+    case '|':
+        if (p[1] == '|')
+            return TokenLogicalOr;
+        *length = 1;
+        return TokenOr;
+    case '&':
+        if (p[1] == '&')
+            return TokenLogicalAnd;
+        *length = 1;
+        return TokenAnd;
+    case '%': return p[1] == '%' ? TokenRemainder : 0;
+    }
+    *length = 1;
+    switch (p[0]) {
+    case '(': return TokenOpenParen;
+    case ')': return TokenCloseParen;
+    case '~': return TokenComplement;
+    case '^': return TokenXor;
+    case '-': return TokenMinus;
+    case '+': return TokenPlus;
+    case '*': return TokenTimes;
+    case '/': return TokenDivide;
+    default: return 0;
+    }
+}
 
 // The register kind of the name at p (cursor moved behind it), or 0.
 int MatchRegister(AssemblerRunState& st, const char*& p)
@@ -83,8 +123,10 @@ int MatchRegister(AssemblerRunState& st, const char*& p)
         return c0 == 'd' ? TokenDataRegister : TokenAddressRegister;
     }
     for (const RegisterName& r : RegisterNames) {
+        if (r.name[0] != c0)  // most tokens are ruled out by their first letter
+            continue;
         size_t len = r.name.size();
-        size_t i = 0;
+        size_t i = 1;
         while (i < len && Lower(p[i]) == r.name[i])
             ++i;
         if (i == len && !IsTermCharacter(p[len])) {
@@ -158,12 +200,7 @@ bool IsDataOrAddressRegisterAt(const char* text)
     return (c == 'd' || c == 'a') && text[1] >= '0' && text[1] <= '7' && !IsTermCharacter(text[2]);
 }
 
-bool IsTermCharacter(char c)
-{
-    if (static_cast<signed char>(c) <= 32)
-        return false;
-    return std::strchr("!%&()*+,-./:;<=>[]^{|}~", c) == nullptr;
-}
+bool IsTermCharacter(char c) { return CharacterClasses[Byte(c)] & TermCharacter; }
 
 void ClearOperandRecord(OperandRecord& record) { record = OperandRecord {}; }
 
@@ -208,13 +245,11 @@ int NextToken(AssemblerRunState& st, int mode)
     }
 
     if (mode == OperatorMode) {
-        for (const OperatorName& op : Operators) {
-            size_t len = op.text.size();
-            if (p[0] == op.text[0] && std::strncmp(p, op.text.data(), len) == 0) {
-                st.ScanCursor = p + len;
-                st.LastTokenKind = op.kind;
-                return op.kind;
-            }
+        size_t length = 0;
+        if (int kind = MatchOperator(p, &length)) {
+            st.ScanCursor = p + length;
+            st.LastTokenKind = kind;
+            return kind;
         }
     }
 

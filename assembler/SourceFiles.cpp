@@ -5,6 +5,8 @@
 #include "assembler/InstructionHook.h"
 #include "shell/StringUtils.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <vector>
@@ -135,29 +137,52 @@ void ClearSourceStack(AssemblerRunState& st)
 
 namespace {
 
+constexpr size_t ReadBlockSize = 64 * 1024;
+
+// False at the end of the file (a read error counts as its end).
+bool FillReadBuffer(SourceFileRecord& file)
+{
+    if (file.readBuffer.empty())
+        file.readBuffer.resize(ReadBlockSize);
+    file.readPosition = 0;
+    file.readEnd = std::fread(file.readBuffer.data(), 1, file.readBuffer.size(), file.stream.get());
+    return file.readEnd > 0;
+}
+
 // Up to MaxLineLength characters of the next line, its newline included; CR LF
 // becomes one newline. 0 when the file has nothing more.
-int ReadLineFromFile(std::FILE* f, char* buffer)
+int ReadLineFromFile(SourceFileRecord& file, char* buffer)
 {
-    // Only the assembler's own thread reads a source: no stream locking.
-    int n = 0;
-    while (n < MaxLineLength) {
-        int c = getc_unlocked(f);
-        if (c == EOF)
+    size_t n = 0;
+    while (n < static_cast<size_t>(MaxLineLength)) {
+        if (file.readPosition == file.readEnd && !FillReadBuffer(file))
             break;
-        if (c == '\r') {
-            int next = getc_unlocked(f);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                std::ungetc(next, f);
+        const char* p = file.readBuffer.data() + file.readPosition;
+        size_t window = std::min(file.readEnd - file.readPosition, MaxLineLength - n);
+        const char* newline = static_cast<const char*>(std::memchr(p, '\n', window));
+        size_t span = newline ? static_cast<size_t>(newline - p) + 1 : window;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', span));
+        if (cr)
+            span = static_cast<size_t>(cr - p);
+        std::memcpy(buffer + n, p, span);
+        n += span;
+        file.readPosition += span;
+        if (cr) {
+            ++file.readPosition;
+            if (file.readPosition == file.readEnd)
+                FillReadBuffer(file);
+            if (file.readPosition < file.readEnd && file.readBuffer[file.readPosition] == '\n') {
+                ++file.readPosition;
+                buffer[n++] = '\n';
+                break;
+            }
+            buffer[n++] = '\r';
+        } else if (newline) {
+            break;
         }
-        buffer[n++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
     }
     buffer[n] = '\0';
-    return n;
+    return static_cast<int>(n);
 }
 
 }  // namespace
@@ -182,7 +207,7 @@ int ReadSourceLine(AssemblerRunState& st)
         SourceFileRecord* top = CurrentSourceFile(st);
         if (!top)
             return 0;
-        length = ReadLineFromFile(top->stream.get(), st.LineBuffer);
+        length = ReadLineFromFile(*top, st.LineBuffer);
         if (length > 0)
             break;
         if (!PopSourceFile(st))

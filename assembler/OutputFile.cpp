@@ -1,5 +1,6 @@
 #include "assembler/OutputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,8 +16,9 @@ bool OutputFile::Create(const char* name, size_t blockSize)
     fd_ = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     failed_ = false;
     blockSize_ = blockSize > 0 ? blockSize : 1;
-    buffer_.clear();
-    buffer_.reserve(blockSize_ < OutputBlockSize ? blockSize_ : OutputBlockSize);
+    // A block and a long line beyond it fit without growing.
+    buffer_.assign(std::min(blockSize_, OutputBlockSize) + 8192, '\0');
+    used_ = 0;
     return fd_ >= 0;
 }
 
@@ -24,8 +26,8 @@ void OutputFile::AppendText(const char* text, size_t length)
 {
     const char* end = text + length;
     while (const char* newline = static_cast<const char*>(std::memchr(text, '\n', end - text))) {
-        buffer_.append(text, newline - text);
-        buffer_.append("\r\n", 2);
+        Append(text, newline - text);
+        Append("\r\n", 2);
         text = newline + 1;
     }
     Append(text, end - text);
@@ -36,7 +38,7 @@ void OutputFile::AppendText(const char* text) { AppendText(text, std::strlen(tex
 void OutputFile::Flush()
 {
     const char* p = buffer_.data();
-    size_t left = buffer_.size();
+    size_t left = used_;
     while (fd_ >= 0 && !failed_ && left > 0) {
         ssize_t n = ::write(fd_, p, left);
         if (n < 0 && errno == EINTR)
@@ -48,7 +50,7 @@ void OutputFile::Flush()
         p += n;
         left -= static_cast<size_t>(n);
     }
-    buffer_.clear();
+    used_ = 0;
 }
 
 bool OutputFile::Close()
@@ -66,7 +68,7 @@ void OutputFile::Discard()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    buffer_.clear();
+    used_ = 0;
 }
 
 }  // namespace assembler

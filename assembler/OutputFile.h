@@ -5,7 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <vector>
 
 namespace assembler {
 
@@ -25,8 +26,13 @@ public:
 
     void Append(const char* data, size_t length)
     {
-        buffer_.append(data, length);
-        if (buffer_.size() >= blockSize_)
+        if (length == 0)
+            return;
+        if (length > buffer_.size() - used_)
+            buffer_.resize(used_ + length);
+        std::memcpy(buffer_.data() + used_, data, length);
+        used_ += length;
+        if (used_ >= blockSize_)
             Flush();
     }
     // Text with every "\n" written as CR LF, the line end of the design's text mode.
@@ -44,7 +50,8 @@ private:
     int fd_ = -1;
     size_t blockSize_ = OutputBlockSize;
     bool failed_ = false;
-    std::string buffer_;
+    std::vector<char> buffer_;  // its first used_ bytes are not yet written
+    size_t used_ = 0;
 };
 
 // `digits` upper-case hexadecimal digits of the low bits of value; returns the end.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Assembles the benchmark's generated program with this assembler and with GNU as
 for m68k and prints both throughputs in source lines per second, side by side, with
-their ratio.
+their ratio: once with both listings (ours " -L -w ", as the Assemble command runs it;
+GNU's -al=FILE, its assembly listing without the symbol table), once without.
 
     compare_with_gnu.py BUILD_DIR [RUNS]
 
@@ -25,10 +26,6 @@ def cpu_seconds(command, cwd):
     subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-
-
-def best(command, cwd, runs):
-    return min(cpu_seconds(command, cwd) for _ in range(runs))
 
 
 def srecord_image(path):
@@ -79,15 +76,26 @@ def main():
         gnu_text = "\n".join(l for l in text.replace("$", "0x").split("\n") if l not in ("\torg\t0x1000", "\tend"))
         with open(os.path.join(work, "bench.s"), "w") as f:
             f.write(gnu_text)
-        ours_time = best([os.path.join(build, "bin", "run_assembler"), " -w bench.s68"], work, runs)
-        gnu_time = best([gnu, "-m68000", "--register-prefix-optional", "-o", "bench.o", "bench.s"], work, runs)
+        ours = [os.path.join(build, "bin", "run_assembler")]
+        gnu_as = [gnu, "-m68000", "--register-prefix-optional", "-o", "bench.o"]
+        # The two sides take turns, so a change in the machine's load falls on both.
+        times = {}
+        for _ in range(runs):
+            for name, command in (("ours listing", ours + [" -L -w bench.s68"]),
+                                  ("gnu listing", gnu_as + ["-al=bench.gnu.lst", "bench.s"]),
+                                  ("ours", ours + [" -w bench.s68"]),
+                                  ("gnu", gnu_as + ["bench.s"])):
+                t = cpu_seconds(command, work)
+                times[name] = min(times.get(name, t), t)
         code = same_code(work)
-    ours_rate = lines / ours_time
-    gnu_rate = lines / gnu_time
     print("%d source lines, best of %d runs" % (lines, runs))
-    print("%-28s %12.0f lines/s  (%.3f s)" % ("Tarnik assembler (2 passes)", ours_rate, ours_time))
-    print("%-28s %12.0f lines/s  (%.3f s)" % ("GNU as -m68000", gnu_rate, gnu_time))
-    print("ratio (Tarnik / GNU)         %12.2f" % (ours_rate / gnu_rate))
+    for title, ours_key, gnu_key in (("with listings", "ours listing", "gnu listing"),
+                                     ("without listings", "ours", "gnu")):
+        ours_time, gnu_time = times[ours_key], times[gnu_key]
+        print(title + ":")
+        print("  %-28s %12.0f lines/s  (%.3f s)" % ("Tarnik assembler (2 passes)", lines / ours_time, ours_time))
+        print("  %-28s %12.0f lines/s  (%.3f s)" % ("GNU as -m68000", lines / gnu_time, gnu_time))
+        print("  ratio (Tarnik / GNU)         %12.2f" % (gnu_time / ours_time))
     print("code of both: " + code)
     return 0 if code.startswith(("identical", "not compared")) else 1
 

@@ -137,13 +137,11 @@ void ClearSourceStack(AssemblerRunState& st)
 
 namespace {
 
-constexpr size_t ReadBlockSize = 64 * 1024;
-
 // False at the end of the file (a read error counts as its end).
 bool FillReadBuffer(SourceFileRecord& file)
 {
     if (file.readBuffer.empty())
-        file.readBuffer.resize(ReadBlockSize);
+        file.readBuffer.resize(SourceReadBlockSize);
     file.readPosition = 0;
     file.readEnd = std::fread(file.readBuffer.data(), 1, file.readBuffer.size(), file.stream.get());
     return file.readEnd > 0;

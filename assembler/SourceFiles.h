@@ -1,9 +1,14 @@
 #pragma once
 // The source-file stack and the line reader.
 
+#include <cstddef>
+
 namespace assembler {
 
 struct AssemblerRunState;
+
+// Source files are read in blocks of this size and cut into lines.
+constexpr size_t SourceReadBlockSize = 64 * 1024;
 
 // Opens a source or include file and pushes it: 0 when it cannot be opened,
 // else 1 (also when it is ignored as a recursion). nameLimit bounds the name's

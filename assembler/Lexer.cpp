@@ -56,60 +56,70 @@ const RegisterName RegisterNames[] = {
     {"usp", TokenSpecialRegister, RegisterUSP},
 };
 
-// The operator at p and its length, or 0: two-character operators win over
-// the single ones. A lone '%' is no operator but a binary number's prefix.
+struct OperatorName {
+    std::string_view text;
+    int kind;
+};
+
+// Two-character operators are tried before the single ones.
+constexpr OperatorName PairOperators[] = {
+    {"==", TokenEqual},
+    {"!=", TokenNotEqual},
+    {"<=", TokenLessEqual},
+    {">=", TokenGreaterEqual},
+    {"||", TokenLogicalOr},
+    {"&&", TokenLogicalAnd},
+    {"<<", TokenShiftLeft},
+    {">>", TokenShiftRight},
+    {"%%", TokenRemainder},
+};
+
+constexpr OperatorName SingleOperators[] = {
+    {"=", TokenAssign},
+    {"<", TokenLess},
+    {">", TokenGreater},
+    {"(", TokenOpenParen},
+    {")", TokenCloseParen},
+    {"!", TokenNot},
+    {"~", TokenComplement},
+    {"&", TokenAnd},
+    {"|", TokenOr},
+    {"^", TokenXor},
+    {"-", TokenMinus},
+    {"+", TokenPlus},
+    {"*", TokenTimes},
+    {"/", TokenDivide},
+};
+
+// Per character: the single operator it is, and whether a pair can start with it.
+struct OperatorStart {
+    int16_t single = 0;
+    bool pair = false;
+};
+
+constexpr auto OperatorStarts = [] {
+    std::array<OperatorStart, 256> starts {};
+    for (const OperatorName& op : SingleOperators)
+        starts[static_cast<unsigned char>(op.text[0])].single = static_cast<int16_t>(op.kind);
+    for (const OperatorName& op : PairOperators)
+        starts[static_cast<unsigned char>(op.text[0])].pair = true;
+    return starts;
+}();
+
+// The operator at p and its length, or 0.
 int MatchOperator(const char* p, size_t* length)
 {
-    *length = 2;
-    switch (p[0]) {
-    case '=':
-        if (p[1] == '=')
-            return TokenEqual;
-        *length = 1;
-        return TokenAssign;
-    case '!':
-        if (p[1] == '=')
-            return TokenNotEqual;
-        *length = 1;
-        return TokenNot;
-    case '<':
-        if (p[1] == '=')
-            return TokenLessEqual;
-        if (p[1] == '<')
-            return TokenShiftLeft;
-        *length = 1;
-        return TokenLess;
-    case '>':
-        if (p[1] == '=')
-            return TokenGreaterEqual;
-        if (p[1] == '>')
-            return TokenShiftRight;
-        *length = 1;
-        return TokenGreater;
-    case '|':
-        if (p[1] == '|')
-            return TokenLogicalOr;
-        *length = 1;
-        return TokenOr;
-    case '&':
-        if (p[1] == '&')
-            return TokenLogicalAnd;
-        *length = 1;
-        return TokenAnd;
-    case '%': return p[1] == '%' ? TokenRemainder : 0;
+    const OperatorStart& start = OperatorStarts[Byte(p[0])];
+    if (start.pair) {
+        for (const OperatorName& op : PairOperators) {
+            if (p[0] == op.text[0] && p[1] == op.text[1]) {
+                *length = 2;
+                return op.kind;
+            }
+        }
     }
     *length = 1;
-    switch (p[0]) {
-    case '(': return TokenOpenParen;
-    case ')': return TokenCloseParen;
-    case '~': return TokenComplement;
-    case '^': return TokenXor;
-    case '-': return TokenMinus;
-    case '+': return TokenPlus;
-    case '*': return TokenTimes;
-    case '/': return TokenDivide;
-    default: return 0;
-    }
+    return start.single;
 }
 
 // The register kind of the name at p (cursor moved behind it), or 0.

@@ -8,19 +8,19 @@
 namespace asmtest {
 namespace {
 
-// The lines of a program whose listing spans many output blocks: code and
-// data, continuation lines, comments, warnings, line numbers past 9999 and
-// addresses past $FFFF (S2 records). Joined with CR LF, the line end after the
-// comment lines in front falls across the edge of the first source read block.
-std::vector<std::string> LargeProgramLines()
+// A program whose listing spans many output blocks: code and data,
+// continuation lines, comments, warnings, line numbers past 9999 and
+// addresses past $FFFF (S2 records). With CR LF line ends, the line end after
+// the comment lines in front falls across the edge of the first source read block.
+std::string LargeProgram(const std::string& end)
 {
-    std::vector<std::string> lines;
+    std::string text;
     size_t offset = 0;  // in the CR LF form
     while (offset + 80 + 80 < assembler::SourceReadBlockSize) {
-        lines.push_back("*" + std::string(77, '-'));
+        text += "*" + std::string(77, '-') + end;
         offset += 80;
     }
-    lines.push_back("*" + std::string(assembler::SourceReadBlockSize - 1 - offset - 1, '='));
+    text += "*" + std::string(assembler::SourceReadBlockSize - 1 - offset - 1, '=') + end;
 
     const char* const kinds[] = {
         "\tmove.w\td1,d2",
@@ -34,24 +34,15 @@ std::vector<std::string> LargeProgramLines()
     char line[64];
     for (int i = 0; i < 20000; ++i) {
         if (i == 10000)
-            lines.push_back("\torg\t$FFF0");
+            text += "\torg\t$FFF0" + end;
         if (i % 10 == 0) {
             std::snprintf(line, sizeof line, "lab%d:", i / 10);
-            lines.push_back(line);
+            text += line + end;
         }
         std::snprintf(line, sizeof line, kinds[i % std::size(kinds)], i / 10);
-        lines.push_back(line);
-    }
-    lines.push_back("\tend");
-    return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines, const std::string& end)
-{
-    std::string text;
-    for (const std::string& line : lines)
         text += line + end;
-    return text;
+    }
+    return text + "\tend" + end;
 }
 
 class OutputFiles : public AssemblerTest {
@@ -68,11 +59,11 @@ protected:
 
 TEST_F(OutputFiles, LargeProgramIsWrittenAsIfUnbuffered)
 {
-    const std::vector<std::string> lines = LargeProgramLines();
-    ASSERT_EQ(Joined(lines, "\r\n")[assembler::SourceReadBlockSize - 1], '\r');
+    const std::string source = LargeProgram("\n");
+    ASSERT_EQ(LargeProgram("\r\n")[assembler::SourceReadBlockSize - 1], '\r');
 
     // A block of one byte writes every piece as it comes.
-    Write("t.s68", Joined(lines, "\n"));
+    Write("t.s68", source);
     ASSERT_EQ(AssembleInBlocks(" -L -w -S ", 1), 1);
     const std::string output = services.output;
     const std::string listing = Listing();
@@ -82,7 +73,7 @@ TEST_F(OutputFiles, LargeProgramIsWrittenAsIfUnbuffered)
 
     for (const std::string& end : {"\n", "\r\n"}) {
         SCOPED_TRACE(end.size() == 1 ? "LF source" : "CR LF source");
-        Write("t.s68", Joined(lines, end));
+        Write("t.s68", LargeProgram(end));
         ASSERT_EQ(Assemble(" -L -w -S t.s68"), 1);
         EXPECT_EQ(services.output, output);
         EXPECT_TRUE(Listing() == listing) << "listings differ";
@@ -91,15 +82,14 @@ TEST_F(OutputFiles, LargeProgramIsWrittenAsIfUnbuffered)
 
     // Around the address $10000: whole lines in order, none cut or doubled.
     std::vector<std::string> body = ListingBody(listing);
-    const size_t org = std::find(lines.begin(), lines.end(), "\torg\t$FFF0") - lines.begin() + 1;
+    const auto org = std::count(source.begin(), source.begin() + source.find("\torg"), '\n') + 1;
     const std::vector<std::string> around = {
         "0000FFFE 3401              " + std::to_string(org + 5) + ". \tmove.w\td1,d2",
         "00010000 01 02 03 04 05 06 " + std::to_string(org + 6) + ". \tdc.b 1,2,3,4,5,6,7,8",
         "         07 08            ",
     };
     EXPECT_NE(std::search(body.begin(), body.end(), around.begin(), around.end()), body.end());
-    EXPECT_EQ(std::count(body.begin(), body.end(), around[2]),
-        std::count(lines.begin(), lines.end(), "\tdc.b 1,2,3,4,5,6,7,8"));
+    EXPECT_EQ(std::count(body.begin(), body.end(), around[2]), 2857);  // one in seven lines
     std::vector<std::string> decoded = Records(records);
     EXPECT_EQ(decoded.back(), "S9 FFF0");
     EXPECT_TRUE(std::any_of(decoded.begin(), decoded.end(),
@@ -109,7 +99,7 @@ TEST_F(OutputFiles, LargeProgramIsWrittenAsIfUnbuffered)
 TEST_F(OutputFiles, AFailedWriteIsAnErrorAndLeavesNoSRecordFile)
 {
     // A file-size limit stands in for a full disc: writes beyond it fail.
-    Write("t.s68", Joined(LargeProgramLines(), "\n"));
+    Write("t.s68", LargeProgram("\n"));
     ASSERT_EQ(Assemble(" -L -w t.s68"), 1);
     const size_t listingSize = Listing().size();
     const size_t recordsSize = SRecords().size();

@@ -194,7 +194,7 @@ void WriteListingLine(AssemblerRunState& st)
     if (!ConditionalLinesActive(st) && !st.ListConditional)
         return;
 
-    // Address, code and number; a continuation line is 8 + 18 + 1 characters.
+    // Address, code field and " %4.1d. " of the line number.
     char fields[8 + 18 + 16];
     char* out = fields;
     if (st.LineHasAddress) {

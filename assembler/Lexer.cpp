@@ -12,9 +12,9 @@
 namespace assembler {
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 // Character classes as one table: the scanners ask them for every character.
 enum CharacterClass : uint8_t { TermCharacter = 1, IdentifierTail = 2 };
@@ -26,8 +26,8 @@ constexpr std::array<uint8_t, 256> CharacterClasses = [] {
     for (unsigned char c : std::string_view("!%&()*+,-./:;<=>[]^{|}~"))
         classes[c] = 0;
     for (int c = 0; c < 256; ++c) {
-        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (letter || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '$' || c == 0xE4 ||
+        char ch = static_cast<char>(c);
+        if (IsAsciiLetter(ch) || IsDigit(ch) || ch == '_' || ch == '.' || ch == '$' || c == 0xE4 ||
             c == 0xE5 || c == 0xF6)
             classes[c] |= IdentifierTail;
     }

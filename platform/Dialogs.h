@@ -46,19 +46,34 @@ struct FileDialogRequest {
     bool overwritePrompt = false;  // an existing file is replaced only after a confirmation
 };
 
+// Colours are 0x00BBGGRR. The custom colours belong to the caller, who keeps them
+// between calls; the dialog shows them and leaves the user's changes in them.
+struct ColourDialogRequest {
+    unsigned initialColour = 0x808080;
+    bool fullOpen = true;
+    unsigned* customColours = nullptr;  // 16 entries, or null
+};
+
 struct Dialogs {
     virtual ~Dialogs() = default;
     // Application-modal box; answers IDOK, IDCANCEL, IDYES or IDNO.
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // True with the chosen path; false when the user cancelled.
     virtual bool FileDialog(const FileDialogRequest& request, std::string& chosen) = 0;
+    // True with the chosen colour; false when the user cancelled.
+    virtual bool ColourDialog(const ColourDialogRequest& request, unsigned& chosen)
+    {
+        (void)request, (void)chosen;
+        return false;
+    }
 };
 
 // The answer of a box dismissed with its first button (IDOK or IDYES).
 int FirstButton(unsigned flags);
 
 // Installs dialogs and returns the ones installed before. With none installed
-// a box answers as if dismissed with its first button and a file dialog cancels.
+// a box answers as if dismissed with its first button and a file or colour dialog
+// cancels.
 Dialogs* SetDialogs(Dialogs* dialogs);
 Dialogs& GetDialogs();
 

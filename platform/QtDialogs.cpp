@@ -1,5 +1,6 @@
 #include "platform/QtDialogs.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -152,6 +153,35 @@ bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen
         chosen = path.toUtf8().toStdString();
         return true;
     }
+}
+
+namespace {
+
+QColor fromColorRef(unsigned c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+unsigned toColorRef(const QColor& c)
+{
+    return unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
+}
+
+}  // namespace
+
+bool QtDialogs::ColourDialog(const ColourDialogRequest& request, unsigned& chosen)
+{
+    constexpr int customCount = 16;
+    if (request.customColours)
+        for (int i = 0; i < customCount; ++i)
+            QColorDialog::setCustomColor(i, fromColorRef(request.customColours[i]));
+    QColorDialog dialog(fromColorRef(request.initialColour), nullptr);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    bool accepted = dialog.exec() == QDialog::Accepted;
+    if (request.customColours)
+        for (int i = 0; i < customCount; ++i)
+            request.customColours[i] = toColorRef(QColorDialog::customColor(i));
+    if (accepted)
+        chosen = toColorRef(dialog.selectedColor());
+    return accepted;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// The program's dialogs: QMessageBox and QFileDialog, application-modal, owned by
+// The program's dialogs: QMessageBox, QFileDialog and QColorDialog, application-modal,
+// owned by
 // the given window (the frame).
 
 #include "platform/Dialogs.h"
@@ -15,6 +16,7 @@ public:
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     bool FileDialog(const FileDialogRequest& request, std::string& chosen) override;
+    bool ColourDialog(const ColourDialogRequest& request, unsigned& chosen) override;
 
 private:
     QWidget* owner;

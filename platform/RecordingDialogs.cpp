@@ -30,4 +30,17 @@ bool RecordingDialogs::FileDialog(const FileDialogRequest& request, std::string&
     return true;
 }
 
+bool RecordingDialogs::ColourDialog(const ColourDialogRequest& request, unsigned& chosen)
+{
+    colourDialogs.push_back(request);
+    if (colourAnswers.empty())
+        return false;
+    std::optional<unsigned> answer = colourAnswers.front();
+    colourAnswers.pop_front();
+    if (!answer)
+        return false;
+    chosen = *answer;
+    return true;
+}
+
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Test dialogs: every box and file dialog is recorded, and answered from a queue.
 // An empty box queue answers with the box's first button (IDOK or IDYES); an empty
-// file queue cancels. Installs itself for its lifetime.
+// file or colour queue cancels. Installs itself for its lifetime.
 
 #include "platform/Dialogs.h"
 
@@ -27,15 +27,20 @@ public:
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     bool FileDialog(const FileDialogRequest& request, std::string& chosen) override;
+    bool ColourDialog(const ColourDialogRequest& request, unsigned& chosen) override;
 
     void AnswerBox(int answer) { boxAnswers.push_back(answer); }
     void ChooseFile(std::string path) { fileAnswers.emplace_back(std::move(path)); }
     void CancelFile() { fileAnswers.emplace_back(std::nullopt); }
+    void ChooseColour(unsigned colour) { colourAnswers.emplace_back(colour); }
+    void CancelColour() { colourAnswers.emplace_back(std::nullopt); }
 
     std::vector<RecordedBox> boxes;
     std::vector<FileDialogRequest> fileDialogs;
     std::deque<int> boxAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
+    std::vector<ColourDialogRequest> colourDialogs;
+    std::deque<std::optional<unsigned>> colourAnswers;
 
 private:
     Dialogs* previous;

@@ -20,3 +20,6 @@ endif()
 
 # The source editor and the Assemble command.
 include(${CMAKE_CURRENT_SOURCE_DIR}/editor/Editor.cmake)
+
+# The serial terminal and the S-record download.
+include(${CMAKE_CURRENT_SOURCE_DIR}/terminal/Terminal.cmake)

@@ -11,6 +11,7 @@
 #include "shell/StringUtils.h"
 #include "shell/editor/AssembleHooks.h"
 #include "shell/editor/EditorWindow.h"
+#include "shell/terminal/TerminalWindow.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -74,6 +75,7 @@ void InstallSubsystems(Frame& frame)
 {
     InstallEditorHooks(frame.hooks);
     InstallAssembleHooks(frame.hooks);
+    InstallTerminalHooks(frame.hooks);
 }
 
 int WinMain(QApplication& app)

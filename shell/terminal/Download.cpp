@@ -1,0 +1,104 @@
+#include "shell/terminal/Download.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+std::string ExpandLoadCommand(const std::string& command, std::vector<char>& illegalEscapes)
+{
+    std::string bytes;
+    for (size_t i = 0; i < command.size(); ++i) {
+        char c = command[i];
+        if (c != '\\') {
+            bytes += c;
+            continue;
+        }
+        if (++i == command.size())
+            break;
+        if (command[i] == 'n')
+            bytes += '\n';
+        else if (command[i] == 'r')
+            bytes += '\r';
+        else
+            illegalEscapes.push_back(command[i]);
+    }
+    return bytes;
+}
+
+int ReadDownloadLine(std::FILE* file, std::string& line)
+{
+    line.clear();
+    for (;;) {
+        int c = getc_unlocked(file);
+        if (c == EOF)
+            return 1;
+        if (c == '\r')
+            continue;
+        line += char(c);
+        if (c == '\n')
+            return 0;
+    }
+}
+
+PortWriter::PortWriter(int portDescriptor)
+    : fd(portDescriptor >= 0 ? ::dup(portDescriptor) : -1)
+{ }
+
+PortWriter::~PortWriter()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool PortWriter::Write(const char* data, size_t length)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (fd < 0)
+        return false;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(1000 + 10000 * long(length));
+    while (length > 0) {
+        ssize_t n = ::write(fd, data, length);
+        if (n > 0) {
+            data += n;
+            length -= size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{fd, POLLOUT, 0};
+        int ready = ::poll(&p, 1, int(std::min<long>(left.count(), 1000)));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            return false;
+    }
+    return true;
+}
+
+int DownloadThreadProc(DownloadJob& job)
+{
+    std::this_thread::sleep_for(job.startPause);
+    std::string line;
+    while (ReadDownloadLine(job.file, line) == 0) {
+        if (line.size() >= 2 && line[0] == 'S' && line[1] == 'X')
+            job.stop->store(1);
+        if (job.stop->load())
+            break;
+        std::this_thread::sleep_for(job.linePause);
+        if (!job.port->Write(line)) {
+            job.writeFailed = true;
+            break;
+        }
+        ++job.linesSent;
+        std::this_thread::sleep_for(job.linePause);
+    }
+    return 1;
+}

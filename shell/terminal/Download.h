@@ -1,0 +1,57 @@
+#pragma once
+// The S-record download's headless side: the load command with its escapes, the
+// line reader, the port writer that both threads share, and the download
+// thread's procedure. The terminal window drives them (TerminalWindow.h).
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The bytes a stored load command sends ("\n" line feed, "\r" carriage return),
+// and the characters of the illegal escapes it holds, in order; a backslash that
+// ends the command is dropped.
+std::string ExpandLoadCommand(const std::string& command, std::vector<char>& illegalEscapes);
+
+// 0 with the next line in `line` (carriage returns dropped, ending in its line
+// feed, of any length); 1 at the end of the file, also when the last line has
+// no line feed.
+int ReadDownloadLine(std::FILE* file, std::string& line);
+
+// Writes to the open port from either thread, one whole write at a time. Owns
+// its own descriptor of the port, so a port the interface thread has closed is
+// never written to by mistake.
+class PortWriter {
+public:
+    explicit PortWriter(int portDescriptor);  // duplicates it
+    ~PortWriter();
+    PortWriter(const PortWriter&) = delete;
+    PortWriter& operator=(const PortWriter&) = delete;
+
+    bool valid() const { return fd >= 0; }
+    // False when the port refused the bytes or took longer than the write
+    // time-out: 10 s per byte plus 1 s.
+    bool Write(const char* data, size_t length);
+    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+
+private:
+    std::mutex mutex;
+    int fd;
+};
+
+struct DownloadJob {
+    std::FILE* file = nullptr;
+    PortWriter* port = nullptr;
+    std::atomic<int>* stop = nullptr;  // DownloadStopFlag
+    std::chrono::milliseconds startPause{250};  // after the load command
+    std::chrono::milliseconds linePause{50};  // before and after each line
+    // Out: the port failed a write (the peer went away), and how many lines went.
+    bool writeFailed = false;
+    long linesSent = 0;
+};
+
+// Sends the file's lines until its end, a line beginning with "SX", or the stop
+// flag. Touches only the file, the port writer and the flag. Returns 1.
+int DownloadThreadProc(DownloadJob& job);

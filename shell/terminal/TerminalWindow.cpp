@@ -1,0 +1,557 @@
+#include "shell/terminal/TerminalWindow.h"
+
+#include "platform/Calls.h"
+#include "platform/MdiFrame.h"
+#include "platform/Seam.h"
+#include "platform/ShellServices.h"
+#include "shell/Commands.h"
+#include "shell/FileDialogs.h"
+#include "shell/Frame.h"
+#include "shell/MessageBoxes.h"
+#include "shell/ShellHooks.h"
+#include "shell/StatusBar.h"
+#include "shell/Startup.h"
+#include "shell/StringUtils.h"
+#include "shell/terminal/SerialLine.h"
+#include "shell/terminal/SerialSetupDialog.h"
+#include "shell/terminal/TerminalCommands.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QSerialPort>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <system_error>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<TerminalWindow*>& terminals()
+{
+    static std::vector<TerminalWindow*> list;
+    return list;
+}
+
+QColor fromColorRef(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
+    QSerialPort::EvenParity, QSerialPort::MarkParity, QSerialPort::SpaceParity};
+
+}  // namespace
+
+bool DownloadThreads::Start(std::thread& thread, std::function<void()> body)
+{
+    try {
+        thread = std::thread(std::move(body));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+const std::vector<TerminalWindow*>& TerminalWindows() { return terminals(); }
+
+TerminalWindow::TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port)
+{
+    setObjectName(TerminalWindowClassName);
+    setWindowTitle("Terminal");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    d.portIndex = portIndex;
+    d.port = std::move(port);
+    d.writer = std::make_unique<PortWriter>(int(d.port->handle()));
+    QFontMetrics metrics(GetStartupState().FixedFont);
+    d.charWidth = std::max(1, metrics.averageCharWidth());
+    d.lineHeight = std::max(1, metrics.height() + metrics.leading());
+    d.screen.Rebuild(80, 25);
+    resize(80 * d.charWidth, 25 * d.lineHeight);
+    connect(&pollTimer, &QTimer::timeout, this, &TerminalWindow::Poll);
+    terminals().push_back(this);
+}
+
+TerminalWindow* TerminalWindow::Create(int portIndex)
+{
+    std::string path = ComPortPath(portIndex);
+    if (path.empty())
+        return nullptr;
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(QString::fromLocal8Bit(path.c_str()));
+    if (!port->open(QIODevice::ReadWrite))
+        return nullptr;
+    std::unique_ptr<TerminalWindow> window(new TerminalWindow(portIndex, std::move(port)));
+    TerminalWindowData& d = window->d;
+    LoadPortSettings(portIndex, d.config);
+    if (!d.writer->valid() || window->ApplySerialSettings(d.config.serial) != 1) {
+        ProgramErrorBoxF("Can't set serial port parameters", nullptr);
+        window->created = false;
+        return nullptr;
+    }
+    window->backgroundBrush = fromColorRef(d.config.backgroundColour);
+    window->pollTimer.start(100);
+    window->SetTerminalTitle();
+    return window.release();
+}
+
+TerminalWindow::~TerminalWindow()
+{
+    pollTimer.stop();
+    if (downloadThread.joinable()) {
+        DownloadStopFlag.store(1);
+        downloadThread.join();
+        QApplication::restoreOverrideCursor();
+    }
+    if (job.file)
+        std::fclose(job.file);
+    if (created)
+        SavePortSettings(d.portIndex, d.config);
+    if (d.logFile)
+        std::fclose(d.logFile);
+    d.writer.reset();
+    if (d.port) {
+        d.port->clear();
+        d.port->close();
+    }
+    auto& list = terminals();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+int TerminalWindow::ApplySerialSettings(SerialSettings& s)
+{
+    QSerialPort& port = *d.port;
+    if (!port.isOpen() || !port.clear())
+        return -1;
+    termios state{};
+    if (tcgetattr(int(port.handle()), &state) != 0) {
+        ProgramErrorBoxF("Can't obtain serial device state", nullptr);
+        return -1;
+    }
+    RepairSerialSettings(s);
+    bool hardware = UsesHardwareFlow(s);
+    bool ok = LinuxCanSet(s) && port.setBaudRate(qint32(s.baudRate)) &&
+        port.setDataBits(QSerialPort::DataBits(s.dataBits)) && port.setParity(parities[s.parity]) &&
+        port.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+        port.setFlowControl(hardware ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl) &&
+        ApplyXonXoff(int(port.handle()), s);
+    if (!ok) {
+        port.clearError();
+        ProgramErrorBoxF("Can't set comm state", nullptr);
+        return -1;
+    }
+    // A pseudo-terminal has no modem lines; its refusal is no error.
+    port.setDataTerminalReady(s.dtrControl() == 1);
+    if (!hardware)
+        port.setRequestToSend(s.rtsControl() == 1);
+    port.clearError();
+    SetTerminalTitle();
+    return 1;
+}
+
+void TerminalWindow::SetTerminalTitle()
+{
+    setWindowTitle(QString::fromStdString(TerminalTitle(d.portIndex, d.config.serial, d.logging)));
+}
+
+bool TerminalWindow::WritePort(const std::string& bytes) { return d.writer && d.writer->Write(bytes); }
+
+void TerminalWindow::Poll()
+{
+    if (d.resizing || !d.port || !d.port->isOpen())
+        return;
+    QByteArray bytes = d.port->readAll();
+    if (bytes.isEmpty())
+        return;
+    for (char c : bytes)
+        ReceiveByte(std::uint8_t(c));
+    if (d.logFile)
+        std::fflush(d.logFile);
+    update();
+}
+
+void TerminalWindow::ReceiveByte(std::uint8_t byte)
+{
+    if (d.logging && d.logFile && byte != 13)
+        std::fputc(byte, d.logFile);
+    d.screen.receiveMode = d.config.receiveMode;
+    d.screen.ReceiveByte(byte);
+}
+
+QSize TerminalWindow::sizeHint() const
+{
+    return QSize(d.screen.columns() * d.charWidth, d.screen.rows() * d.lineHeight);
+}
+
+void TerminalWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    d.newColumns = std::max(1, width() / d.charWidth);
+    d.newRows = std::max(1, height() / d.lineHeight);
+    bool sameCells = d.newColumns == d.screen.columns() && d.newRows == d.screen.rows();
+    bool wholeCells = width() % d.charWidth == 0 && height() % d.lineHeight == 0;
+    if ((sameCells && wholeCells) || rebuildPosted)
+        return;
+    rebuildPosted = true;
+    platform::PostCall(this, [this] { RebuildScreen(); });
+}
+
+void TerminalWindow::RebuildScreen()
+{
+    rebuildPosted = false;
+    d.resizing = true;
+    if (d.newColumns != d.screen.columns() || d.newRows != d.screen.rows()) {
+        if (!d.screen.Rebuild(d.newColumns, d.newRows))
+            ProgramErrorBox("Not Enough Memory, operation aborted");
+    }
+    FitWindowToCells();
+    d.resizing = false;
+    update();
+}
+
+void TerminalWindow::FitWindowToCells()
+{
+    QSize wanted(d.screen.columns() * d.charWidth, d.screen.rows() * d.lineHeight);
+    QWidget* outer = parentWidget() && qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    if (outer->isMaximized() || size() == wanted)
+        return;
+    outer->resize(outer->size() + (wanted - size()));
+}
+
+void TerminalWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), backgroundBrush);
+    p.setFont(GetStartupState().FixedFont);
+    p.setPen(fromColorRef(d.config.textColour));
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(fromColorRef(d.config.backgroundColour));
+    QFontMetrics metrics(p.font());
+    const TerminalScreen& s = d.screen;
+    for (int i = 0; i < s.rows(); ++i)
+        p.drawText(0, i * d.lineHeight + metrics.ascent(), QString::fromLatin1(s.row(i), s.columns()));
+    if (hasFocus() && d.caretShown) {
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.fillRect(s.cursorColumn * d.charWidth, s.cursorRow * d.lineHeight, d.charWidth, d.lineHeight,
+            QColor(128, 128, 128));
+    }
+}
+
+void TerminalWindow::SendTypedChar(std::uint8_t c)
+{
+    static const char* const enterBytes[] = {"\n\r", "\n", "\r"};
+    if (c == 13) {
+        int mode = d.config.enterMode >= 0 && d.config.enterMode <= 2 ? d.config.enterMode : 0;
+        WritePort(enterBytes[mode]);
+    } else
+        WritePort(std::string(1, char(c)));
+}
+
+void TerminalWindow::keyPressEvent(QKeyEvent* event)
+{
+    // During a download typing sends nothing.
+    if (d.downloading)
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        SendTypedChar(13);
+        return;
+    }
+    QByteArray text = event->text().toLatin1();
+    if (text.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    for (char c : text)
+        SendTypedChar(std::uint8_t(c));
+}
+
+// Tab is a character for the board, not a focus move.
+bool TerminalWindow::focusNextPrevChild(bool) { return false; }
+
+void TerminalWindow::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TerminalWindow::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void TerminalWindow::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void TerminalWindow::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (!d.lastFile.empty() && !d.downloading && FrameWindow)
+        FrameWindow->sendCommand(IDM_RELOADFILE, reinterpret_cast<intptr_t>(d.lastFile.c_str()));
+}
+
+std::vector<TerminalMenuItem> TerminalWindow::ContextMenuItems() const
+{
+    if (d.downloading)
+        return {{"Stop load", IDM_STOPLOAD}};
+    std::vector<TerminalMenuItem> items;
+    if (!d.lastFile.empty()) {
+        std::vector<char> shortened(d.lastFile.size() + 32);
+        ShortenPathForDisplay(d.lastFile.c_str(), shortened.data(), 30);
+        items.push_back({std::string("Reload ( ") + shortened.data() + " )", ReloadItem});
+        items.push_back({"", 0});
+    }
+    items.push_back({"Load New", IDM_LOADFILE});
+    items.push_back({"", 0});
+    items.push_back(d.logging ? TerminalMenuItem{"Stop Logging", IDM_STOPLOGGING}
+                              : TerminalMenuItem{"Start Logging", IDM_STARTLOGGING});
+    items.push_back({"Setup", IDM_TERMINALSETUP});
+    return items;
+}
+
+void TerminalWindow::RunContextChoice(int id)
+{
+    if (id == ReloadItem) {
+        std::string path = d.lastFile;
+        command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    } else if (id == IDM_STOPLOAD)
+        platform::PostCall(this, [this] { command(IDM_STOPLOAD, 0, false); });
+    else if (id != 0)
+        command(id, 0, false);
+}
+
+void TerminalWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    for (const TerminalMenuItem& item : ContextMenuItems()) {
+        if (item.id == 0)
+            menu.addSeparator();
+        else
+            menu.addAction(QString::fromStdString(item.text))->setData(item.id);
+    }
+    if (QAction* chosen = menu.exec(event->globalPos()))
+        RunContextChoice(chosen->data().toInt());
+}
+
+intptr_t TerminalWindow::command(int id, intptr_t param, bool)
+{
+    switch (id) {
+    case IDM_LOADFILE:
+        LoadFileCommand(param);
+        break;
+    case IDM_TERMINALSETUP:
+        TerminalSetup();
+        break;
+    case IDM_SETBACKGROUND:
+        backgroundBrush = fromColorRef(COLORREF(param));
+        update();
+        break;
+    case IDM_REPAINT:
+        update();
+        break;
+    case IDM_STARTLOGGING:
+        StartLogging();
+        break;
+    case IDM_STOPLOGGING:
+        StopLogging();
+        break;
+    case IDM_STOPLOAD:
+        StopLoad();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+bool TerminalWindow::queryClose()
+{
+    if (!d.downloading)
+        return true;
+    ProgramWarningBoxF("Download in progress, can't quit now", nullptr);
+    return false;
+}
+
+void TerminalWindow::TerminalSetup()
+{
+    const SerialSettings accepted = d.config.serial;
+    SerialDialogBlock block{&d.config, &d.config.serial, "Terminal Preferences", true};
+    if (SerialSetupDlgProc(block, this) == 1) {
+        if (ApplySerialSettings(d.config.serial) == 1)
+            SavePortSettings(d.portIndex, d.config);
+        else {
+            ProgramErrorBoxF("Can't set serial port parameters", nullptr);
+            // The port goes on with what it took before, and so does the record.
+            d.config.serial = accepted;
+            ApplySerialSettings(d.config.serial);
+        }
+    }
+    command(IDM_REPAINT, 0, false);
+    command(IDM_SETBACKGROUND, intptr_t(d.config.backgroundColour), false);
+    SetTerminalTitle();
+}
+
+// Appends: an earlier log is neither lost nor left with a stale tail.
+void TerminalWindow::StartLogging()
+{
+    if (d.logging)
+        return;
+    int fd = ::open(TerminalLogFileName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
+        ProgramErrorBoxF("Cannot create logfile", nullptr);
+        return;
+    }
+    d.logFile = file;
+    d.logging = true;
+    SetTerminalTitle();
+}
+
+void TerminalWindow::StopLogging()
+{
+    if (d.logFile)
+        std::fclose(d.logFile);
+    d.logFile = nullptr;
+    d.logging = false;
+    SetTerminalTitle();
+}
+
+void TerminalWindow::LoadFileCommand(intptr_t param)
+{
+    // One download at a time; a reload asked for meanwhile is dropped.
+    if (d.downloading)
+        return;
+    std::string path;
+    if (param)
+        path = reinterpret_cast<const char*>(param);
+    else {
+        if (!BrowseLoadFile())
+            return;
+        path = GetFileDialogState().LoadFilePath;
+    }
+    d.downloading = true;
+    if (DownloadFile(path) != 1) {
+        d.downloading = false;
+        SetTerminalTitle();
+    }
+}
+
+int TerminalWindow::DownloadFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        ProgramErrorBoxF("Can't open (load): %s", path.c_str());
+        return 0;
+    }
+    std::vector<char> illegal;
+    std::string commandBytes = ExpandLoadCommand(d.config.loadCommand, illegal);
+    for (char c : illegal)
+        ProgramErrorBoxF("Illegal escape character '%c' in load command, ignored", std::string(1, c).c_str());
+    WritePort(commandBytes);
+    SetStatusText("Loading to target");
+
+    DownloadStopFlag.store(0);
+    d.caretShown = false;
+    update();
+    job = DownloadJob();
+    job.file = file;
+    job.port = d.writer.get();
+    job.stop = &DownloadStopFlag;
+    job.startPause = startPause;
+    job.linePause = linePause;
+    downloadPath = path;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool started = platform::Seam<DownloadThreads>::Get().Start(downloadThread, [this] {
+        DownloadThreadProc(job);
+        platform::PostCall(this, [this] { FinishDownload(); });
+    });
+    if (!started) {
+        QApplication::restoreOverrideCursor();
+        std::fclose(file);
+        job.file = nullptr;
+        d.caretShown = true;
+        update();
+        SetStatusReady();
+        ProgramErrorBox("Can't create thread.Operation aborted");
+        return 0;
+    }
+    return 1;
+}
+
+void TerminalWindow::FinishDownload()
+{
+    if (downloadThread.joinable())
+        downloadThread.join();
+    QApplication::restoreOverrideCursor();
+    d.caretShown = true;
+    if (job.file)
+        std::fclose(job.file);
+    job.file = nullptr;
+    d.lastFile = downloadPath;
+    SetStatusReady();
+    d.downloading = false;
+    SetTerminalTitle();
+    update();
+    if (job.writeFailed)
+        ProgramErrorBoxF("Can't write to the serial port, download aborted: %s", downloadPath.c_str());
+}
+
+void TerminalWindow::StopLoad()
+{
+    if (!d.downloading)
+        return;
+    DownloadStopFlag.store(1);
+    WritePort("\x04");
+}
+
+QWidget* OpenTerminalWindow(int portIndex)
+{
+    if (!FrameWindow)
+        return nullptr;
+    TerminalWindow* window = TerminalWindow::Create(portIndex);
+    if (!window)
+        return nullptr;
+    platform::ChildSubWindow* sub = FrameWindow->addChild(window);
+    sub->resize(sub->sizeHint());
+    MarkPortSettingsUsed(portIndex);
+    window->setFocus();
+    return window;
+}
+
+// Opens without configuring anything and closes at once; a port one of our
+// terminals holds is not touched at all.
+int ProbeComPort(int portIndex)
+{
+    for (TerminalWindow* t : terminals())
+        if (t->data().portIndex == portIndex)
+            return 0;
+    std::string path = ComPortPath(portIndex);
+    if (path.empty())
+        return 0;
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    bool line = ::isatty(fd);
+    if (::close(fd) != 0) {
+        std::string text = std::string("\nFailed:, system message is: ") + std::strerror(errno);
+        AppendOutputText(text.c_str());
+        return 0;
+    }
+    return line ? 1 : 0;
+}
+
+void InstallTerminalHooks(ShellHooks& hooks)
+{
+    hooks.OpenTerminalWindow = [](int portIndex) { return OpenTerminalWindow(portIndex); };
+    hooks.ProbeComPort = [](int portIndex) { return ProbeComPort(portIndex); };
+    hooks.SetTargetType = [](int type) { return SetTargetType(type); };
+}

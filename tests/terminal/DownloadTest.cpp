@@ -1,0 +1,172 @@
+#include "shell/terminal/Download.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+TEST(LoadCommand, EscapesBecomeLineEndsAndBadOnesAreNamed)
+{
+    struct Row {
+        std::string stored, bytes, illegal;
+    };
+    const Row rows[] = {
+        {"l\\n", "l\n", ""},
+        {"l\\n\\r", "l\n\r", ""},
+        {"l\\x", "l", "x"},
+        {"a\\qb\\\\c", "abc", "q\\"},
+        {"l\\", "l", ""},  // a trailing backslash is dropped
+        {"", "", ""},
+    };
+    for (const Row& r : rows) {
+        std::vector<char> illegal;
+        EXPECT_EQ(ExpandLoadCommand(r.stored, illegal), r.bytes) << r.stored;
+        EXPECT_EQ(std::string(illegal.begin(), illegal.end()), r.illegal) << r.stored;
+    }
+}
+
+std::FILE* fileWith(const std::string& text)
+{
+    std::FILE* f = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    return f;
+}
+
+TEST(ReadDownloadLine, DropsCarriageReturnsAndAnUnendedLastLine)
+{
+    std::string longLine(100000, 'A');
+    std::FILE* f = fileWith("S0\r\n\n" + longLine + "\nS9 no end");
+    std::string line;
+    ASSERT_EQ(ReadDownloadLine(f, line), 0);
+    EXPECT_EQ(line, "S0\n");
+    ASSERT_EQ(ReadDownloadLine(f, line), 0);
+    EXPECT_EQ(line, "\n");
+    ASSERT_EQ(ReadDownloadLine(f, line), 0);
+    EXPECT_EQ(line, longLine + "\n") << "a long line stays whole";
+    EXPECT_EQ(ReadDownloadLine(f, line), 1);
+    std::fclose(f);
+}
+
+// A pseudo-terminal in raw mode: the writer gets the slave, the test reads the master.
+struct PtyPair {
+    int master = -1, slave = -1;
+    PtyPair()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master);
+        unlockpt(master);
+        slave = ::open(ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        termios t{};
+        tcgetattr(slave, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave, TCSANOW, &t);
+    }
+    ~PtyPair()
+    {
+        if (master >= 0)
+            ::close(master);
+        ::close(slave);
+    }
+    // Everything that arrives until nothing came for a while.
+    std::string drain(int quietMs = 300)
+    {
+        std::string got;
+        char buffer[4096];
+        pollfd p{master, POLLIN, 0};
+        while (::poll(&p, 1, quietMs) > 0) {
+            ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.append(buffer, size_t(n));
+        }
+        return got;
+    }
+};
+
+struct JobRun {
+    DownloadJob job;
+    std::atomic<int> stop{0};
+    JobRun(std::FILE* file, PortWriter& port)
+    {
+        job.file = file;
+        job.port = &port;
+        job.stop = &stop;
+        job.startPause = job.linePause = std::chrono::milliseconds(0);
+    }
+};
+
+TEST(DownloadThread, SendsLinesUntilAnSXLine)
+{
+    PtyPair pty;
+    PortWriter port(pty.slave);
+    std::FILE* f = fileWith("S1 one\r\n\nS2 two\nSX end\nS3 after\n");
+    JobRun run(f, port);
+    EXPECT_EQ(DownloadThreadProc(run.job), 1);
+    EXPECT_EQ(pty.drain(), "S1 one\n\nS2 two\n");
+    EXPECT_EQ(run.job.linesSent, 3);
+    EXPECT_EQ(run.stop.load(), 1);
+    EXPECT_FALSE(run.job.writeFailed);
+    std::fclose(f);
+}
+
+TEST(DownloadThread, StopsBeforeTheNextLineWhenTheFlagIsSet)
+{
+    PtyPair pty;
+    PortWriter port(pty.slave);
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "S1" + std::to_string(i) + "\n";
+    std::FILE* f = fileWith(text);
+    JobRun run(f, port);
+    run.job.linePause = std::chrono::milliseconds(2);
+    std::thread t([&] { DownloadThreadProc(run.job); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run.stop.store(1);
+    t.join();
+    std::string got = pty.drain();
+    EXPECT_GT(run.job.linesSent, 0);
+    EXPECT_LT(run.job.linesSent, 1000);
+    EXPECT_EQ(got, text.substr(0, got.size())) << "whole lines, in order";
+    EXPECT_EQ(got.back(), '\n');
+    std::fclose(f);
+}
+
+TEST(DownloadThread, APeerThatGoesAwayEndsTheDownload)
+{
+    PtyPair pty;
+    PortWriter port(pty.slave);
+    ::close(pty.master);
+    pty.master = -1;
+    std::FILE* f = fileWith("S1 one\nS2 two\n");
+    JobRun run(f, port);
+    EXPECT_EQ(DownloadThreadProc(run.job), 1);
+    EXPECT_TRUE(run.job.writeFailed);
+    EXPECT_EQ(run.job.linesSent, 0);
+    std::fclose(f);
+}
+
+TEST(PortWriter, KeepsItsOwnDescriptor)
+{
+    PtyPair pty;
+    PortWriter port(pty.slave);
+    ASSERT_TRUE(port.valid());
+    int original = ::dup(pty.slave);
+    ::close(pty.slave);  // the interface thread closed the port
+    pty.slave = original;
+    EXPECT_TRUE(port.Write("still\n"));
+    EXPECT_EQ(pty.drain(), "still\n");
+    EXPECT_FALSE(PortWriter(-1).Write("x"));
+}
+
+}  // namespace

@@ -157,7 +157,10 @@ bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen
 
 namespace {
 
-QColor fromColorRef(unsigned c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor fromColorRef(unsigned c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 unsigned toColorRef(const QColor& c)
 {

@@ -43,8 +43,7 @@ int ReadDownloadLine(std::FILE* file, std::string& line)
 }
 
 PortWriter::PortWriter(int portDescriptor)
-    : fd(portDescriptor >= 0 ? ::dup(portDescriptor) : -1)
-{ }
+    : fd(portDescriptor >= 0 ? ::dup(portDescriptor) : -1) { }
 
 PortWriter::~PortWriter()
 {
@@ -73,7 +72,7 @@ bool PortWriter::Write(const char* data, size_t length)
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
-        pollfd p{fd, POLLOUT, 0};
+        pollfd p {fd, POLLOUT, 0};
         int ready = ::poll(&p, 1, int(std::min<long>(left.count(), 1000)));
         if (ready < 0 && errno != EINTR)
             return false;

@@ -45,8 +45,8 @@ struct DownloadJob {
     std::FILE* file = nullptr;
     PortWriter* port = nullptr;
     std::atomic<int>* stop = nullptr;  // DownloadStopFlag
-    std::chrono::milliseconds startPause{250};  // after the load command
-    std::chrono::milliseconds linePause{50};  // before and after each line
+    std::chrono::milliseconds startPause {250};  // after the load command
+    std::chrono::milliseconds linePause {50};  // before and after each line
     // Out: the port failed a write (the peer went away), and how many lines went.
     bool writeFailed = false;
     long linesSent = 0;

@@ -39,7 +39,7 @@ bool UsesHardwareFlow(const SerialSettings& s)
 
 bool ApplyXonXoff(int fd, const SerialSettings& s)
 {
-    termios t{};
+    termios t {};
     if (tcgetattr(fd, &t) != 0)
         return false;
     t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
@@ -56,7 +56,8 @@ std::string TerminalTitle(int portIndex, const SerialSettings& s, bool logging)
 {
     static const char parityLetters[] = "NOEMS";
     static const char* const stopTexts[] = {"1)", "1.5)", "2)"};
-    std::string title = "(COM" + std::to_string(portIndex + 1) + ":" + std::to_string(s.baudRate) + ",";
+    std::string title =
+        "(COM" + std::to_string(portIndex + 1) + ":" + std::to_string(s.baudRate) + ",";
     title += s.parity <= 4 ? parityLetters[s.parity] : 'N';
     title += ",";
     title += std::to_string(int(s.dataBits)) + ",";

@@ -20,21 +20,27 @@ struct Choice {
     int value;
 };
 
-const Choice dataBitButtons[] = {{2037, "4", 4}, {2038, "5", 5}, {2039, "6", 6}, {2040, "7", 7}, {2041, "8", 8}};
+const Choice dataBitButtons[] = {
+    {2037, "4", 4}, {2038, "5", 5}, {2039, "6", 6}, {2040, "7", 7}, {2041, "8", 8}};
 const Choice parityButtons[] = {
     {2042, "No", 0}, {2043, "Odd", 1}, {2044, "Even", 2}, {2045, "Mark", 3}, {2046, "Space", 4}};
 const Choice stopButtons[] = {{2047, "1", 0}, {2048, "1,5", 1}, {2049, "2", 2}};
 const Choice dtrButtons[] = {{2030, "Enable", 1}, {2031, "Disable", 0}, {2032, "Handshake", 2}};
-const Choice rtsButtons[] = {{2033, "Enable", 1}, {2034, "Disable", 0}, {2035, "Handshake", 2}, {2036, "Toggle", 3}};
-const Choice enterButtons[] = {{2019, "<Enter> -> NL/CR", 0}, {2020, "<Enter> -> NL", 1}, {2021, "<Enter> -> CR", 2}};
+const Choice rtsButtons[] = {
+    {2033, "Enable", 1}, {2034, "Disable", 0}, {2035, "Handshake", 2}, {2036, "Toggle", 3}};
+const Choice enterButtons[] = {
+    {2019, "<Enter> -> NL/CR", 0}, {2020, "<Enter> -> NL", 1}, {2021, "<Enter> -> CR", 2}};
 const Choice receiveButtons[] = {
     {2022, "NL/CR -> Linefeed", 0}, {2023, "NL -> Linefeed", 1}, {2024, "CR -> Linefeed", 2}};
-const Choice flowBoxes[] = {{2029, "Enable CTS", int(FlowCtsOut)}, {2051, "Enable DSR", int(FlowDsrOut)},
-    {2028, "Transmit", int(FlowXonXoffTransmit)}, {2050, "Receive", int(FlowXonXoffReceive)}};
+const Choice flowBoxes[] = {{2029, "Enable CTS", int(FlowCtsOut)},
+    {2051, "Enable DSR", int(FlowDsrOut)}, {2028, "Transmit", int(FlowXonXoffTransmit)},
+    {2050, "Receive", int(FlowXonXoffReceive)}};
 constexpr int FirstBaudId = 2000;
-constexpr int LoadCommandId = 2016, TextColourId = 2017, BackgroundColourId = 2018, DefaultsId = 2052;
+constexpr int LoadCommandId = 2016, TextColourId = 2017, BackgroundColourId = 2018,
+              DefaultsId = 2052;
 
-template <size_t N> int selected(const std::map<int, QAbstractButton*>& buttons, const Choice (&group)[N], int fallback)
+template <size_t N>
+int selected(const std::map<int, QAbstractButton*>& buttons, const Choice (&group)[N], int fallback)
 {
     for (const Choice& c : group)
         if (buttons.at(c.id)->isChecked())
@@ -42,7 +48,8 @@ template <size_t N> int selected(const std::map<int, QAbstractButton*>& buttons,
     return fallback;
 }
 
-template <size_t N> void select(const std::map<int, QAbstractButton*>& buttons, const Choice (&group)[N], int value)
+template <size_t N>
+void select(const std::map<int, QAbstractButton*>& buttons, const Choice (&group)[N], int value)
 {
     for (const Choice& c : group)
         buttons.at(c.id)->setChecked(c.value == value);
@@ -64,7 +71,8 @@ SerialSetupDialog::SerialSetupDialog(SerialDialogBlock& block, QWidget* parent)
     auto* grid = new QGridLayout(this);
 
     // A group of exclusive radio buttons, in columns of at most `perColumn`.
-    auto radioGroup = [this](const char* title, const Choice* choices, size_t count, int perColumn) {
+    auto radioGroup = [this](
+                          const char* title, const Choice* choices, size_t count, int perColumn) {
         auto* box = new QGroupBox(title);
         auto* layout = new QGridLayout(box);
         auto* group = new QButtonGroup(box);
@@ -106,8 +114,11 @@ SerialSetupDialog::SerialSetupDialog(SerialDialogBlock& block, QWidget* parent)
     grid->addWidget(flow, 2, 2);
 
     if (block.terminalMode) {
-        grid->addWidget(radioGroup("translation TO target", enterButtons, std::size(enterButtons), 3), 3, 0);
-        grid->addWidget(radioGroup("translation FROM target", receiveButtons, std::size(receiveButtons), 3), 3, 1);
+        grid->addWidget(
+            radioGroup("translation TO target", enterButtons, std::size(enterButtons), 3), 3, 0);
+        grid->addWidget(
+            radioGroup("translation FROM target", receiveButtons, std::size(receiveButtons), 3), 3,
+            1);
         auto* loadBox = new QGroupBox("Target Load Command");
         auto* loadLayout = new QVBoxLayout(loadBox);
         loadCommand = new QLineEdit;
@@ -140,7 +151,8 @@ SerialSetupDialog::SerialSetupDialog(SerialDialogBlock& block, QWidget* parent)
         ReadControls();
         done(1);
     });
-    connect(pushButton(platform::IDCANCEL, "&Cancel"), &QPushButton::clicked, this, [this] { done(0); });
+    connect(pushButton(platform::IDCANCEL, "&Cancel"), &QPushButton::clicked, this,
+        [this] { done(0); });
     grid->addLayout(row, 4, 0, 1, 3);
 
     FillSerialSetupDialog();
@@ -168,8 +180,10 @@ void SerialSetupDialog::FillSerialSetupDialog()
     if (block.terminalMode) {
         TerminalConfig& t = *block.terminal;
         select(buttons, enterButtons, t.enterMode >= 0 && t.enterMode <= 2 ? t.enterMode : 0);
-        select(buttons, receiveButtons, t.receiveMode >= 0 && t.receiveMode <= 2 ? t.receiveMode : 0);
-        loadCommand->setText(QString::fromLatin1(t.loadCommand.substr(0, LoadCommandSize - 1).c_str()));
+        select(
+            buttons, receiveButtons, t.receiveMode >= 0 && t.receiveMode <= 2 ? t.receiveMode : 0);
+        loadCommand->setText(
+            QString::fromLatin1(t.loadCommand.substr(0, LoadCommandSize - 1).c_str()));
     }
 }
 

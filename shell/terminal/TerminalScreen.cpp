@@ -44,8 +44,7 @@ void TerminalScreen::ReceiveByte(std::uint8_t byte)
         } else if (receiveMode == 0)
             LineFeed();
         return;
-    default:
-        Print(byte);
+    default: Print(byte);
     }
 }
 

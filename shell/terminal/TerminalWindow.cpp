@@ -9,8 +9,8 @@
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
 #include "shell/ShellHooks.h"
-#include "shell/StatusBar.h"
 #include "shell/Startup.h"
+#include "shell/StatusBar.h"
 #include "shell/StringUtils.h"
 #include "shell/terminal/SerialLine.h"
 #include "shell/terminal/SerialSetupDialog.h"
@@ -40,7 +40,10 @@ std::vector<TerminalWindow*>& terminals()
     return list;
 }
 
-QColor fromColorRef(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor fromColorRef(COLORREF c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
     QSerialPort::EvenParity, QSerialPort::MarkParity, QSerialPort::SpaceParity};
@@ -128,7 +131,7 @@ int TerminalWindow::ApplySerialSettings(SerialSettings& s)
     QSerialPort& port = *d.port;
     if (!port.isOpen() || !port.clear())
         return -1;
-    termios state{};
+    termios state {};
     if (tcgetattr(int(port.handle()), &state) != 0) {
         ProgramErrorBoxF("Can't obtain serial device state", nullptr);
         return -1;
@@ -159,7 +162,10 @@ void TerminalWindow::SetTerminalTitle()
     setWindowTitle(QString::fromStdString(TerminalTitle(d.portIndex, d.config.serial, d.logging)));
 }
 
-bool TerminalWindow::WritePort(const std::string& bytes) { return d.writer && d.writer->Write(bytes); }
+bool TerminalWindow::WritePort(const std::string& bytes)
+{
+    return d.writer && d.writer->Write(bytes);
+}
 
 void TerminalWindow::Poll()
 {
@@ -217,7 +223,8 @@ void TerminalWindow::RebuildScreen()
 void TerminalWindow::FitWindowToCells()
 {
     QSize wanted(d.screen.columns() * d.charWidth, d.screen.rows() * d.lineHeight);
-    QWidget* outer = parentWidget() && qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    QWidget* outer =
+        parentWidget() && qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     if (outer->isMaximized() || size() == wanted)
         return;
     outer->resize(outer->size() + (wanted - size()));
@@ -234,11 +241,12 @@ void TerminalWindow::paintEvent(QPaintEvent*)
     QFontMetrics metrics(p.font());
     const TerminalScreen& s = d.screen;
     for (int i = 0; i < s.rows(); ++i)
-        p.drawText(0, i * d.lineHeight + metrics.ascent(), QString::fromLatin1(s.row(i), s.columns()));
+        p.drawText(
+            0, i * d.lineHeight + metrics.ascent(), QString::fromLatin1(s.row(i), s.columns()));
     if (hasFocus() && d.caretShown) {
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.fillRect(s.cursorColumn * d.charWidth, s.cursorRow * d.lineHeight, d.charWidth, d.lineHeight,
-            QColor(128, 128, 128));
+        p.fillRect(s.cursorColumn * d.charWidth, s.cursorRow * d.lineHeight, d.charWidth,
+            d.lineHeight, QColor(128, 128, 128));
     }
 }
 
@@ -310,8 +318,8 @@ std::vector<TerminalMenuItem> TerminalWindow::ContextMenuItems() const
     }
     items.push_back({"Load New", IDM_LOADFILE});
     items.push_back({"", 0});
-    items.push_back(d.logging ? TerminalMenuItem{"Stop Logging", IDM_STOPLOGGING}
-                              : TerminalMenuItem{"Start Logging", IDM_STARTLOGGING});
+    items.push_back(d.logging ? TerminalMenuItem {"Stop Logging", IDM_STOPLOGGING}
+                              : TerminalMenuItem {"Start Logging", IDM_STARTLOGGING});
     items.push_back({"Setup", IDM_TERMINALSETUP});
     return items;
 }
@@ -343,30 +351,17 @@ void TerminalWindow::contextMenuEvent(QContextMenuEvent* event)
 intptr_t TerminalWindow::command(int id, intptr_t param, bool)
 {
     switch (id) {
-    case IDM_LOADFILE:
-        LoadFileCommand(param);
-        break;
-    case IDM_TERMINALSETUP:
-        TerminalSetup();
-        break;
+    case IDM_LOADFILE: LoadFileCommand(param); break;
+    case IDM_TERMINALSETUP: TerminalSetup(); break;
     case IDM_SETBACKGROUND:
         backgroundBrush = fromColorRef(COLORREF(param));
         update();
         break;
-    case IDM_REPAINT:
-        update();
-        break;
-    case IDM_STARTLOGGING:
-        StartLogging();
-        break;
-    case IDM_STOPLOGGING:
-        StopLogging();
-        break;
-    case IDM_STOPLOAD:
-        StopLoad();
-        break;
-    default:
-        break;
+    case IDM_REPAINT: update(); break;
+    case IDM_STARTLOGGING: StartLogging(); break;
+    case IDM_STOPLOGGING: StopLogging(); break;
+    case IDM_STOPLOAD: StopLoad(); break;
+    default: break;
     }
     return 0;
 }
@@ -382,7 +377,7 @@ bool TerminalWindow::queryClose()
 void TerminalWindow::TerminalSetup()
 {
     const SerialSettings accepted = d.config.serial;
-    SerialDialogBlock block{&d.config, &d.config.serial, "Terminal Preferences", true};
+    SerialDialogBlock block {&d.config, &d.config.serial, "Terminal Preferences", true};
     if (SerialSetupDlgProc(block, this) == 1) {
         if (ApplySerialSettings(d.config.serial) == 1)
             SavePortSettings(d.portIndex, d.config);
@@ -455,7 +450,8 @@ int TerminalWindow::DownloadFile(const std::string& path)
     std::vector<char> illegal;
     std::string commandBytes = ExpandLoadCommand(d.config.loadCommand, illegal);
     for (char c : illegal)
-        ProgramErrorBoxF("Illegal escape character '%c' in load command, ignored", std::string(1, c).c_str());
+        ProgramErrorBoxF(
+            "Illegal escape character '%c' in load command, ignored", std::string(1, c).c_str());
     WritePort(commandBytes);
     SetStatusText("Loading to target");
 
@@ -502,7 +498,8 @@ void TerminalWindow::FinishDownload()
     SetTerminalTitle();
     update();
     if (job.writeFailed)
-        ProgramErrorBoxF("Can't write to the serial port, download aborted: %s", downloadPath.c_str());
+        ProgramErrorBoxF(
+            "Can't write to the serial port, download aborted: %s", downloadPath.c_str());
 }
 
 void TerminalWindow::StopLoad()

@@ -86,10 +86,10 @@ public:
 
     // Pauses of the download: after the load command, and before and after each
     // line. The board's monitor needs them; a test may shorten them.
-    std::chrono::milliseconds startPause{250};
-    std::chrono::milliseconds linePause{50};
+    std::chrono::milliseconds startPause {250};
+    std::chrono::milliseconds linePause {50};
     // The download thread's stop flag.
-    std::atomic<int> DownloadStopFlag{0};
+    std::atomic<int> DownloadStopFlag {0};
 
 protected:
     void paintEvent(QPaintEvent* event) override;

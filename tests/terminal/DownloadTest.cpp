@@ -67,7 +67,7 @@ struct PtyPair {
         grantpt(master);
         unlockpt(master);
         slave = ::open(ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        termios t{};
+        termios t {};
         tcgetattr(slave, &t);
         cfmakeraw(&t);
         tcsetattr(slave, TCSANOW, &t);
@@ -83,7 +83,7 @@ struct PtyPair {
     {
         std::string got;
         char buffer[4096];
-        pollfd p{master, POLLIN, 0};
+        pollfd p {master, POLLIN, 0};
         while (::poll(&p, 1, quietMs) > 0) {
             ssize_t n = ::read(master, buffer, sizeof buffer);
             if (n <= 0)
@@ -96,7 +96,7 @@ struct PtyPair {
 
 struct JobRun {
     DownloadJob job;
-    std::atomic<int> stop{0};
+    std::atomic<int> stop {0};
     JobRun(std::FILE* file, PortWriter& port)
     {
         job.file = file;

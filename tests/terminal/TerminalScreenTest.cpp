@@ -44,7 +44,12 @@ TEST(TerminalScreen, ReceiveModesDecideWhichByteEndsALine)
         {"backspace blanks the cell before", 1, "abc\b\bX", "aX", "", 0, 2},
         {"backspace at column 0 does nothing", 1, "\bq", "q", "", 0, 1},
         {"tab from 5 to 8, from 8 to 16", 1, "abcde\tX\tY", "abcde   X       Y", "", 0, 17},
-        {"controls and high bytes are dropped", 1, "a\x01\x1b\x7f\x80\xff" "b", "a\x7f" "b", "", 0, 3},
+        {"controls and high bytes are dropped", 1,
+            "a\x01\x1b\x7f\x80\xff"
+            "b",
+            "a\x7f"
+            "b",
+            "", 0, 3},
     };
     for (const LineCase& c : cases) {
         TerminalScreen s = screenOf(c.mode);

@@ -1,5 +1,5 @@
-#include "shell/terminal/SerialLine.h"
 #include "shell/terminal/TerminalSettings.h"
+#include "shell/terminal/SerialLine.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@ TEST_F(TerminalSettingsTest, EachTargetTypeBringsItsDefaults)
         int enterMode, receiveMode;
         const char* loadCommand;
     };
-    const Row rows[] = {{10, 9600, 2, 2, "l\\r"}, {11, 9600, 2, 2, "l\\n\\r"}, {12, 9600, 1, 1, "l\\n"},
-        {14, 9600, 1, 1, "l\\n"}, {15, 9600, 2, 2, "l\\n"}, {16, 9600, 2, 2, "l\\n"},
-        {17, 4800, 2, 1, "l\\r"}, {20, 4800, 2, 1, "l\\r"}};
+    const Row rows[] = {{10, 9600, 2, 2, "l\\r"}, {11, 9600, 2, 2, "l\\n\\r"},
+        {12, 9600, 1, 1, "l\\n"}, {14, 9600, 1, 1, "l\\n"}, {15, 9600, 2, 2, "l\\n"},
+        {16, 9600, 2, 2, "l\\n"}, {17, 4800, 2, 1, "l\\r"}, {20, 4800, 2, 1, "l\\r"}};
     for (const Row& r : rows) {
         TerminalDefaults& d = GetTerminalSettingsState().defaults;
         d.serial.lineControl = 0xFF;  // DTR, RTS and higher bits
@@ -138,7 +138,8 @@ TEST(SerialLine, LinuxRefusesWhatNoLinuxLineHas)
     };
     EXPECT_TRUE(with([](SerialSettings&) {}));
     EXPECT_TRUE(with([](SerialSettings& s) { s.flowControl = FlowCtsOut | FlowXonXoffTransmit; }));
-    EXPECT_TRUE(with([](SerialSettings& s) { s.setRtsControl(2), s.setDtrControl(1), s.parity = 3; }));
+    EXPECT_TRUE(
+        with([](SerialSettings& s) { s.setRtsControl(2), s.setDtrControl(1), s.parity = 3; }));
     EXPECT_FALSE(with([](SerialSettings& s) { s.dataBits = 4; }));
     EXPECT_FALSE(with([](SerialSettings& s) { s.stopBits = 1; }));
     EXPECT_FALSE(with([](SerialSettings& s) { s.flowControl = FlowDsrOut; }));

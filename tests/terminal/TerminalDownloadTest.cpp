@@ -1,0 +1,240 @@
+#include "TerminalFixture.h"
+
+#include <QMouseEvent>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// Motorola S-records of 32 data bytes each, CR LF line ends, about `bytes` long.
+std::string SRecordFile(size_t bytes)
+{
+    std::string text = "S00600004844521B\r\n";
+    char line[128];
+    for (unsigned address = 0; text.size() < bytes; address += 32) {
+        unsigned sum = 0x23 + (address >> 8 & 0xFF) + (address & 0xFF);
+        int n = std::snprintf(line, sizeof line, "S123%04X", address & 0xFFFF);
+        for (unsigned i = 0; i < 32; ++i) {
+            unsigned b = (address + i * 7) & 0xFF;
+            sum += b;
+            n += std::snprintf(line + n, sizeof line - size_t(n), "%02X", b);
+        }
+        std::snprintf(line + n, sizeof line - size_t(n), "%02X\r\n", ~sum & 0xFF);
+        text += line;
+    }
+    return text + "S9030000FC\r\n";
+}
+
+std::string withoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+class TerminalDownloadTest : public TerminalWindowTest {
+protected:
+    TerminalWindow* openFast()
+    {
+        TerminalWindow* t = open();
+        if (t)
+            t->startPause = t->linePause = std::chrono::milliseconds(0);
+        return t;
+    }
+    // The board reads on its own thread while the interface thread goes on.
+    void startReading()
+    {
+        reader = std::thread([this] {
+            while (!stopReading.load()) {
+                std::string got = board.receiveNow();
+                if (got.empty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::lock_guard<std::mutex> lock(receivedMutex);
+                received += got;
+            }
+        });
+    }
+    std::string stopAndTake()
+    {
+        stopReading.store(true);
+        if (reader.joinable())
+            reader.join();
+        return received + board.receiveNow();
+    }
+    size_t receivedSoFar()
+    {
+        std::lock_guard<std::mutex> lock(receivedMutex);
+        return received.size();
+    }
+    void TearDown() override
+    {
+        stopAndTake();
+        TerminalWindowTest::TearDown();
+    }
+
+    std::thread reader;
+    std::atomic<bool> stopReading {false};
+    std::mutex receivedMutex;
+    std::string received;
+};
+
+TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
+{
+    TerminalWindow* t = openFast();
+    ASSERT_NE(t, nullptr);
+    std::string text = SRecordFile(1 << 20);
+    std::string path = writeFile("program.s19", text);
+    startReading();
+    board.send("ready\r\n");
+    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    ASSERT_TRUE(t->data().downloading);
+    EXPECT_EQ(StatusBarWindow->partText(0), "Loading to target");
+    EXPECT_FALSE(t->data().caretShown);
+    const std::vector<TerminalMenuItem> during = t->ContextMenuItems();
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0].text, "Stop load");
+
+    // Meanwhile the screen keeps showing the board, a second download and closing are refused.
+    EXPECT_TRUE(shows(t, "ready"));
+    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    EXPECT_FALSE(frame->closeChild(frame->subWindowOf(t)));
+    EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Download in progress, can't quit now"});
+
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }, 120000));
+    std::string got = stopAndTake();
+    ASSERT_EQ(got.size(), 2 + withoutCarriageReturns(text).size());
+    EXPECT_TRUE(got == "l\n" + withoutCarriageReturns(text))
+        << "the load command, then every line in order";
+    EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
+    EXPECT_TRUE(t->data().caretShown);
+    EXPECT_EQ(t->data().lastFile, path);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(t->ContextMenuItems()[0].text.rfind("Reload ( ", 0), 0u);
+}
+
+TEST_F(TerminalDownloadTest, StopLoadSendsTheStopByteAndEndsBetweenLines)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    t->startPause = std::chrono::milliseconds(0);
+    t->linePause = std::chrono::milliseconds(1);
+    std::string text = withoutCarriageReturns(SRecordFile(200000));
+    std::string path = writeFile("stop.s19", text);
+    startReading();
+    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    ASSERT_TRUE(WaitUntil([&] { return receivedSoFar() > 20000; }));
+    t->RunContextChoice(IDM_STOPLOAD);  // posted, as the menu does
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
+    std::string got = stopAndTake();
+    ASSERT_EQ(std::count(got.begin(), got.end(), '\x04'), 1);
+    std::erase(got, '\x04');
+    ASSERT_EQ(got.rfind("l\n", 0), 0u);
+    got.erase(0, 2);
+    EXPECT_LT(got.size(), text.size());
+    EXPECT_EQ(got, text.substr(0, got.size())) << "a prefix of whole lines";
+    EXPECT_EQ(got.back(), '\n');
+    EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(TerminalDownloadTest, TheBoardHangingUpEndsTheDownloadWithAMessage)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    t->startPause = std::chrono::milliseconds(0);
+    t->linePause = std::chrono::milliseconds(1);
+    std::string path = writeFile("gone.s19", SRecordFile(200000));
+    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    ASSERT_TRUE(WaitUntil([&] { return !board.receiveNow().empty(); }));
+    board.hangUp();
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }, 30000));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Can't write to the serial port, download aborted: " + path);
+    EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
+    EXPECT_TRUE(closeTerminal(t));
+}
+
+TEST_F(TerminalDownloadTest, TheLoadCommandsEscapesAndAMissingFile)
+{
+    TerminalWindow* t = openFast();
+    ASSERT_NE(t, nullptr);
+    t->data().config.loadCommand = "l\\x";
+    std::string path = writeFile("short.s19", "S1 a\r\n\r\nSX stop\nS1 b\nS9 no line end");
+    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
+    EXPECT_EQ(board.receive(), "lS1 a\n\n");
+    EXPECT_EQ(boxTexts(dialogs),
+        std::vector<std::string> {"Illegal escape character 'x' in load command, ignored"});
+
+    dialogs.boxes.clear();
+    std::string missing = work.filePath("missing.s19").toStdString();
+    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(missing.c_str()), false);
+    EXPECT_FALSE(t->data().downloading);
+    EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Can't open (load): " + missing});
+    EXPECT_EQ(board.receive(100, 300), "");
+    EXPECT_EQ(t->data().lastFile, path) << "only a sent file is remembered";
+}
+
+struct FailingThreads : DownloadThreads {
+    bool Start(std::thread&, std::function<void()>) override { return false; }
+};
+
+TEST_F(TerminalDownloadTest, AThreadThatCannotStartPutsEverythingBack)
+{
+    TerminalWindow* t = openFast();
+    ASSERT_NE(t, nullptr);
+    FailingThreads failing;
+    platform::ScopedInstall<DownloadThreads> install(failing);
+    std::string path = writeFile("p.s19", "S1 a\n");
+    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    EXPECT_EQ(
+        boxTexts(dialogs), std::vector<std::string> {"Can't create thread.Operation aborted"});
+    EXPECT_FALSE(t->data().downloading);
+    EXPECT_TRUE(t->data().caretShown);
+    EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
+    EXPECT_EQ(board.receive(), "l\n") << "the command went, no line";
+    EXPECT_TRUE(closeTerminal(t));
+}
+
+TEST_F(TerminalDownloadTest, ADoubleClickDownloadsTheFileLastChosen)
+{
+    TerminalWindow* t = openFast();
+    ASSERT_NE(t, nullptr);
+    std::string first = writeFile("first.s19", "S1 first\n");
+    std::string chosen = writeFile("chosen.s19", "S1 chosen\n");
+    dialogs.ChooseFile(chosen);
+    t->RunContextChoice(IDM_LOADFILE);  // "Load New" asks
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
+    EXPECT_EQ(board.receive(), "l\nS1 chosen\n");
+
+    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(first.c_str()), false);
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
+    board.receive();
+    QTest::mouseDClick(t, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
+    EXPECT_EQ(board.receive(), "l\nS1 chosen\n") << "the frame sends LoadFilePath";
+
+    t->linePause = std::chrono::milliseconds(300);
+    t->RunContextChoice(ReloadItem);
+    ASSERT_TRUE(t->data().downloading);
+    QTest::mouseDClick(t, Qt::LeftButton);  // ignored while downloading
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
+    EXPECT_EQ(board.receive(), "l\nS1 chosen\n");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(TerminalDownloadTest, AWindowDestroyedDuringADownloadEndsItsThreadFirst)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    t->startPause = std::chrono::milliseconds(0);
+    t->linePause = std::chrono::milliseconds(5);
+    std::string path = writeFile("long.s19", SRecordFile(100000));
+    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    ASSERT_TRUE(t->data().downloading);
+    frame.reset();  // the program ends under it
+    EXPECT_TRUE(TerminalWindows().empty());
+}
+
+}  // namespace

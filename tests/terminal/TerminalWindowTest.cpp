@@ -1,0 +1,247 @@
+#include "TerminalFixture.h"
+
+#include <QLineEdit>
+
+namespace {
+
+TEST_F(TerminalWindowTest, OpensThePortAloneWithTheTargetTypesSettings)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
+    EXPECT_EQ(frame->subWindowOf(t)->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
+    EXPECT_EQ(t->data().config.enterMode, 1);
+    EXPECT_EQ(t->data().config.receiveMode, 1);
+    EXPECT_EQ(t->data().config.backgroundColour, 0xFFFF00u);
+    EXPECT_EQ(t->screen().columns(), 80);
+    EXPECT_EQ(t->screen().rows(), 25);
+    EXPECT_EQ(GetTerminalSettingsState().ports[0].used, 1u);
+
+    // The port is held: a second terminal is not made, and the menu greys COM1.
+    EXPECT_EQ(OpenTerminalWindow(0), nullptr);
+    EXPECT_EQ(TerminalWindows().size(), 1u);
+    EXPECT_EQ(ProbeComPort(0), 0);
+    EXPECT_TRUE(dialogs.boxes.empty());
+
+    ASSERT_TRUE(closeTerminal(t));
+    EXPECT_TRUE(TerminalWindows().empty());
+    EXPECT_EQ(ProbeComPort(0), 1);
+    frame->UpdateComPortMenu(frame->terminalMenu());
+    EXPECT_TRUE(frame->action(IDM_COM1)->isEnabled());
+    EXPECT_FALSE(frame->action(IDM_COM1 + 1)->isEnabled()) << "no device behind COM2";
+
+    ::setenv("KORVANE_COM2", "/nonexistent/port", 1);
+    EXPECT_EQ(OpenTerminalWindow(1), nullptr);
+    EXPECT_TRUE(dialogs.boxes.empty()) << "a missing port is passed over silently";
+    ::unsetenv("KORVANE_COM2");
+}
+
+TEST_F(TerminalWindowTest, ProbingLeavesAnIdleLineAsItWas)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ProbeComPort(0), 1);
+    board.send("still here\n");
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    board.send("after probes\n");
+    EXPECT_TRUE(shows(t, "after probes"));
+}
+
+TEST_F(TerminalWindowTest, EnterIsSentAsTheEnterModeSays)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    const std::pair<int, std::string> modes[] = {{0, "ab\n\r"}, {1, "ab\n"}, {2, "ab\r"}};
+    for (const auto& [mode, bytes] : modes) {
+        t->data().config.enterMode = mode;
+        QTest::keyClicks(t, "ab");
+        QTest::keyClick(t, Qt::Key_Return);
+        EXPECT_EQ(board.receive(), bytes) << "mode " << mode;
+    }
+    QTest::keyClick(t, Qt::Key_Tab);
+    QTest::keyClick(t, Qt::Key_Left);  // no character: nothing goes out
+    EXPECT_EQ(board.receive(100, 500), "\t");
+    EXPECT_EQ(rowText(t->screen(), 0), "") << "typing is not echoed";
+}
+
+TEST_F(TerminalWindowTest, ShowsAndLogsWhatTheBoardSends)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    board.send("monitor 1.0\r\n> ");
+    ASSERT_TRUE(shows(t, ">"));
+    EXPECT_EQ(rowText(t->screen(), 0), "monitor 1.0");
+    EXPECT_EQ(t->screen().cursorRow, 1);
+    EXPECT_EQ(t->screen().cursorColumn, 2);
+
+    std::ofstream(work.filePath("logfile.log").toStdString()) << "earlier run\n";
+    t->command(IDM_STARTLOGGING, 0, false);
+    EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)  Terminal log= logfile.log");
+    EXPECT_EQ(t->ContextMenuItems()[2].text, "Stop Logging");
+    board.send("one\r\ntwo\x01\xff\r\n");
+    ASSERT_TRUE(shows(t, "two"));
+    t->command(IDM_STOPLOGGING, 0, false);
+    EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
+    std::ifstream log(work.filePath("logfile.log").toStdString(), std::ios::binary);
+    std::stringstream content;
+    content << log.rdbuf();
+    EXPECT_EQ(content.str(), "earlier run\none\ntwo\x01\xff\n");
+
+    QDir::setCurrent("/proc");  // nowhere to write
+    t->command(IDM_STARTLOGGING, 0, false);
+    EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Cannot create logfile"});
+    EXPECT_FALSE(t->data().logging);
+}
+
+TEST_F(TerminalWindowTest, ResizingRebuildsTheScreenInWholeCells)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    board.send("first\r\nsecond\r\nthird");
+    ASSERT_TRUE(shows(t, "third"));
+    platform::ChildSubWindow* sub = frame->subWindowOf(t);
+    const int cw = t->data().charWidth, lh = t->data().lineHeight;
+    sub->resize(sub->size() - QSize(40 * cw + 3, 23 * lh + 2));
+    ASSERT_TRUE(WaitUntil([&] { return t->screen().columns() < 80 && t->screen().rows() < 25; }));
+    ASSERT_TRUE(WaitUntil([&] { return t->width() % cw == 0 && t->height() % lh == 0; }));
+    EXPECT_EQ(t->screen().columns(), t->width() / cw);
+    EXPECT_EQ(t->screen().rows(), t->height() / lh);
+    EXPECT_EQ(rowText(t->screen(), t->screen().cursorRow), "third");
+    EXPECT_FALSE(t->data().resizing);
+}
+
+TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    DialogDriver::Press(platform::IDOK, [](SerialSetupDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Terminal Preferences");
+        d.button(2008)->click();  // 19200
+        d.button(2049)->click();  // two stop bits
+        d.button(2021)->click();  // <Enter> -> CR
+        d.button(2028)->click();  // XON/XOFF on transmit
+        d.loadCommandEdit()->setText("load\\r");
+    });
+    t->command(IDM_TERMINALSETUP, 0, false);
+    EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {});
+    EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:19200,N,8,2)");
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_EQ(board.receive(), "\r");
+
+    ASSERT_TRUE(closeTerminal(t));
+    t = open();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:19200,N,8,2)");
+    EXPECT_EQ(t->data().config.loadCommand, "load\\r");
+    EXPECT_EQ(t->data().config.serial.flowControl & FlowMask, FlowXonXoffTransmit);
+}
+
+TEST_F(TerminalWindowTest, RefusedSettingsLeaveThePortAsItWas)
+{
+    // Linux has no 1.5 stop bits; a pseudo-terminal takes no parity.
+    for (int refusedButton : {2048, 2044}) {
+        TerminalWindow* t = open();
+        ASSERT_NE(t, nullptr);
+        const SerialSettings before = t->data().config.serial;
+        DialogDriver::Press(platform::IDOK, [refusedButton](SerialSetupDialog& d) {
+            d.button(refusedButton)->click();
+            d.button(2012)->click();  // 115200
+        });
+        t->command(IDM_TERMINALSETUP, 0, false);
+        EXPECT_EQ(boxTexts(dialogs),
+            (std::vector<std::string> {
+                "Can't set comm state", "Can't set serial port parameters"}));
+        EXPECT_EQ(t->data().config.serial, before);
+        EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
+        board.send("alive\n");
+        EXPECT_TRUE(shows(t, "alive"));
+
+        // Closing keeps what the port took, so the port opens again.
+        ASSERT_TRUE(closeTerminal(t));
+        dialogs.boxes.clear();
+        t = open();
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(t->data().config.serial, before);
+        ASSERT_TRUE(closeTerminal(t));
+    }
+}
+
+TEST_F(TerminalWindowTest, ARecordThePortRefusesMakesNoTerminal)
+{
+    TerminalConfig refused = GetTerminalSettingsState().defaults;
+    refused.serial.dataBits = 4;
+    SavePortSettings(0, refused);
+    EXPECT_EQ(OpenTerminalWindow(0), nullptr);
+    EXPECT_EQ(boxTexts(dialogs),
+        (std::vector<std::string> {"Can't set comm state", "Can't set serial port parameters"}));
+    EXPECT_EQ(ProbeComPort(0), 1) << "the port was closed again";
+    EXPECT_EQ(GetTerminalSettingsState().ports[0].settings, refused) << "nothing was saved";
+}
+
+TEST_F(TerminalWindowTest, ColoursChosenInTheDialogStayAfterCancel)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    GetTerminalSettingsState().customColours[3] = 0x123456;
+    dialogs.ChooseColour(0x0000FF);
+    dialogs.ChooseColour(0xFFFFFF);
+    DialogDriver::Press(platform::IDCANCEL, [](SerialSetupDialog& d) {
+        d.button(2017)->click();  // text colour
+        d.button(2018)->click();  // background colour
+        d.button(2000)->click();  // 110 baud, then cancelled
+    });
+    t->command(IDM_TERMINALSETUP, 0, false);
+    EXPECT_EQ(t->data().config.textColour, 0x0000FFu);
+    EXPECT_EQ(t->data().config.backgroundColour, 0xFFFFFFu);
+    EXPECT_EQ(t->data().config.serial.baudRate, 9600u);
+    ASSERT_EQ(dialogs.colourDialogs.size(), 2u);
+    EXPECT_EQ(dialogs.colourDialogs[0].initialColour, 0x808080u);
+    EXPECT_EQ(dialogs.colourDialogs[0].customColours[3], 0x123456u);
+    QImage shot = t->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(t->width() - 2, t->height() - 2), QColor(255, 255, 255));
+}
+
+TEST(SerialSetupDialog, DefaultsDiscardsUnconfirmedChangesAndOkReadsEveryGroup)
+{
+    TerminalConfig config;
+    config.serial.baudRate = 4800;
+    config.serial.setRtsControl(3);
+    config.enterMode = 7;  // no button: shown as 0
+    config.loadCommand = std::string(40, 'x');
+    SerialDialogBlock block {&config, &config.serial, "Terminal Preferences", true};
+    SerialSetupDialog dialog(block);
+    EXPECT_TRUE(dialog.button(2005)->isChecked());
+    EXPECT_TRUE(dialog.button(2036)->isChecked());
+    EXPECT_TRUE(dialog.button(2019)->isChecked());
+    EXPECT_EQ(dialog.loadCommandEdit()->text().size(), 31);
+
+    dialog.button(2014)->click();
+    dialog.button(2029)->click();
+    dialog.button(2052)->click();  // Defaults
+    EXPECT_TRUE(dialog.button(2005)->isChecked());
+    EXPECT_FALSE(dialog.button(2029)->isChecked());
+
+    const struct {
+        int id;
+        std::function<bool(const TerminalConfig&)> holds;
+    } groups[] = {
+        {2014, [](const TerminalConfig& c) { return c.serial.baudRate == 256000; }},
+        {2039, [](const TerminalConfig& c) { return c.serial.dataBits == 6; }},
+        {2043, [](const TerminalConfig& c) { return c.serial.parity == 1; }},
+        {2049, [](const TerminalConfig& c) { return c.serial.stopBits == 2; }},
+        {2032, [](const TerminalConfig& c) { return c.serial.dtrControl() == 2; }},
+        {2033, [](const TerminalConfig& c) { return c.serial.rtsControl() == 1; }},
+        {2051, [](const TerminalConfig& c) { return c.serial.flowControl == FlowDsrOut; }},
+        {2024, [](const TerminalConfig& c) { return c.receiveMode == 2; }},
+        {2020, [](const TerminalConfig& c) { return c.enterMode == 1; }},
+    };
+    for (const auto& g : groups)
+        dialog.button(g.id)->click();
+    dialog.ReadControls();
+    for (const auto& g : groups)
+        EXPECT_TRUE(g.holds(config)) << g.id;
+    EXPECT_EQ(config.loadCommand, std::string(31, 'x'));
+}
+
+}  // namespace

@@ -82,6 +82,7 @@ SerialSetupDialog::SerialSetupDialog(SerialDialogBlock& block, QWidget* parent)
             addButton(choices[i].id, b);
             layout->addWidget(b, int(i) % perColumn, int(i) / perColumn);
         }
+        layout->setRowStretch(perColumn, 1);  // spare height below the buttons
         return box;
     };
 

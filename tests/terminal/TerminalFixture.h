@@ -8,6 +8,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
+#include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "shell/terminal/SerialSetupDialog.h"
 #include "shell/terminal/TerminalCommands.h"
@@ -53,6 +54,7 @@ protected:
         previousServices = platform::SetShellServices(&services);
         frame = std::make_unique<Frame>();
         frame->BuildMainMenu();
+        CreateFixedFonts(frame.get());
         InstallTerminalHooks(frame->hooks);
         frame->resize(1200, 900);
         frame->show();

@@ -77,6 +77,16 @@ TerminalWindow::TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port)
     d.screen.Rebuild(80, 25);
     resize(80 * d.charWidth, 25 * d.lineHeight);
     connect(&pollTimer, &QTimer::timeout, this, &TerminalWindow::Poll);
+    // A line whose far end went away keeps signalling; stop reading it. The window
+    // stays, and still holds the port until it closes.
+    connect(d.port.get(), &QSerialPort::errorOccurred, this,
+        [this](QSerialPort::SerialPortError error) {
+            if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)
+                platform::PostCall(this, [this] {
+                    if (d.port->isOpen())
+                        d.port->close();
+                });
+        });
     terminals().push_back(this);
 }
 

@@ -1,5 +1,7 @@
 #include "TerminalFixture.h"
 
+#include <QSerialPort>
+
 #include <QLineEdit>
 
 namespace {
@@ -242,6 +244,17 @@ TEST(SerialSetupDialog, DefaultsDiscardsUnconfirmedChangesAndOkReadsEveryGroup)
     for (const auto& g : groups)
         EXPECT_TRUE(g.holds(config)) << g.id;
     EXPECT_EQ(config.loadCommand, std::string(31, 'x'));
+}
+
+TEST_F(TerminalWindowTest, ABoardThatHangsUpStopsBeingRead)
+{
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    board.hangUp();
+    EXPECT_TRUE(WaitUntil([t] { return !t->data().port->isOpen(); }));
+    QTest::keyClick(t, Qt::Key_A);  // goes nowhere, and says nothing
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(closeTerminal(t));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // download pushing a file through the port. Each is measured beside a peer in the
 // same run: a plain byte loop over the same text, and one raw write of the same
 // bytes to the same kind of line.
+#include "../../tests/terminal/PtyPair.h"
 #include "shell/terminal/Download.h"
 #include "shell/terminal/TerminalScreen.h"
 
@@ -64,21 +65,12 @@ void BM_ByteLoopPeer(benchmark::State& state)
 BENCHMARK(BM_ByteLoopPeer)->Unit(benchmark::kMillisecond);
 
 // A raw pseudo-terminal whose master side a thread drains, as a board would.
-struct DrainedLine {
-    int master = -1, slave = -1;
+struct DrainedLine : PtyPair {
     std::atomic<bool> stop {false};
     std::atomic<long> drained {0};
     std::thread reader;
     DrainedLine()
     {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        slave = ::open(ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        termios t {};
-        tcgetattr(slave, &t);
-        cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
         reader = std::thread([this] {
             char buffer[65536];
             pollfd p {master, POLLIN, 0};
@@ -100,8 +92,6 @@ struct DrainedLine {
     {
         stop = true;
         reader.join();
-        ::close(slave);
-        ::close(master);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "shell/terminal/Download.h"
+#include "PtyPair.h"
 
 #include <gtest/gtest.h>
 
@@ -58,26 +59,8 @@ TEST(ReadDownloadLine, DropsCarriageReturnsAndAnUnendedLastLine)
     std::fclose(f);
 }
 
-// A pseudo-terminal in raw mode: the writer gets the slave, the test reads the master.
-struct PtyPair {
-    int master = -1, slave = -1;
-    PtyPair()
-    {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        slave = ::open(ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        termios t {};
-        tcgetattr(slave, &t);
-        cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
-    }
-    ~PtyPair()
-    {
-        if (master >= 0)
-            ::close(master);
-        ::close(slave);
-    }
+// The board's side reads what the writer sent.
+struct BoardLine : PtyPair {
     // Everything that arrives until nothing came for a while.
     std::string drain(int quietMs = 300)
     {
@@ -108,7 +91,7 @@ struct JobRun {
 
 TEST(DownloadThread, SendsLinesUntilAnSXLine)
 {
-    PtyPair pty;
+    BoardLine pty;
     PortWriter port(pty.slave);
     std::FILE* f = fileWith("S1 one\r\n\nS2 two\nSX end\nS3 after\n");
     JobRun run(f, port);
@@ -122,7 +105,7 @@ TEST(DownloadThread, SendsLinesUntilAnSXLine)
 
 TEST(DownloadThread, StopsBeforeTheNextLineWhenTheFlagIsSet)
 {
-    PtyPair pty;
+    BoardLine pty;
     PortWriter port(pty.slave);
     std::string text;
     for (int i = 0; i < 1000; ++i)
@@ -144,7 +127,7 @@ TEST(DownloadThread, StopsBeforeTheNextLineWhenTheFlagIsSet)
 
 TEST(DownloadThread, APeerThatGoesAwayEndsTheDownload)
 {
-    PtyPair pty;
+    BoardLine pty;
     PortWriter port(pty.slave);
     ::close(pty.master);
     pty.master = -1;
@@ -158,7 +141,7 @@ TEST(DownloadThread, APeerThatGoesAwayEndsTheDownload)
 
 TEST(PortWriter, KeepsItsOwnDescriptor)
 {
-    PtyPair pty;
+    BoardLine pty;
     PortWriter port(pty.slave);
     ASSERT_TRUE(port.valid());
     int original = ::dup(pty.slave);

@@ -35,11 +35,24 @@ std::string withoutCarriageReturns(std::string text)
 
 class TerminalDownloadTest : public TerminalWindowTest {
 protected:
-    TerminalWindow* openFast()
+    // A terminal that sends the command and the lines with the given pause.
+    TerminalWindow* openFast(int linePauseMs = 0)
     {
         TerminalWindow* t = open();
-        if (t)
-            t->startPause = t->linePause = std::chrono::milliseconds(0);
+        if (t) {
+            t->startPause = std::chrono::milliseconds(0);
+            t->linePause = std::chrono::milliseconds(linePauseMs);
+        }
+        return t;
+    }
+    // A terminal downloading a file of the text; null when none opened.
+    TerminalWindow* downloading(const std::string& name, const std::string& text, int linePauseMs)
+    {
+        TerminalWindow* t = openFast(linePauseMs);
+        if (t) {
+            std::string path = writeFile(name, text);
+            t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+        }
         return t;
     }
     // The board reads on its own thread while the interface thread goes on.
@@ -115,14 +128,10 @@ TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
 
 TEST_F(TerminalDownloadTest, StopLoadSendsTheStopByteAndEndsBetweenLines)
 {
-    TerminalWindow* t = open();
-    ASSERT_NE(t, nullptr);
-    t->startPause = std::chrono::milliseconds(0);
-    t->linePause = std::chrono::milliseconds(1);
-    std::string text = withoutCarriageReturns(SRecordFile(200000));
-    std::string path = writeFile("stop.s19", text);
+    const std::string text = withoutCarriageReturns(SRecordFile(200000));
     startReading();
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    TerminalWindow* t = downloading("stop.s19", text, 1);
+    ASSERT_NE(t, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return receivedSoFar() > 20000; }));
     t->RunContextChoice(IDM_STOPLOAD);  // posted, as the menu does
     ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
@@ -140,12 +149,9 @@ TEST_F(TerminalDownloadTest, StopLoadSendsTheStopByteAndEndsBetweenLines)
 
 TEST_F(TerminalDownloadTest, TheBoardHangingUpEndsTheDownloadWithAMessage)
 {
-    TerminalWindow* t = open();
+    TerminalWindow* t = downloading("gone.s19", SRecordFile(200000), 1);
     ASSERT_NE(t, nullptr);
-    t->startPause = std::chrono::milliseconds(0);
-    t->linePause = std::chrono::milliseconds(1);
-    std::string path = writeFile("gone.s19", SRecordFile(200000));
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    const std::string path = work.filePath("gone.s19").toStdString();
     ASSERT_TRUE(WaitUntil([&] { return !board.receiveNow().empty(); }));
     board.hangUp();
     ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }, 30000));
@@ -226,12 +232,8 @@ TEST_F(TerminalDownloadTest, ADoubleClickDownloadsTheFileLastChosen)
 
 TEST_F(TerminalDownloadTest, AWindowDestroyedDuringADownloadEndsItsThreadFirst)
 {
-    TerminalWindow* t = open();
+    TerminalWindow* t = downloading("long.s19", SRecordFile(100000), 5);
     ASSERT_NE(t, nullptr);
-    t->startPause = std::chrono::milliseconds(0);
-    t->linePause = std::chrono::milliseconds(5);
-    std::string path = writeFile("long.s19", SRecordFile(100000));
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
     ASSERT_TRUE(t->data().downloading);
     frame.reset();  // the program ends under it
     EXPECT_TRUE(TerminalWindows().empty());

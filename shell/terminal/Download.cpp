@@ -70,10 +70,10 @@ bool PortWriter::Write(const char* data, size_t length)
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return false;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
+        if (left.count() <= 0 || cancelled.load())
             return false;
         pollfd p {fd, POLLOUT, 0};
-        int ready = ::poll(&p, 1, int(std::min<long>(left.count(), 1000)));
+        int ready = ::poll(&p, 1, int(std::min<long>(left.count(), 100)));
         if (ready < 0 && errno != EINTR)
             return false;
         if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))

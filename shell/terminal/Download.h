@@ -35,9 +35,13 @@ public:
     // time-out: 10 s per byte plus 1 s.
     bool Write(const char* data, size_t length);
     bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+    // A write waiting for a line that takes nothing gives up within a tenth of a
+    // second, and so does every later one: the terminal is going away.
+    void Cancel() { cancelled.store(true); }
 
 private:
     std::mutex mutex;
+    std::atomic<bool> cancelled {false};
     int fd;
 };
 

@@ -118,6 +118,7 @@ TerminalWindow::~TerminalWindow()
     pollTimer.stop();
     if (downloadThread.joinable()) {
         DownloadStopFlag.store(1);
+        d.writer->Cancel();
         downloadThread.join();
         QApplication::restoreOverrideCursor();
     }

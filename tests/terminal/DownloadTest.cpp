@@ -152,4 +152,17 @@ TEST(PortWriter, KeepsItsOwnDescriptor)
     EXPECT_FALSE(PortWriter(-1).Write("x"));
 }
 
+TEST(PortWriter, ACancelledWriteToALineThatTakesNothingGivesUp)
+{
+    BoardLine pty;  // never read: the line fills up
+    PortWriter port(pty.slave);
+    bool written = true;
+    std::thread writer([&] { written = port.Write(std::string(1 << 20, 'S')); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    port.Cancel();
+    writer.join();
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(port.Write("x"));
+}
+
 }  // namespace

@@ -23,6 +23,8 @@ TEST_F(TerminalWindowTest, OpensThePortAloneWithTheTargetTypesSettings)
     EXPECT_EQ(OpenTerminalWindow(0), nullptr);
     EXPECT_EQ(TerminalWindows().size(), 1u);
     EXPECT_EQ(ProbeComPort(0), 0);
+    frame->UpdateComPortMenu(frame->terminalMenu());
+    EXPECT_FALSE(frame->action(IDM_COM1)->isEnabled());
     EXPECT_TRUE(dialogs.boxes.empty());
 
     ASSERT_TRUE(closeTerminal(t));

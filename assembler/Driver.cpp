@@ -133,8 +133,14 @@ bool OpenAssemblerFiles(AssemblerRunState& st)
         }
     }
     if (st.ListingRequested) {
-        std::remove(st.ListingFileName.c_str());
-        if (!st.ListingFile.Create(st.ListingFileName.c_str(), st.OutputBlockBytes)) {
+        // remove() would also take an empty directory of that name.
+        struct stat existing = {};
+        bool isDirectory =
+            stat(st.ListingFileName.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode);
+        if (!isDirectory)
+            std::remove(st.ListingFileName.c_str());
+        if (isDirectory ||
+            !st.ListingFile.Create(st.ListingFileName.c_str(), st.OutputBlockBytes)) {
             ReportRunFailure(
                 FormatText("Can't create listing file '%s'", st.ListingFileName.c_str()));
             return false;

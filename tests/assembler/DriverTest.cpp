@@ -206,11 +206,17 @@ TEST_F(Driver, OutputFilesThatCannotBeWrittenAreErrors)
         EXPECT_FALSE(std::filesystem::is_symlink("t.s19"));
     }
 
-    std::filesystem::remove("t.lst");
-    std::filesystem::create_directories("t.lst/keep");
-    EXPECT_EQ(AssembleSource("\tdc.b 1\n"), 0);
-    EXPECT_EQ(services.output, "error: Can't create listing file 't.lst'\n");
-    EXPECT_FALSE(Exists("t.s19"));
+    // A directory named like the listing stays, empty or not.
+    for (const char* inside : {"t.lst/keep", "t.lst"}) {
+        SCOPED_TRACE(inside);
+        std::filesystem::remove("t.lst");
+        std::filesystem::create_directories(inside);
+        EXPECT_EQ(AssembleSource("\tdc.b 1\n"), 0);
+        EXPECT_EQ(services.output, "error: Can't create listing file 't.lst'\n");
+        EXPECT_FALSE(Exists("t.s19"));
+        EXPECT_TRUE(std::filesystem::is_directory(inside));
+        std::filesystem::remove_all("t.lst");
+    }
 }
 
 TEST_F(Driver, FailedRunLeavesNoSRecordFile)

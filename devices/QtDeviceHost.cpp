@@ -1,8 +1,13 @@
 #include "devices/QtDeviceHost.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
 
 #include "devices/ConsoleDevice.h"
 #include "devices/DeviceWindow.h"
@@ -52,7 +57,15 @@ struct Instance {
         host.library = &library;
         platform::Seam<WaitingCharacters>::Install(&waiting);
     }
-    ~Instance() { platform::Seam<WaitingCharacters>::Install(nullptr); }
+    // Runs when the library is unloaded: Qt must hold nothing that points into it.
+    ~Instance()
+    {
+        platform::Seam<WaitingCharacters>::Install(nullptr);
+        if (!cleanUpRegistered)
+            return;
+        qRemovePostRoutine(ReleaseWithApplication);
+        ReleaseWithApplication();
+    }
     QtDeviceHost host;
     DeviceLibrary library {host};
     QueuedConsoleKeys waiting;
@@ -77,7 +90,15 @@ void QtDeviceHost::ShowMessage(const char* text, const char* caption)
 
 DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device)
 {
-    if (!OnGuiThread() || !library)
+    if (!OnGuiThread()) {
+        // The host's only clue why every device fails to open.
+        std::fputs(qobject_cast<QApplication*>(QCoreApplication::instance())
+                ? "panelux: OpenSim must be called on the thread of the host's Qt application\n"
+                : "panelux: OpenSim needs a Qt application (QApplication) in the host program\n",
+            stderr);
+        return nullptr;
+    }
+    if (!library)
         return nullptr;
     if (!cleanUpRegistered) {
         qAddPostRoutine(ReleaseWithApplication);
@@ -89,9 +110,22 @@ DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device)
 
 void QtDeviceHost::ShowDeviceWindow(DeviceView& view)
 {
-    auto& window = static_cast<DeviceWindow&>(view);
-    window.show();
-    window.surface()->repaint();
+    QPointer<DeviceWindow> window = &static_cast<DeviceWindow&>(view);
+    window->show();
+    // An X server maps the window later, and paint sent before the window is
+    // exposed is lost: the window would stay black until the host's loop runs.
+    // Other platforms paint what was drawn before, and are left their loop.
+    QWindow* handle = window->windowHandle();
+    if (handle && !handle->isExposed() && QGuiApplication::platformName() == "xcb") {
+        QDeadlineTimer deadline(1000);
+        QTimer wake;  // ends each wait below
+        wake.start(10);
+        while (window && !handle->isExposed() && !deadline.hasExpired())
+            QCoreApplication::processEvents(
+                QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    if (window)
+        window->surface()->repaint();
 }
 
 void QtDeviceHost::DestroyDeviceWindow(DeviceView& view)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <thread>
 
 #include "devices/DeviceKinds.h"
 #include "devices/DeviceWindow.h"
@@ -16,9 +17,32 @@ int argc = 1;
 char name[] = "devices_lifetime_test";
 char* argv[] = {name, nullptr};
 
-TEST(DeviceLifetime, NoWindowWithoutAnApplication)
+TEST(DeviceLifetime, NoWindowWithoutAnApplicationAndTheHostIsToldWhy)
 {
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Library().OpenSim(ParallelOutput, "$1", 0), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "panelux: OpenSim needs a Qt application (QApplication) in the host program\n");
+    EXPECT_EQ(Library().QuerySim(0), 0);
+
+    // A console-only application has no windows either.
+    QCoreApplication core(argc, argv);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Library().OpenSim(ParallelOutput, "$1", 0), -1);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("needs a Qt application"), std::string::npos);
+}
+
+TEST(DeviceLifetime, OpenSimOffTheApplicationThreadIsRefusedAndTheHostIsToldWhy)
+{
+    QApplication app(argc, argv);
+    int handle = 0;
+    testing::internal::CaptureStderr();
+    std::thread other([&] { handle = Library().OpenSim(ParallelOutput, "$1", 0); });
+    other.join();
+    EXPECT_EQ(handle, -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "panelux: OpenSim must be called on the thread of the host's Qt application\n");
     EXPECT_EQ(Library().QuerySim(0), 0);
 }
 

@@ -1,0 +1,43 @@
+// A device window on a real X server: what the server shows right after OpenSim
+// returns, before the host runs its event loop.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+
+#include "devices/DeviceKinds.h"
+#include "devices/DeviceWindow.h"
+#include "devices/QtDeviceHost.h"
+
+namespace panelux {
+namespace {
+
+TEST(X11Paint, DeviceWindowIsPaintedWhenOpenSimReturns)
+{
+    for (int kind : {HexDisplay, ParallelOutput, SevenSegmentDisplay}) {
+        SCOPED_TRACE(kind);
+        const int handle = Library().OpenSim(kind, "$1", 0);
+        ASSERT_GE(handle, 0);
+        auto* window = static_cast<DeviceWindow*>(Library().Find(handle)->window);
+        DeviceSurface* surface = window->surface();
+        const QImage shown = surface->screen()
+                                 ->grabWindow(surface->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), drawn.size());
+        EXPECT_TRUE(shown == drawn);
+        Library().CloseSim(handle);
+    }
+}
+
+}  // namespace
+}  // namespace panelux
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -48,6 +48,30 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Writes, flushes and closes fd, every step checked; false with error set.
+bool WriteAndClose(int fd, std::string_view bytes, std::string& error)
+{
+    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    if (!ok)
+        error = ErrorText();
+    if (close(fd) != 0 && ok) {
+        error = ErrorText();
+        ok = false;
+    }
+    return ok;
+}
+
+// The file's mode and links stay as they are.
+int WriteInPlace(const std::string& target, std::string_view bytes, std::string& error)
+{
+    int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = ErrorText();
+        return 0;
+    }
+    return WriteAndClose(fd, bytes, error) ? 1 : 0;
+}
+
 }  // namespace
 
 int GetFileWriteTime(const std::string& path, FileWriteTime& out)
@@ -96,7 +120,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string&
     return ReadResult::Done;
 }
 
-int WriteFileSafely(const std::string& path, std::string_view bytes, std::string& error)
+int WriteFileSafely(
+    const std::string& path, std::string_view bytes, std::string& error, ClosedDirectory closed)
 {
     std::string target = ResolveTarget(path);
     // A rename needs only the directory's permission: a write-protected file
@@ -119,6 +144,10 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
         (slash == std::string::npos ? "" : target.substr(0, slash + 1)) + ".~korvane-XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) {
+        // A directory that takes no new file can still hold a file its user may write.
+        if (closed == ClosedDirectory::WriteInPlace && exists &&
+            (errno == EACCES || errno == EPERM))
+            return WriteInPlace(target, bytes, error);
         error = ErrorText();
         return 0;
     }
@@ -132,17 +161,7 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
     }
     // A mode that cannot be set still leaves a usable file.
     (void)fchmod(fd, mode);
-    bool ok = WriteAll(fd, bytes);
-    if (!ok)
-        error = ErrorText();
-    if (ok && fsync(fd) != 0) {
-        error = ErrorText();
-        ok = false;
-    }
-    if (close(fd) != 0 && ok) {
-        error = ErrorText();
-        ok = false;
-    }
+    bool ok = WriteAndClose(fd, bytes, error);
     if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
         error = ErrorText();
         ok = false;

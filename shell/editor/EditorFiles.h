@@ -21,7 +21,11 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string&
 // followed and its target replaced; the old file's permissions are kept, and a
 // file that may not be written is left alone.
 // 1 when done; 0 with error set.
-int WriteFileSafely(const std::string& path, std::string_view bytes, std::string& error);
+// Where the directory takes no new file: fail, or write an existing writable
+// file in place (for a caller that keeps the old text elsewhere).
+enum class ClosedDirectory { Refuse, WriteInPlace };
+int WriteFileSafely(const std::string& path, std::string_view bytes, std::string& error,
+    ClosedDirectory closed = ClosedDirectory::Refuse);
 
 // Copies from to to with WriteFileSafely: 1 when every byte arrived.
 int CopyFileSafely(const std::string& from, const std::string& to, std::string& error);

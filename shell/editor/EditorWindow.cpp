@@ -268,7 +268,9 @@ int EditorWindow::SaveEditorFile()
         text.append(piece.data(), static_cast<size_t>(end - at));
     }
     std::string error;
-    if (!WriteFileSafely(d.path, text, error)) {
+    // In a directory that takes no new file the edits still go in place: the
+    // user's work is saved where it is, and the backup copy keeps the old text.
+    if (!WriteFileSafely(d.path, text, error, ClosedDirectory::WriteInPlace)) {
         ProgramErrorBoxF("Can't write to file '%s', is file write protected?", d.path.c_str());
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "TempDirectory.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,65 @@ TEST(EditorFiles, SafeWriteLeavesAWriteProtectedFileAlone)
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFile(path), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
+// The directory refuses every new file; the file itself is its user's to write.
+// Root passes every permission bit, so root writes as another user here.
+struct DirectoryClosedToNewFiles {
+    explicit DirectoryClosedToNewFiles(const TempDirectory& dir, const std::string& file)
+    {
+        chmod(dir.path.c_str(), 0555);
+        if (geteuid() == 0 && chown(file.c_str(), 65534, 65534) == 0)
+            switched = seteuid(65534) == 0;
+        refuses = faccessat(AT_FDCWD, dir.path.c_str(), W_OK, AT_EACCESS) != 0;
+    }
+    ~DirectoryClosedToNewFiles()
+    {
+        if (switched) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+    bool switched = false;
+    bool refuses = false;
+};
+
+TEST(EditorFiles, FileInADirectoryThatTakesNoNewFileIsWrittenInPlace)
+{
+    TempDirectory dir;
+    std::string path = dir.write("lab.s68", "the old, longer text");
+    chmod(path.c_str(), 0640);
+    std::string link = dir.file("link.s68");
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+    std::string error;
+    {
+        DirectoryClosedToNewFiles closed(dir, path);
+        if (!closed.refuses)
+            GTEST_SKIP() << "no way to refuse a new file here";
+        // Unless asked, nothing is written.
+        EXPECT_EQ(WriteFileSafely(path, "refused", error), 0);
+        EXPECT_EQ(ReadFile(path), "the old, longer text");
+        constexpr ClosedDirectory InPlace = ClosedDirectory::WriteInPlace;
+        EXPECT_EQ(WriteFileSafely(path, "new text", error, InPlace), 1) << error;
+        EXPECT_EQ(ReadFile(path), "new text");
+        EXPECT_EQ(WriteFileSafely(link, "through the link", error, InPlace), 1) << error;
+        EXPECT_EQ(ReadFile(path), "through the link");
+        // A write that fails in place says so.
+        {
+            FileSizeLimit limit(4);
+            EXPECT_EQ(WriteFileSafely(path, std::string(100, 'x'), error, InPlace), 0);
+            EXPECT_FALSE(error.empty());
+        }
+        // A file that does not exist yet cannot be made there.
+        error.clear();
+        EXPECT_EQ(WriteFileSafely(dir.file("new.s68"), "x", error, InPlace), 0);
+        EXPECT_FALSE(error.empty());
+    }
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2);
+    chmod(dir.path.c_str(), 0700);
 }
 
 TEST(EditorFiles, SafeWriteThroughALinkReplacesItsTarget)

@@ -328,6 +328,17 @@ void EditorWindow::DeleteBackup()
 
 void EditorWindow::Activated()
 {
+    // A modal box inside the activation leaves the MDI area's activation half
+    // done: later clicks would not activate and keys would stay here.
+    QPointer<EditorWindow> self(this);
+    platform::PostCall(this, [self] {
+        if (self)
+            self->CheckOutsideChange();
+    });
+}
+
+void EditorWindow::CheckOutsideChange()
+{
     if (checkingOutside)
         return;
     checkingOutside = true;
@@ -583,6 +594,12 @@ void ShowCaretPosition(QsciScintillaBase* component)
 {
     if (!component)
         return;
+    // Editors in the background wake too (the error arrows are cleared in all).
+    if (FrameWindow) {
+        platform::ChildSubWindow* active = FrameWindow->activeChild();
+        if (!active || active->widget() != component->parentWidget())
+            return;
+    }
     long caret = component->SendScintilla(Sci::SCI_GETCURRENTPOS);
     long line = component->SendScintilla(Sci::SCI_LINEFROMPOSITION, caret);
     long column = caret - component->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);

@@ -38,8 +38,10 @@ public:
     int SaveEditorFile();
     void MakeBackupCopy();
     int RestoreFromBackup();
-    // The editor became the active child: the outside-change check.
+    // The editor became the active child: the outside-change check, once the
+    // activation has finished.
     void Activated();
+    void CheckOutsideChange();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -230,7 +230,10 @@ TEST_F(EditorWindowTest, ChangeByAnotherProgramAsksOnActivation)
 
     rewrite("two\n", 10);
     dialogs.AnswerBox(platform::IDNO);
-    activate(first);
+    // Not from inside the activation: a modal box there leaves it half done.
+    frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(first));
+    EXPECT_TRUE(dialogs.boxes.empty());
+    settle();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(
         dialogs.boxes[0].text, "File 'prog.s68' has been changed outside the editor, reload it?");
@@ -289,6 +292,18 @@ TEST_F(EditorWindowTest, StatusBarShowsTheCaretOfTheEditorThatTakesTheFocus)
     settle();
     ASSERT_EQ(QApplication::focusWidget(), b->component());
     EXPECT_EQ(StatusBarWindow->partText(1).toStdString(), "Ln 1 Col 1");
+
+    // Clearing the error arrows wakes every editor; only the active one writes.
+    for (EditorWindow* active : {a, b}) {
+        frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(active));
+        settle();
+        const std::string shown = StatusBarWindow->partText(1).toStdString();
+        for (EditorWindow* e : {a, b})
+            e->component()->SendScintilla(Sci::SCI_MARKERADD, 0, LineArrowMarker);
+        ClearErrorArrows();
+        settle();
+        EXPECT_EQ(StatusBarWindow->partText(1).toStdString(), shown);
+    }
 }
 
 TEST_F(EditorWindowTest, CaptionFollowsTheModifiedFlag)

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
 
 namespace platform {
@@ -107,8 +108,26 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& caption, u
     return row->dismissed;
 }
 
+namespace {
+
+// A file dialog saves its folder history in the user's settings as it goes,
+// and the program keeps no settings: the user's settings of Qt's own are sent
+// where no file can be made (a path below a device, which no mkdir can make).
+void KeepNoSettings()
+{
+    static const bool done = [] {
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, "/dev/null/no-settings");
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen)
 {
+    KeepNoSettings();
     bool save = request.kind == FileDialogRequest::Kind::Save;
     QString directory =
         request.directory.empty() ? QDir::currentPath() : fromBytes(request.directory);

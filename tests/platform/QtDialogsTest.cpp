@@ -104,6 +104,33 @@ TEST(QtDialogs, FileDialogShowsTheRequestAndAsksBeforeCreating)
         filters, (QStringList {"Source File (.asm,.s68) (*.asm *.s68)", "Any File (*.*) (*)"}));
 }
 
+TEST(QtDialogs, FileDialogsWriteNoSettingsFile)
+{
+    // Its own process under CTest, so Qt reads this configuration directory first.
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    for (bool accept : {true, false}) {
+        QTimer::singleShot(0, [accept, &config] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(config.path() + "/any.s68");
+                accept ? static_cast<QDialog*>(dialog)->accept() : dialog->reject();
+            }
+        });
+        QtDialogs dialogs;
+        std::string chosen;
+        FileDialogRequest request;
+        request.kind = FileDialogRequest::Kind::Save;
+        EXPECT_EQ(dialogs.FileDialog(request, chosen), accept);
+    }
+    EXPECT_TRUE(QDir(config.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << QDir(config.path())
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+               .join(", ")
+               .toStdString();
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(QtDialogs, CancelledFileDialogChoosesNothing)
 {
     QTimer::singleShot(0, [] {

@@ -8,6 +8,8 @@
 #include "shell/StringUtils.h"
 #include "shell/WindowPlacement.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -282,25 +284,56 @@ void Frame::runAssemble(int, intptr_t)
     hooks.AssembleSourceFile(path);
 }
 
-void Frame::runCascade(int, intptr_t) { mdiClient()->cascadeSubWindows(); }
+namespace {
 
-// Tiled horizontally: the top window first, at the top left; two or three windows
-// lie one above the other across the whole width. Minimised ones stay where they are.
-void Frame::runTile(int, intptr_t)
+// The children that Cascade and Tile arrange, bottom of the stack first;
+// minimised ones stay where they are.
+QList<platform::ChildSubWindow*> ArrangedChildren(const Frame& frame)
 {
     QList<platform::ChildSubWindow*> windows;
-    for (platform::ChildSubWindow* window : childWindows(QMdiArea::StackingOrder))
+    for (platform::ChildSubWindow* window : frame.childWindows(QMdiArea::StackingOrder))
         if (!window->isMinimized())
-            windows.push_front(window);
-    QSize area = mdiClient()->viewport()->size();
-    std::vector<WindowRect> cells =
-        TileHorizontally(int(windows.size()), area.width(), area.height());
+            windows.push_back(window);
+    return windows;
+}
+
+void PlaceWindows(
+    const QList<platform::ChildSubWindow*>& windows, const std::vector<WindowRect>& cells)
+{
     for (size_t i = 0; i < cells.size(); ++i) {
         platform::ChildSubWindow* window = windows[qsizetype(i)];
         if (window->isMaximized())
             window->showNormal();
         window->setGeometry(cells[i].x, cells[i].y, cells[i].width, cells[i].height);
     }
+}
+
+}  // namespace
+
+// Qt's own cascade shrinks every window to its smallest size: these keep most
+// of the client area, the top window staying on top.
+void Frame::runCascade(int, intptr_t)
+{
+    QList<platform::ChildSubWindow*> windows = ArrangedChildren(*this);
+    if (windows.isEmpty())
+        return;
+    int step =
+        windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()) +
+        4;
+    QSize area = mdiClient()->viewport()->size();
+    PlaceWindows(windows, CascadeWindows(int(windows.size()), area.width(), area.height(), step));
+    for (platform::ChildSubWindow* window : windows)
+        window->raise();
+}
+
+// Tiled horizontally: the top window first, at the top left; two or three windows
+// lie one above the other across the whole width.
+void Frame::runTile(int, intptr_t)
+{
+    QList<platform::ChildSubWindow*> windows = ArrangedChildren(*this);
+    std::reverse(windows.begin(), windows.end());
+    QSize area = mdiClient()->viewport()->size();
+    PlaceWindows(windows, TileHorizontally(int(windows.size()), area.width(), area.height()));
 }
 
 void Frame::runCloseAll(int, intptr_t) { closeAllChildren(); }

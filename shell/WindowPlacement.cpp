@@ -31,6 +31,24 @@ std::vector<WindowRect> TileHorizontally(int n, int W, int H)
     return cells;
 }
 
+std::vector<WindowRect> CascadeWindows(int n, int W, int H, int step)
+{
+    std::vector<WindowRect> cells;
+    if (n <= 0)
+        return cells;
+    int offset = (n - 1) * step;
+    int width = std::max(W * 3 / 4, W - offset);
+    int height = std::max(H * 3 / 4, H - offset);
+    // Steps that fit before a window would pass the area's edge.
+    int room = std::min(W - width, H - height);
+    int steps = step > 0 ? room / step + 1 : 1;
+    for (int i = 0; i < n; ++i) {
+        int at = (i % steps) * step;
+        cells.push_back({at, at, width, height});
+    }
+    return cells;
+}
+
 void CenterWindowInFrame(QWidget* window)
 {
     if (!window)

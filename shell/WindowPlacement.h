@@ -28,6 +28,12 @@ struct WindowRect {
 // one) goes to the top left; the last column and row take the remainders.
 std::vector<WindowRect> TileHorizontally(int n, int W, int H);
 
+// Cascading: window 0 (the bottom one) at the top left, each next one a step
+// further down and right, all of one size that fills most of the W x H area: the
+// area less the stack's offsets, but never under three quarters of it. A stack
+// that would run out of the area starts again at the top left.
+std::vector<WindowRect> CascadeWindows(int n, int W, int H, int step);
+
 // Moves the window, keeping its size, to the centre of the frame's client area (or
 // of the screen while there is no frame). A child window is placed in its parent's
 // coordinates, a top-level one over the frame on the screen.

@@ -386,9 +386,22 @@ TEST_F(FrameTest, CascadeStaggersAndTileSharesTheClient)
     addChild("b");
     addChild("c");
     QList<platform::ChildSubWindow*> windows = frame->childWindows();
+    windows[0]->showMaximized();
+    frame->mdiClient()->setActiveSubWindow(windows[1]);
     frame->sendCommand(IDM_CASCADE);
-    EXPECT_LT(windows[0]->pos().y(), windows[1]->pos().y());
-    EXPECT_LT(windows[1]->pos().y(), windows[2]->pos().y());
+    // Staggered, each one most of the client area, the active one still on top.
+    const QSize area = frame->mdiClient()->viewport()->size();
+    QList<platform::ChildSubWindow*> stack = frame->childWindows(QMdiArea::StackingOrder);
+    for (int i = 0; i < stack.size(); ++i) {
+        EXPECT_GE(stack[i]->width(), area.width() * 3 / 4) << i;
+        EXPECT_GE(stack[i]->height(), area.height() * 3 / 4) << i;
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(stack[i]->geometry())) << i;
+        if (i > 0) {
+            EXPECT_LT(stack[i - 1]->pos().y(), stack[i]->pos().y()) << i;
+        }
+    }
+    EXPECT_EQ(stack.last(), windows[1]);
+    EXPECT_FALSE(windows[0]->isMaximized());
     frame->sendCommand(IDM_TILE);
     for (int i = 0; i < windows.size(); ++i)
         for (int j = i + 1; j < windows.size(); ++j)
@@ -425,6 +438,26 @@ std::ostream& operator<<(std::ostream& out, const WindowRect& r)
 }
 
 namespace {
+
+TEST(CascadeWindows, OneSizeThatFillsMostOfTheAreaAndStaysInside)
+{
+    struct Case {
+        int n, W, H, step;
+        std::vector<WindowRect> cells;
+    };
+    const Case cases[] = {
+        {0, 800, 600, 20, {}},
+        {1, 800, 600, 20, {{0, 0, 800, 600}}},
+        {3, 800, 600, 20, {{0, 0, 760, 560}, {20, 20, 760, 560}, {40, 40, 760, 560}}},
+        // Past three quarters of the area the stack starts again at the top left.
+        {10, 400, 200, 20,
+            {{0, 0, 300, 150}, {20, 20, 300, 150}, {40, 40, 300, 150}, {0, 0, 300, 150},
+                {20, 20, 300, 150}, {40, 40, 300, 150}, {0, 0, 300, 150}, {20, 20, 300, 150},
+                {40, 40, 300, 150}, {0, 0, 300, 150}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CascadeWindows(c.n, c.W, c.H, c.step), c.cells) << c.n << " windows";
+}
 
 TEST(TileHorizontally, ColumnsOfFullWidthRowsTheLastColumnsLonger)
 {

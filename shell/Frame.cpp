@@ -4,6 +4,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
 #include "shell/OutputWindow.h"
+#include "shell/ProgramIcon.h"
 #include "shell/StatusBar.h"
 #include "shell/StringUtils.h"
 #include "shell/WindowPlacement.h"
@@ -67,6 +68,8 @@ Frame::Frame() : status(new StatusBar(this))
 {
     setObjectName("VuskFrame");
     setWindowTitle(ProgramTitle);
+    // The application's icon, so every child and dialog shows it too.
+    QApplication::setWindowIcon(ProgramIcon());
     setStatusBar(status);
     FrameWindow = this;
     MdiClientWindow = mdiClient();

@@ -2,6 +2,7 @@
 
 #include "shell/Commands.h"
 #include "shell/MainMenu.h"
+#include "shell/ProgramIcon.h"
 #include "shell/StatusBar.h"
 #include "shell/WindowPlacement.h"
 
@@ -477,6 +478,27 @@ TEST(TileHorizontally, ColumnsOfFullWidthRowsTheLastColumnsLonger)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TileHorizontally(c.n, 600, 400), c.cells) << c.n << " windows";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, FrameAndChildrenShowTheProgramsIcon)
+{
+    FakeChild* child = addChild("a");
+    const QIcon expected = ProgramIcon();
+    for (const QIcon& icon : {frame->windowIcon(), frame->subWindowOf(child)->windowIcon()}) {
+        ASSERT_FALSE(icon.isNull());
+        for (int size : {16, 32, 48}) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(icon.pixmap(size).toImage(), expected.pixmap(size).toImage());
+        }
+    }
+    // Drawn: a dark chip on a clear ground.
+    const QImage big = DrawProgramIcon(64).toImage();
+    EXPECT_EQ(qAlpha(big.pixel(0, 0)), 0);
+    EXPECT_LT(qGray(big.pixel(20, 50)), 60);
 }
 
 }  // namespace

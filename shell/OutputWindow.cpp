@@ -73,8 +73,15 @@ void OutputView::syncScrollBar()
 
 void OutputView::Append(const char* text)
 {
-    if (AppendText(data, text)) {
-        syncScrollBar();
+    // A long run appends thousands of lines without returning to the event loop:
+    // a paint now and then keeps the window live, the loop paints the rest.
+    if (!AppendText(data, text)) {
+        viewport()->update();
+        return;
+    }
+    syncScrollBar();
+    if (!lastPaint.isValid() || lastPaint.elapsed() >= PaintIntervalMs) {
+        lastPaint.start();
         viewport()->repaint();
     } else {
         viewport()->update();
@@ -84,6 +91,7 @@ void OutputView::Append(const char* text)
 void OutputView::Clear()
 {
     ClearOutput(data);
+    lastPaint.invalidate();  // a run's first line shows at once
     syncScrollBar();
     viewport()->update();
 }

@@ -7,6 +7,7 @@
 #include "shell/OutputModel.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 
 class OutputView : public QAbstractScrollArea, public platform::MdiChild {
     Q_OBJECT
@@ -33,6 +34,9 @@ private:
     void syncScrollBar();
 
     OutputWindowData data;
+    // Lines that pour in are painted at once at most once an interval.
+    static constexpr int PaintIntervalMs = 20;
+    QElapsedTimer lastPaint;
 };
 
 // The Output window, null while there is none.

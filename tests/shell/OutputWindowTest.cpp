@@ -161,6 +161,45 @@ TEST_F(OutputWindowTest, ScrollBarAndWheelFollowTheModel)
     EXPECT_EQ(model.topLine, 1);
 }
 
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(OutputWindowTest, ALongRunPaintsNowAndThenAndEndsOnTheSameView)
+{
+    ClearOutputWindow();
+    QApplication::processEvents();
+    ClearOutputWindow();  // as each run begins
+    OutputWindowData expected = OutputWindow->model();
+    PaintCounter counter;
+    OutputWindow->viewport()->installEventFilter(&counter);
+    constexpr int Lines = 2000;
+    for (int n = 1; n <= Lines; ++n) {
+        const std::string line =
+            "\"prog.s68\" (" + std::to_string(n) + "): error: Illegal mnemonic\n";
+        AppendOutputText(line.c_str());
+        AppendText(expected, line.c_str());
+    }
+    // The first line is painted at once, but not every line after it.
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LT(counter.paints, Lines / 10);
+    QApplication::processEvents();
+    const OutputWindowData& shown = OutputWindow->model();
+    EXPECT_EQ(shown.lastLine, expected.lastLine);
+    EXPECT_EQ(shown.topLine, expected.topLine);
+    EXPECT_EQ(shown.lines.back().text, expected.lines.back().text);
+    EXPECT_EQ(OutputWindow->verticalScrollBar()->value(), expected.topLine);
+    EXPECT_EQ(OutputWindow->verticalScrollBar()->maximum(), expected.maximumScroll);
+    OutputWindow->viewport()->removeEventFilter(&counter);
+}
+
 TEST_F(OutputWindowTest, PaintsItsLinesInBlackOnWhite)
 {
     ClearOutputWindow();

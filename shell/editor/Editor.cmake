@@ -6,6 +6,9 @@
 add_library(tarnik_asm_lexer STATIC editor/AsmLexer.h editor/AsmLexer.cpp)
 target_include_directories(tarnik_asm_lexer PUBLIC ${PROJECT_SOURCE_DIR})
 
+add_library(tarnik_ada_folding STATIC editor/AdaFolding.h editor/AdaFolding.cpp)
+target_include_directories(tarnik_ada_folding PUBLIC ${PROJECT_SOURCE_DIR})
+
 add_library(tarnik_editor_files STATIC editor/EditorFiles.h editor/EditorFiles.cpp
             editor/EditorWindowData.h editor/SaveQuestion.h editor/SaveQuestion.cpp)
 target_include_directories(tarnik_editor_files PUBLIC ${PROJECT_SOURCE_DIR})
@@ -27,7 +30,7 @@ if(TARGET tarnik_shell_ui)
     editor/AssembleHooks.h editor/AssembleHooks.cpp)
   set_target_properties(tarnik_editor PROPERTIES AUTOMOC ON)
   target_include_directories(tarnik_editor PUBLIC ${QSCINTILLA_INCLUDE_DIR})
-  target_link_libraries(tarnik_editor PUBLIC tarnik_shell_ui tarnik_asm_lexer tarnik_editor_files
+  target_link_libraries(tarnik_editor PUBLIC tarnik_shell_ui tarnik_asm_lexer tarnik_ada_folding tarnik_editor_files
                         tarnik_assemble_core ${QSCINTILLA_LIBRARY})
   # Start-up installs the editor's hooks, so the frame's library needs this one.
   target_link_libraries(tarnik_shell_ui PUBLIC tarnik_editor)

@@ -1,11 +1,13 @@
 #include "shell/editor/EditorSetup.h"
 
+#include "shell/editor/AdaFolding.h"
 #include "shell/editor/EditorWindowData.h"
 
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using Sci = QsciScintillaBase;
 
@@ -422,9 +424,28 @@ void FoldChanged(EditorWindowData& e, int line, int levelNow, int levelPrev)
     }
 }
 
+void UpdateAdaFoldLevels(EditorWindowData& e)
+{
+    if (EditorLexerId(e) != SCLEX_ADA)
+        return;
+    int length = static_cast<int>(Send(e, Sci::SCI_GETLENGTH));
+    std::string text(static_cast<size_t>(length), '\0');
+    if (length)
+        e.component->SendScintilla(Sci::SCI_GETTEXTRANGE, 0, length, text.data());
+    const std::vector<int> levels = AdaFoldLevels(text);
+    const int mask = SC_FOLDLEVELNUMBERMASK | SC_FOLDLEVELHEADERFLAG;
+    for (size_t line = 0; line < levels.size(); ++line) {
+        // Only changes: each one is a fold-change notification.
+        long now = Send(e, Sci::SCI_GETFOLDLEVEL, line);
+        if ((now & mask) != levels[line])
+            Send(e, Sci::SCI_SETFOLDLEVEL, line, levels[line]);
+    }
+}
+
 void FoldAll(EditorWindowData& e)
 {
     Send(e, Sci::SCI_COLOURISE, 0, -1);
+    UpdateAdaFoldLevels(e);
     int count = static_cast<int>(Send(e, Sci::SCI_GETLINECOUNT));
     bool expanding = true;
     for (int line = 0; line < count; ++line)

@@ -45,3 +45,6 @@ void ExpandFold(
 void FoldChanged(EditorWindowData& editor, int line, int levelNow, int levelPrev);
 void FoldMarginClick(EditorWindowData& editor, int position, int modifiers);
 void FoldAll(EditorWindowData& editor);
+// Ada files: the fold levels of our pass over the text (the component's Ada
+// lexer sets none). Other files are left to their lexers.
+void UpdateAdaFoldLevels(EditorWindowData& editor);

@@ -194,7 +194,9 @@ void EditorWindow::ConnectNotifications()
         d.modified = 1;
         Notified();
     });
-    connect(c, &Sci::SCN_UPDATEUI, this, [this](int) {
+    connect(c, &Sci::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & Sci::SC_UPDATE_CONTENT)
+            UpdateAdaFoldLevels(d);
         HighlightBraces(d);
         ShowCaretPosition(d.component);
         Notified();
@@ -243,6 +245,7 @@ int EditorWindow::LoadEditorFile(bool reporting)
     // With its length: a zero byte in the file does not end the text.
     if (!text.empty())
         c->SendScintilla(Sci::SCI_APPENDTEXT, text.size(), text.data());
+    UpdateAdaFoldLevels(d);
     c->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
     c->setFocus();
     c->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);

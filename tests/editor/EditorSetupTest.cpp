@@ -163,6 +163,42 @@ TEST_F(EditorSetupTest, BraceNextToTheCaret)
     }
 }
 
+TEST_F(EditorSetupTest, AdaFilesFoldLikeC)
+{
+    const std::string source = "procedure Main is\nbegin\n   loop\n      null;\n   end loop;\n"
+                               "end Main;\npackage P is\n   X : T;\nend P;\n";
+    for (const char* name : {"main.adb", "p.ads"}) {
+        SCOPED_TRACE(name);
+        EditorWindow* e = openWith(name, source);
+        ASSERT_NE(e, nullptr);
+        auto level = [&](int line) { return send(e, Sci::SCI_GETFOLDLEVEL, line) & 0x2FFF; };
+        EXPECT_EQ(level(0), 0x2400);
+        EXPECT_EQ(level(2), 0x2401);
+        EXPECT_EQ(level(3), 0x402);
+        EXPECT_EQ(level(5), 0x401);
+        EXPECT_EQ(level(6), 0x2400);
+        EXPECT_EQ(send(e, Sci::SCI_GETLASTCHILD, 0, -1), 5);
+
+        // Ctrl+Shift+click closes every top-level block, and opens them again.
+        constexpr int ShiftCtrl = 1 | 2;
+        FoldMarginClick(e->data(), 0, ShiftCtrl);
+        for (int line : {1, 3, 5, 7, 8})
+            EXPECT_EQ(send(e, Sci::SCI_GETLINEVISIBLE, line), 0) << line;
+        EXPECT_EQ(send(e, Sci::SCI_GETLINEVISIBLE, 6), 1);
+        FoldMarginClick(e->data(), 0, ShiftCtrl);
+        EXPECT_EQ(send(e, Sci::SCI_GETLINEVISIBLE, 3), 1);
+
+        // Typing a block in keeps the levels up to date.
+        long end = send(e, Sci::SCI_GETLENGTH);
+        const std::string typed = "begin\n   null;\nend;\n";
+        e->component()->SendScintilla(Sci::SCI_INSERTTEXT, end, typed.c_str());
+        settle();
+        EXPECT_EQ(level(9), 0x2400);
+        EXPECT_EQ(level(10), 0x401);
+        close(e);
+    }
+}
+
 TEST_F(EditorSetupTest, CtrlShiftClickFoldsAndOpensEveryTopLevelBlock)
 {
     EditorWindow* e = openWith("p.c", "int f()\n{\n  a;\n}\nint g()\n{\n  b;\n}\n");

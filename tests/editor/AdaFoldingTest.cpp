@@ -20,13 +20,21 @@ std::string Shape(std::string_view text)
     return shape;
 }
 
+struct FoldCase {
+    const char* what;
+    const char* text;
+    const char* shape;
+};
+
+void ExpectShapes(std::initializer_list<FoldCase> cases)
+{
+    for (const FoldCase& c : cases)
+        EXPECT_EQ(Shape(c.text), c.shape) << c.what;
+}
+
 TEST(AdaFolding, BlocksOpenAtTheirHeaderAndCloseAtTheirEnd)
 {
-    const struct {
-        const char* what;
-        const char* text;
-        const char* shape;
-    } cases[] = {
+    ExpectShapes({
         {"a procedure: is and begin are one block",
             "procedure Main is\n   X : Integer;\nbegin\n   null;\nend Main;\n", "0h 1 1 1 1 0"},
         {"statements nest",
@@ -47,18 +55,12 @@ TEST(AdaFolding, BlocksOpenAtTheirHeaderAndCloseAtTheirEnd)
         {"accept ... do and select",
             "select\n accept E do\n  null;\n end E;\nor\n delay 1.0;\nend select;\n",
             "0h 1h 2 2 1 1 1 0"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Shape(c.text), c.shape) << c.what;
+    });
 }
 
 TEST(AdaFolding, DeclarationsCommentsStringsAndExpressionsOpenNothing)
 {
-    const struct {
-        const char* what;
-        const char* text;
-        const char* shape;
-    } cases[] = {
+    ExpectShapes({
         {"specs, instances, renames, stubs and null bodies",
             "procedure A;\npackage B is new C (D);\nprocedure E is separate;\nprocedure F is "
             "null;\n"
@@ -71,9 +73,7 @@ TEST(AdaFolding, DeclarationsCommentsStringsAndExpressionsOpenNothing)
         {"upper case and semicolons between parameters",
             "PROCEDURE P (A : in T; B : out T) IS\nBEGIN\n  NULL;\nEND P;\n", "0h 1 1 1 0"},
         {"an unbalanced end never goes below the base", "end;\nend;\nloop\n", "0 0 0h 1"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Shape(c.text), c.shape) << c.what;
+    });
 }
 
 }  // namespace

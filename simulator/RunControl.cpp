@@ -27,24 +27,48 @@ void RefreshViews()
     View().InvalidateViews();
 }
 
+// A halt raised inside an instruction (break on IO, a core's stop request)
+// stops the run at once; the views follow once the instruction has finished,
+// so they never show it half done.
+int stepDepth = 0;
+bool haltViewsPending = false;
+
+void ShowHalted()
+{
+    View().InvalidateChangedLamps();
+    View().UpdateToolbarButtons();
+    View().EnableStepButton(true);
+    View().SetProgramCounterLine(CpuGetPc());
+    View().InvalidateDisassembly();
+    RefreshViews();
+}
+
 void Halt()
 {
     SimulatorWindowState& s = SimulatorState;
     ++s.haltCount;
     View().StopRunTimer(s.runTimer);
     s.runMode = RunModeHalted;
-    View().InvalidateChangedLamps();
-    View().UpdateToolbarButtons();
-    View().EnableStepButton(true);
-    View().SetProgramCounterLine(CpuGetPc());
-    View().InvalidateDisassembly();
-    // Refreshing the register edits enables Apply Changes; it stays off when
-    // it was off before the halt.
-    const bool applyWasDisabled = !View().IsApplyChangesEnabled();
-    View().EnableApplyChanges(false);
-    RefreshViews();
-    if (applyWasDisabled)
-        View().EnableApplyChanges(false);
+    if (stepDepth > 0)
+        haltViewsPending = true;
+    else
+        ShowHalted();
+}
+
+template <class Work> auto InsideStep(Work work)
+{
+    ++stepDepth;
+    auto result = work();
+    if (--stepDepth == 0 && haltViewsPending) {
+        haltViewsPending = false;
+        ShowHalted();
+    }
+    return result;
+}
+
+uint32_t ExecuteInstruction(uint32_t* flowChanged)
+{
+    return InsideStep([flowChanged] { return CpuStep(CpuGetPc(), 1, 0, flowChanged); });
 }
 
 void RefreshAfterReset()
@@ -271,7 +295,7 @@ void SimulateOneStep(bool show)
             return;
         }
         const int halts = s.haltCount;
-        if (CpuRequestInterrupt(level)) {
+        if (InsideStep([level] { return CpuRequestInterrupt(level); })) {
             s.serviceLamp[level] = true;
             if (show)
                 RefreshViews();
@@ -296,7 +320,7 @@ void SimulateOneStep(bool show)
         View().InvalidateChangedLamps();
         return;
     }
-    s.byteCounter += CpuStep(CpuGetPc(), 1, 0, nullptr);
+    s.byteCounter += ExecuteInstruction(nullptr);
     View().InvalidateByteCounter();
     View().ShowRegisters();
     View().InvalidateChangedLamps();
@@ -306,7 +330,7 @@ void StepAndShow()
 {
     const uint32_t pc = CpuGetPc();
     uint32_t flowChanged = 0;
-    const uint32_t length = CpuStep(pc, 1, 0, &flowChanged);
+    const uint32_t length = ExecuteInstruction(&flowChanged);
     SimulatorState.byteCounter += length;
     View().ShowSteppedInstruction(pc, length, flowChanged != 0);
 }

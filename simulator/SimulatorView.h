@@ -1,10 +1,13 @@
 #pragma once
 // How run control and the loader reach the simulator window: its run timer,
 // its views, its buttons and its message boxes. The program installs the
-// window; a test installs a recorder and calls the tick itself. With none
+// window with platform::Seam<SimulatorView>::Install; a test installs a
+// recorder with platform::ScopedInstall and calls the tick itself. With none
 // installed every call does nothing (a headless run).
 
 #include <cstdint>
+
+#include "platform/Seam.h"
 
 namespace simulator {
 
@@ -64,9 +67,7 @@ struct SimulatorView {
     virtual void ProgramWarningBox(const char* text) { (void)text; }
 };
 
-// Installs the window and returns the one installed before (null at first).
-SimulatorView* SetSimulatorView(SimulatorView* view);
 // The installed window, or one that does nothing.
-SimulatorView& View();
+inline SimulatorView& View() { return platform::Seam<SimulatorView>::Get(); }
 
 }  // namespace simulator

@@ -80,14 +80,14 @@ protected:
         Breakpoints = BreakpointTable {};
         SimulatorState = SimulatorWindowState {};
         SRecordLoad = SRecordLoadState {};
-        previousView_ = simulator::SetSimulatorView(&view);
+        previousView_ = platform::Seam<simulator::SimulatorView>::Install(&view);
         previousShell_ = platform::SetShellServices(&shell);
     }
 
     void TearDown() override
     {
         platform::SetShellServices(previousShell_);
-        simulator::SetSimulatorView(previousView_);
+        platform::Seam<simulator::SimulatorView>::Install(previousView_);
         FreeTargetMemory();
     }
 

@@ -260,7 +260,7 @@ int main(int argc, char** argv)
     SetBindingMessages(&bindingErrors);
     ConsoleView view;
     platform::SetShellServices(&services);
-    simulator::SetSimulatorView(&view);
+    platform::Seam<simulator::SimulatorView>::Install(&view);
     simulator::SetSimulatorHooks(&simulator::RunControlHooks());
     if (InitTargetMemory() != 1) {
         std::fprintf(stderr, "run_simulator: cannot allocate target memory\n");
@@ -319,7 +319,7 @@ int main(int argc, char** argv)
     DisconnectAllDevices();
     SetBindingMessages(nullptr);
     simulator::SetSimulatorHooks(nullptr);
-    simulator::SetSimulatorView(nullptr);
+    platform::Seam<simulator::SimulatorView>::Install(nullptr);
     platform::SetShellServices(nullptr);
     FreeTargetMemory();
     return 0;

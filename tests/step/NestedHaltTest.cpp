@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         StepTest::SetUp();
-        previousView = simulator::SetSimulatorView(&view);
+        previousView = platform::Seam<simulator::SimulatorView>::Install(&view);
         previousHooks = simulator::SetSimulatorHooks(&simulator::RunControlHooks());
         SimulatorState = SimulatorWindowState {};
         devices.Connect(Io, 4);
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         simulator::SetSimulatorHooks(previousHooks);
-        simulator::SetSimulatorView(previousView);
+        platform::Seam<simulator::SimulatorView>::Install(previousView);
         SimulatorState = SimulatorWindowState {};
         StepTest::TearDown();
     }
@@ -80,11 +80,11 @@ TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)
     EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
     EXPECT_EQ(Cpu.PC, 0x1008u);
     EXPECT_EQ(SimulatorState.byteCounter, 8u);
-    // The Halt command refreshed the view from inside the ADDQ.
+    // The halt's refresh waited for the ADDQ to finish: the view starts at the PC after it.
     ASSERT_EQ(view.lines.size(), 12u);
-    EXPECT_EQ(view.lines[0], "ADDQ.B\t#1,($3E0000).L");
-    EXPECT_EQ(view.lines[1], "NOP");
-    EXPECT_EQ(view.lines[2], "MOVE.W\tD0,($3E0000).L");
+    EXPECT_EQ(view.lines[0], "NOP");
+    EXPECT_EQ(view.lines[1], "MOVE.W\tD0,($3E0000).L");
+    EXPECT_EQ(view.lines[2], "BRA.S\t$1010");
     // The broken read never reached the device; the write after the halt did.
     ASSERT_EQ(devices.calls.size(), 1u);
     EXPECT_TRUE(devices.calls[0].write);
@@ -95,8 +95,7 @@ TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)
     EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
     EXPECT_EQ(Cpu.PC, 0x1010u);
     EXPECT_EQ(SimulatorState.byteCounter, 16u);
-    EXPECT_EQ(view.lines[0], "MOVE.W\tD0,($3E0000).L");
-    EXPECT_EQ(view.lines[1], "BRA.S\t$1010");
+    EXPECT_EQ(view.lines[0], "BRA.S\t$1010");
     // The word's first byte was broken; only the second reached the device.
     ASSERT_EQ(devices.calls.size(), 1u);
     EXPECT_TRUE(devices.calls[0].write);

@@ -1,0 +1,193 @@
+#pragma once
+// The simulator window's front panel without a screen: the register texts, the
+// twelve disassembly lines with their address table, the memory dump's cells,
+// the stack view, the lamps as last drawn, the buttons' states, and the
+// rectangles that a change makes the window repaint. Run control drives it
+// through PanelView (a SimulatorView); the Qt window only draws it and turns
+// clicks into commands.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "simulator/SimulatorState.h"
+#include "simulator/SimulatorView.h"
+
+constexpr int DisassemblyLineCount = 12;
+constexpr int DisassemblyLineLength = 40;
+constexpr int DisassemblyTabColumn = 17;
+constexpr int DumpRows = 4;
+constexpr int DumpCells = 64;
+constexpr int RegisterEditCount = 20;  // CpuRegister 0..19 have an edit
+constexpr int StackViewRows = 8;
+
+// Window-relative, right and bottom exclusive.
+struct PanelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const PanelRect&) const = default;
+};
+
+struct LampPlace {
+    int x;
+    int y;
+    PanelRect invalidated;
+};
+// Centre and repaint rectangle of each SimulatorLamp.
+const LampPlace& LampPlaceOf(int lamp);
+
+// What one paint of the stack view shows.
+struct StackViewPicture {
+    uint32_t base = 0;  // address of the first row
+    std::string rows[StackViewRows];  // "%8.8X %2.2X%2.2X"
+    int markerY = 0;
+    bool markerMoved = false;  // red: the SP changed since the last paint
+};
+
+struct SimulatorPanelState {
+    bool viewsEnabled = false;  // SimulatorViewsEnabled
+    int lineHeight = 13;  // L of the view font
+    int charWidth = 8;  // W of the view font
+    bool wideAddresses = true;
+
+    // Disassembly: buffers in display order through `order`, so a scroll
+    // rotates references instead of copying text.
+    char buffers[DisassemblyLineCount][DisassemblyLineLength + 1] = {};
+    int order[DisassemblyLineCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    uint32_t lineAddress[DisassemblyLineCount + 1] = {};
+    int currentBuffer = 0;
+    int column = 0;
+    uint32_t pcLineAddress = 0;
+    int selectedLine = -1;
+
+    // Memory dump.
+    uint32_t dumpAddress = 0;
+    std::string rowAddress[DumpRows];
+    std::string cell[DumpCells];
+    bool cellReadOnly[DumpCells] = {};
+
+    std::string registerText[RegisterEditCount];
+
+    // Stack view window: top T and base B = T - 16, and the SP at the last paint.
+    uint32_t stackTop = 0;
+    uint32_t stackBase = 0;
+    uint32_t lastPaintSp = 0;
+
+    bool lampDrawn[LampCount] = {};
+
+    bool stepEnabled = true;
+    bool applyEnabled = false;
+    bool refreshing = false;  // the edits' change notifications are ignored
+
+    std::string keptTargetPath;  // target description loaded again at creation
+
+    // The disassembly line buffer that the instruction step writes into.
+    void SelectDisassemblyLine(int k);
+    void BeginDisassemblyLine(uint32_t address);
+    void AppendDisassemblyText(const char* text);
+    void FinishDisassemblyLine();
+    // Line k's 40 characters, in display order.
+    const char* LineText(int k) const { return buffers[order[k]]; }
+
+    // The rectangles of the painted areas, from L and W.
+    PanelRect TargetNameRect() const;
+    PanelRect ByteCounterRect() const;
+    PanelRect DisassemblyRect() const;
+    static PanelRect StackViewRect() { return {199, 343, 323, 463}; }
+    // The disassembly line under a client point, or -1.
+    int DisassemblyLineAt(int x, int y) const;
+
+    // Re-centres the stack window on the SP when needed, reads its rows and
+    // remembers the SP for the next paint.
+    StackViewPicture PaintStackView();
+};
+
+// The simulator's one panel. A test starts afresh with `SimulatorPanel = SimulatorPanelState{}`.
+extern SimulatorPanelState SimulatorPanel;
+
+// The text of a register value: radix 16 (width 8, 16, 32, 64), 10, or 2
+// (width 3, 8, 16, 32); empty for any other radix or width.
+std::string FormatRegisterValue(int radix, int width, uint64_t value);
+
+// 0 when every character is a digit of the radix (2, 10, else 16) and the
+// value fits in `bits` bits, with the value in *out; 1 otherwise, *out left
+// alone. An empty text is 0.
+int ParseNumber(const char* text, uint64_t* out, int radix, int bits = 64);
+
+// The byte counter as the panel shows it: seven digits; a larger count shows
+// its last seven, like an odometer, so the text never leaves its rectangle.
+std::string ByteCounterText(uint32_t count);
+
+// The front panel's controls, as the window creates them.
+struct PanelControl {
+    enum Kind { Label, Edit, Button, ScrollBar };
+    enum FontKind { NoFont, ViewFont, ButtonFont };
+    int id;  // -1 for the labels
+    Kind kind;
+    std::string text;
+    int x;
+    int y;
+    int width;
+    int height;
+    bool readOnly;
+    FontKind font;
+};
+std::vector<PanelControl> SimulatorControlTable(int lineHeight, int charWidth, bool wideAddresses);
+
+// Control ids.
+constexpr int DumpRowAddressId = 90;  // 90..93
+constexpr int AddressEntryId = 1101;
+constexpr int DumpCellId = 256;  // 256 + 16 r + c
+constexpr int DumpScrollLowId = 512;
+constexpr int DumpScrollHighId = 513;
+constexpr int RegisterEditId = 1024;  // + CpuRegister index
+
+// The background picture's size and where the toolbar's strip lives.
+constexpr int PanelPictureWidth = 558;
+constexpr int PanelPictureHeight = 578;
+constexpr int PanelPictureTop = 2;  // below the client area's top edge
+
+namespace simulator {
+
+// Run control's view over the panel model. The window derives from it and
+// draws what the hooks at the end say changed; a test uses it as it stands.
+class PanelView : public SimulatorView {
+public:
+    void ShowRegisters() override;
+    void RefreshDisassembly(bool repaint) override;
+    void ShowMemoryDump() override;
+    void ShowSteppedInstruction(uint32_t pc, uint32_t length, bool flowChanged) override;
+    void SetProgramCounterLine(uint32_t pc) override;
+    void ClearSelectedLine() override;
+    void AppendDisassemblyText(const char* text) override;
+
+    void InvalidateViews() override;
+    void InvalidateDisassembly() override;
+    void InvalidateByteCounter() override;
+    void InvalidateStackView() override;
+    void InvalidateChangedLamps() override;
+    void InvalidateTargetName();
+
+    void EnableStepButton(bool enabled) override;
+    bool IsApplyChangesEnabled() override;
+    void EnableApplyChanges(bool enabled) override;
+    void SetRefreshing(bool refreshing) override;
+
+    // Fills the dump from an address (the dump address becomes it).
+    void ShowMemoryDumpAt(uint32_t address);
+
+protected:
+    // What the window redraws. Each is called only when something changed.
+    virtual void InvalidatePanel(const PanelRect& rect) { (void)rect; }
+    virtual void RegisterTextChanged(int index) { (void)index; }
+    virtual void RowAddressChanged(int row) { (void)row; }
+    virtual void CellChanged(int cell) { (void)cell; }
+    virtual void ButtonsChanged() { }
+
+private:
+    uint32_t BuildLine(int k);  // the instruction's length
+};
+
+}  // namespace simulator

@@ -38,8 +38,9 @@ int LoadTargetImage(const char* path)
     int loaded = services.LoadFileIntoSimulator ? services.LoadFileIntoSimulator(path) : 0;
     if (services.SetWaitCursor)
         services.SetWaitCursor(false);
+    // A failed load is never reported as done.
     if (services.SetStatusText)
-        services.SetStatusText("Load Done");
+        services.SetStatusText(loaded ? "Load Done" : "Load Failed");
     return loaded;
 }
 

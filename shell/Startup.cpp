@@ -12,6 +12,7 @@
 #include "shell/editor/AssembleHooks.h"
 #include "shell/editor/EditorWindow.h"
 #include "shell/terminal/TerminalWindow.h"
+#include "simulator/window/SimulatorWindow.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -76,6 +77,7 @@ void InstallSubsystems(Frame& frame)
     InstallEditorHooks(frame.hooks);
     InstallAssembleHooks(frame.hooks);
     InstallTerminalHooks(frame.hooks);
+    InstallSimulatorHooks(frame.hooks);
 }
 
 int WinMain(QApplication& app)

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "simulator/Breakpoints.h"
 #include "simulator/MemoryMap.h"
+#include "simulator/SRecordLoader.h"
+#include "simulator/SimulatorCommands.h"
 #include "simulator/cpu/CpuState.h"
 #include "simulator/cpu/InstructionStep.h"
 
@@ -198,6 +201,89 @@ std::string ByteCounterText(uint32_t count)
     char text[16];
     std::snprintf(text, sizeof text, "%7.7u", unsigned(count % 10000000u));
     return text;
+}
+
+LineColours DisassemblyLineColours(int k)
+{
+    const SimulatorPanelState& p = SimulatorPanel;
+    const uint32_t address = p.lineAddress[k];
+    const Breakpoint* entry = FindBreakpoint(address);
+    const bool pcLine = address == p.pcLineAddress;
+    if (k == p.selectedLine)
+        return {0xA0A0A0, 0xFFFFFF};
+    if (pcLine && entry)
+        return {0x000000, 0xFFFF00};
+    if (pcLine)
+        return {0xFFFF00, 0x000000};
+    if (entry && entry->state != BreakpointDisabled)
+        return {0xFF0000, 0x000000};
+    if (entry)
+        return {0xDCDCDC, 0x000000};
+    return {0xFFFFFF, 0x000000};
+}
+
+std::vector<PanelMenuItem> LineMenuItems(uint32_t address)
+{
+    std::vector<PanelMenuItem> items;
+    if (const Breakpoint* entry = FindBreakpoint(address)) {
+        items.push_back({IDM_SIM_REMOVEBREAK, "&Remove Break"});
+        items.push_back({0, ""});
+        if (entry->state != BreakpointDisabled)
+            items.push_back({IDM_SIM_DISABLEBREAK, "&Disable Break"});
+        else
+            items.push_back({IDM_SIM_ENABLEBREAK, "&Enable Break"});
+    } else {
+        items.push_back({IDM_SIM_SETBREAK, "&Set Break"});
+    }
+    items.push_back({0, ""});
+    items.push_back({IDM_SIM_GOTOHERE, "&Goto here"});
+    return items;
+}
+
+std::vector<PanelMenuItem> GeneralMenuItems()
+{
+    const SimulatorWindowState& s = SimulatorState;
+    std::vector<PanelMenuItem> items = {
+        {IDM_SIM_BREAKPOINTS, "&Breakpoint Table"},
+        s.breakOnIo ? PanelMenuItem {IDM_SIM_DISABLEIOBREAK, "&Disable Break on IO"}
+                    : PanelMenuItem {IDM_SIM_ENABLEIOBREAK, "&Enable Break on IO"},
+        s.breakOnIrq ? PanelMenuItem {IDM_SIM_DISABLEIRQBREAK, "D&isable Break on IRQ"}
+                     : PanelMenuItem {IDM_SIM_ENABLEIRQBREAK, "E&nable Break on IRQ"},
+        {IDM_SIM_CLEARBREAKS, "&Clear All Breaks"},
+        {0, ""},
+    };
+    if (s.runMode != RunModeHalted) {
+        items.push_back({IDM_SIM_HALT, "&Halt"});
+        return items;
+    }
+    items.push_back({IDM_SIM_LOADNEW, "Load &New"});
+    if (!SRecordLoad.LoadFileName.empty())
+        items.push_back({IDM_SIM_RELOAD, "Reload (" + SRecordLoad.LoadFileName + ")"});
+    const PanelMenuItem rest[] = {{0, ""}, {IDM_SIM_RESET, "&Reset Simulator"},
+        {IDM_SIM_RESETCPU, "Reset &CPU"}, {IDM_SIM_RUN, "R&un"}, {IDM_SIM_RUNFAST, "Run &Fast"},
+        {0, ""}, {IDM_SIM_SETUP, "Simulator Setup"}};
+    items.insert(items.end(), std::begin(rest), std::end(rest));
+    return items;
+}
+
+const ToolbarButton SimulatorToolbar[ToolbarButtonCount] = {
+    {0, IDM_SIM_LOADNEW, "Load New"},
+    {1, IDM_SIM_RELOAD, "Reload"},
+    {2, IDM_SIM_BREAKPOINTS, "Breakpoints"},
+    {3, IDM_SIM_RESET, "Reset Simulator"},
+    {4, IDM_SIM_RESETCPU, "Reset CPU"},
+    {5, IDM_SIM_RUN, "Run Slow"},
+    {6, IDM_SIM_RUNFAST, "Run Fast"},
+    {7, IDM_SIM_HALT, "Halt"},
+    {8, IDM_SIM_SETUP, "Simulator Setup"},
+};
+
+const char* GetToolbarTipText(int command)
+{
+    for (const ToolbarButton& button : SimulatorToolbar)
+        if (button.command == command)
+            return button.tip;
+    return "Huh?";
 }
 
 std::vector<PanelControl> SimulatorControlTable(int L, int W, bool wideAddresses)

@@ -82,6 +82,7 @@ struct SimulatorPanelState {
     bool refreshing = false;  // the edits' change notifications are ignored
 
     std::string keptTargetPath;  // target description loaded again at creation
+    std::string targetName = "<DEFAULT>";  // painted under "Current target setup"
 
     // The disassembly line buffer that the instruction step writes into.
     void SelectDisassemblyLine(int k);
@@ -119,6 +120,37 @@ int ParseNumber(const char* text, uint64_t* out, int radix, int bits = 64);
 // The byte counter as the panel shows it: seven digits; a larger count shows
 // its last seven, like an odometer, so the text never leaves its rectangle.
 std::string ByteCounterText(uint32_t count);
+
+// Colours (0xRRGGBB) of disassembly line k: the selected line, the PC line on
+// a breakpoint, the PC line, an enabled, a disabled breakpoint, in that order.
+struct LineColours {
+    uint32_t background;
+    uint32_t text;
+    bool operator==(const LineColours&) const = default;
+};
+LineColours DisassemblyLineColours(int k);
+
+// The context menus: id 0 is a separator.
+struct PanelMenuItem {
+    int id;
+    std::string text;
+    bool operator==(const PanelMenuItem&) const = default;
+};
+// The menu of a right-click on a disassembly line showing the address.
+std::vector<PanelMenuItem> LineMenuItems(uint32_t address);
+// The menu of a right-click anywhere else, for the run state as it is.
+std::vector<PanelMenuItem> GeneralMenuItems();
+
+// The toolbar, left to right: image, command and tip.
+struct ToolbarButton {
+    int image;
+    int command;
+    const char* tip;
+};
+constexpr int ToolbarButtonCount = 9;
+extern const ToolbarButton SimulatorToolbar[ToolbarButtonCount];
+// The tip of a toolbar command; "Huh?" for any other.
+const char* GetToolbarTipText(int command);
 
 // The front panel's controls, as the window creates them.
 struct PanelControl {

@@ -1,0 +1,574 @@
+#include "simulator/window/SimulatorWindow.h"
+
+#include "platform/Dialogs.h"
+#include "shell/DebugTarget.h"
+#include "shell/FileDialogs.h"
+#include "shell/Frame.h"
+#include "shell/MessageBoxes.h"
+#include "shell/ShellHooks.h"
+#include "shell/WindowPlacement.h"
+#include "simulator/DeviceBinding.h"
+#include "simulator/MemoryMap.h"
+#include "simulator/RunControl.h"
+#include "simulator/SRecordLoader.h"
+#include "simulator/SimulatorCommands.h"
+#include "simulator/SimulatorHooks.h"
+#include "simulator/cpu/CpuState.h"
+#include "simulator/window/SimulatorPictures.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+
+namespace {
+
+constexpr char SimulatorCaption[] = "Kaltu Visual Simulator";
+
+// The view font is the panel's "Courier": DejaVu Sans Mono at 11 pixels,
+// widened to 8 pixels a character, gives L = 13 and W = 8 everywhere.
+QFont PanelFont(int pixels, int stretch)
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(pixels);
+    font.setStretch(stretch);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QColor Rgb(uint32_t rgb) { return QColor(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)); }
+
+QRect ToQRect(const PanelRect& r)
+{
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+struct ShellBindingMessages final : BindingMessages {
+    void ProgramErrorBox(const char* text) override { ::ProgramErrorBox(text); }
+};
+ShellBindingMessages bindingMessages;
+
+}  // namespace
+
+QSize SimulatorChild::PanelSize()
+{
+    return QSize(PanelPictureWidth, PanelPictureHeight + PanelPictureTop);
+}
+
+SimulatorChild* SimulatorChild::Create()
+{
+    ResetSimulatorState(true);
+    LoadDeviceKindList();
+    if (InitTargetMemory() != 1) {
+        FreeTargetMemory();
+        platform::GetDialogs().MessageBox("FATAL ERROR: CAN'T OBTAIN MEMORY FOR TARGET",
+            SimulatorCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    return new SimulatorChild();
+}
+
+SimulatorChild::SimulatorChild()
+{
+    setObjectName("VuskSimulatorChild");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(SimulatorCaption);
+    setMaximumSize(PanelSize());
+    resize(PanelSize());
+    runTimer.setInterval(RunTimerPeriodMs);
+    connect(&runTimer, &QTimer::timeout, this, [this] { RunTimerTick(); });
+    trackMenu = [](QMenu& menu, const QPoint& at) {
+        QAction* chosen = menu.exec(at);
+        return chosen ? chosen->data().toInt() : 0;
+    };
+
+    SimulatorPanelState& p = SimulatorPanel;
+    if (p.viewsEnabled) {
+        CreateSimulatorFonts();
+        background = LoadSimulatorPicture("B_KALTU");
+        p.wideAddresses = true;
+        CreateSimulatorControls();
+    }
+    SimulatorWindow = this;
+    previousView = platform::Seam<simulator::SimulatorView>::Install(this);
+    if (p.viewsEnabled) {
+        if (auto* low = qobject_cast<QScrollBar*>(control(DumpScrollLowId)))
+            low->setRange(0, 4096);
+        if (auto* high = qobject_cast<QScrollBar*>(control(DumpScrollHighId)))
+            high->setRange(0, 65535);
+    }
+    firstActivationSeen = false;
+    SRecordLoad.LoadFileName.clear();
+    if (p.viewsEnabled) {
+        // Every lamp is drawn afresh; the edits take every text.
+        for (bool& drawn : p.lampDrawn)
+            drawn = !drawn;
+        InvalidateChangedLamps();
+        for (std::string& text : p.registerText)
+            text.clear();
+        for (std::string& text : p.cell)
+            text.clear();
+        for (std::string& text : p.rowAddress)
+            text.clear();
+        ShowMemoryDumpAt(0);
+        ShowRegisters();
+        RefreshDisassembly(false);
+        EnableApplyChanges(false);
+        CreateSimulatorToolbar();
+        UpdateToolbarButtons();
+        ButtonsChanged();
+        FlushEdits();
+    }
+}
+
+SimulatorChild::~SimulatorChild()
+{
+    if (SimulatorWindow == this) {
+        RunControlCommand(IDM_SIM_HALT);
+        FreeTargetMemory();
+        DisconnectAllDevices();
+        SimulatorWindow = nullptr;
+    }
+    if (platform::Seam<simulator::SimulatorView>::Installed() == this)
+        platform::Seam<simulator::SimulatorView>::Install(previousView);
+}
+
+void SimulatorChild::CreateSimulatorFonts()
+{
+    fontView = PanelFont(11, 120);
+    fontButton = PanelFont(10, 100);
+    const QFontMetrics metrics(fontView);
+    SimulatorPanel.lineHeight = metrics.height();
+    SimulatorPanel.charWidth = metrics.averageCharWidth();
+}
+
+void SimulatorChild::CreateSimulatorControls()
+{
+    const SimulatorPanelState& p = SimulatorPanel;
+    for (const PanelControl& c :
+        SimulatorControlTable(p.lineHeight, p.charWidth, p.wideAddresses)) {
+        QWidget* widget = nullptr;
+        switch (c.kind) {
+        case PanelControl::Label:
+        case PanelControl::Edit: {
+            auto* edit = new QLineEdit(QString::fromStdString(c.text), this);
+            edit->setAlignment(Qt::AlignCenter);
+            edit->setReadOnly(c.readOnly);
+            edit->setTextMargins(0, 0, 0, 0);
+            edit->setStyleSheet(c.kind == PanelControl::Label
+                    ? QStringLiteral("QLineEdit{border:1px solid #808080;padding:0;"
+                                     "background:#d4d4d0;color:#101010}")
+                    : QStringLiteral("QLineEdit{border:1px solid #606060;padding:0;"
+                                     "background:white;color:black}"
+                                     "QLineEdit[readOnly=\"true\"]{background:#ececec}"));
+            if (c.kind == PanelControl::Label)
+                edit->setFocusPolicy(Qt::NoFocus);
+            widget = edit;
+            if (c.id >= RegisterEditId && c.id < RegisterEditId + RegisterEditCount) {
+                const int index = c.id - RegisterEditId;
+                registerEdits[index] = edit;
+                // Only a user's typing enables Apply Changes, never a refresh.
+                connect(edit, &QLineEdit::textEdited, this, [this, index] {
+                    if (SimulatorState.runMode != RunModeHalted || SimulatorPanel.refreshing)
+                        return;
+                    SimulatorPanel.registerText[index].clear();
+                    EnableApplyChanges(true);
+                });
+            } else if (c.id >= DumpRowAddressId && c.id < DumpRowAddressId + DumpRows) {
+                rowEdits[c.id - DumpRowAddressId] = edit;
+            } else if (c.id >= DumpCellId && c.id < DumpCellId + DumpCells) {
+                cellEdits[c.id - DumpCellId] = edit;
+            }
+            break;
+        }
+        case PanelControl::Button: {
+            auto* button = new QPushButton(QString::fromStdString(c.text), this);
+            button->setFocusPolicy(Qt::NoFocus);
+            const int id = c.id;
+            connect(button, &QPushButton::clicked, this, [this, id] { command(id, 0, false); });
+            widget = button;
+            if (id == IDM_SIM_STEP)
+                stepButton = button;
+            if (id == IDM_SIM_APPLY)
+                applyButton = button;
+            break;
+        }
+        case PanelControl::ScrollBar: widget = new QScrollBar(Qt::Vertical, this); break;
+        }
+        if (c.font == PanelControl::ViewFont)
+            widget->setFont(fontView);
+        else if (c.font == PanelControl::ButtonFont)
+            widget->setFont(fontButton);
+        widget->setGeometry(c.x, c.y, c.width, c.height);
+        if (c.id >= 0)
+            controls[c.id] = widget;
+    }
+}
+
+void SimulatorChild::CreateSimulatorToolbar()
+{
+    toolBar = new QToolBar(this);
+    toolBar->setObjectName("SimulatorToolbar");
+    toolBar->setIconSize(QSize(16, 16));
+    toolBar->setMovable(false);
+    const QPixmap strip = LoadSimulatorPicture("135");
+    for (const ToolbarButton& b : SimulatorToolbar) {
+        QAction* action = toolBar->addAction(QIcon(strip.copy(16 * b.image, 0, 16, 16)),
+            QString::fromLatin1(GetToolbarTipText(b.command)));
+        action->setData(b.command);
+        action->setToolTip(QString::fromLatin1(GetToolbarTipText(b.command)));
+        const int id = b.command;
+        connect(action, &QAction::triggered, this, [this, id] { command(id, 0, false); });
+    }
+    toolBar->setGeometry(0, 0, width(), toolBar->sizeHint().height());
+    toolBar->raise();
+}
+
+QWidget* SimulatorChild::control(int id) const
+{
+    auto it = controls.find(id);
+    return it == controls.end() ? nullptr : it->second;
+}
+
+QAction* SimulatorChild::toolbarAction(int id) const
+{
+    if (!toolBar)
+        return nullptr;
+    for (QAction* action : toolBar->actions())
+        if (action->data().toInt() == id)
+            return action;
+    return nullptr;
+}
+
+void SimulatorChild::FlushEdits()
+{
+    const SimulatorPanelState& p = SimulatorPanel;
+    for (int i = 0; dirtyRegisters && i < RegisterEditCount; ++i) {
+        if (dirtyRegisters & (1u << i) && registerEdits[i])
+            registerEdits[i]->setText(QString::fromLatin1(p.registerText[i]));
+    }
+    dirtyRegisters = 0;
+    for (int r = 0; dirtyRows && r < DumpRows; ++r) {
+        if (dirtyRows & (1u << r) && rowEdits[r])
+            rowEdits[r]->setText(QString::fromLatin1(p.rowAddress[r]));
+    }
+    dirtyRows = 0;
+    for (int i = 0; dirtyCells && i < DumpCells; ++i) {
+        if (dirtyCells & (uint64_t(1) << i) && cellEdits[i]) {
+            cellEdits[i]->setText(QString::fromLatin1(p.cell[i]));
+            cellEdits[i]->setReadOnly(p.cellReadOnly[i]);
+        }
+    }
+    dirtyCells = 0;
+}
+
+void SimulatorChild::RegisterTextChanged(int index) { dirtyRegisters |= 1u << index; }
+void SimulatorChild::RowAddressChanged(int row) { dirtyRows |= 1u << row; }
+void SimulatorChild::CellChanged(int cell) { dirtyCells |= uint64_t(1) << cell; }
+
+void SimulatorChild::ButtonsChanged()
+{
+    if (stepButton)
+        stepButton->setEnabled(SimulatorPanel.stepEnabled);
+    if (applyButton)
+        applyButton->setEnabled(SimulatorPanel.applyEnabled);
+}
+
+void SimulatorChild::InvalidatePanel(const PanelRect& rect) { update(ToQRect(rect)); }
+
+void SimulatorChild::StartRunTimer(int) { runTimer.start(); }
+void SimulatorChild::StopRunTimer(int) { runTimer.stop(); }
+
+void SimulatorChild::RunTimerTick()
+{
+    RunTimerProc();
+    FlushEdits();
+}
+
+void SimulatorChild::UpdateToolbarButtons()
+{
+    const bool running = SimulatorState.runMode != RunModeHalted;
+    for (const ToolbarButton& b : SimulatorToolbar)
+        if (QAction* action = toolbarAction(b.command))
+            action->setEnabled(running == (b.command == IDM_SIM_HALT));
+}
+
+void SimulatorChild::FocusSimulatorWindow() { setFocus(); }
+
+void SimulatorChild::MessageBox(const char* text, const char* caption, int icon)
+{
+    FlushEdits();
+    platform::GetDialogs().MessageBox(text, caption, platform::MB_OK | unsigned(icon));
+}
+
+void SimulatorChild::ProgramWarningBox(const char* text) { ::ProgramWarningBox(text); }
+
+void SimulatorChild::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const SimulatorPanelState& s = SimulatorPanel;
+    if (!s.viewsEnabled)
+        return;
+    p.drawPixmap(0, PanelPictureTop, background);
+    p.setFont(fontView);
+    const int L = s.lineHeight;
+    const int W = s.charWidth;
+    for (int k = 0; k < DisassemblyLineCount; ++k) {
+        const LineColours colours = DisassemblyLineColours(k);
+        const QRect line(7, 164 + k * L, DisassemblyLineLength * W, L);
+        p.fillRect(line, Rgb(colours.background));
+        p.setPen(Rgb(colours.text));
+        p.drawText(line, Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(s.LineText(k)));
+    }
+    // The counter and the name stay inside their fields.
+    p.setPen(Qt::white);
+    p.drawText(ToQRect(s.ByteCounterRect()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        QString::fromLatin1(ByteCounterText(SimulatorState.byteCounter)));
+    p.setPen(Qt::black);
+    p.save();
+    p.setClipRect(ToQRect(s.TargetNameRect()));
+    p.drawText(ToQRect(s.TargetNameRect()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        QString::fromStdString(s.targetName));
+    p.restore();
+
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int lamp = 0; lamp < LampCount; ++lamp) {
+        const LampPlace& place = LampPlaceOf(lamp);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(IsLampOn(lamp) ? QColor(255, 0, 0) : QColor(144, 140, 140));
+        p.drawEllipse(QRectF(place.x - 7 + 0.5, place.y - 7 + 0.5, 13, 13));
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    const StackViewPicture stack = SimulatorPanel.PaintStackView();
+    p.save();
+    p.setClipRect(ToQRect(SimulatorPanelState::StackViewRect()));
+    p.setPen(Qt::black);
+    p.drawText(
+        QRect(227, 343, 96, L), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("SP      (SP)"));
+    for (int k = 0; k < StackViewRows; ++k)
+        p.drawText(QRect(219, 343 + (k + 1) * L, 104, L), Qt::AlignLeft | Qt::AlignTop,
+            QString::fromLatin1(stack.rows[k]));
+    p.setPen(QPen(stack.markerMoved ? QColor(255, 0, 0) : QColor(255, 255, 255), 3));
+    const int y = stack.markerY;
+    p.drawLine(203, y, 213, y);
+    p.drawLine(213, y, 208, y - 6);
+    p.drawLine(213, y, 208, y + 6);
+    p.restore();
+}
+
+void SimulatorChild::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton || !SimulatorPanel.viewsEnabled) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const int line = SimulatorPanel.DisassemblyLineAt(at.x(), at.y());
+    if (line >= 0)
+        LineMenu(line, event->globalPosition().toPoint());
+    else
+        GeneralMenu(event->globalPosition().toPoint());
+    FlushEdits();
+}
+
+namespace {
+
+void FillMenu(QMenu& menu, const std::vector<PanelMenuItem>& items)
+{
+    for (const PanelMenuItem& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(item.text));
+        action->setData(item.id);
+    }
+}
+
+}  // namespace
+
+void SimulatorChild::LineMenu(int line, const QPoint& globalPos)
+{
+    SimulatorPanelState& p = SimulatorPanel;
+    p.selectedLine = line;
+    InvalidateDisassembly();
+    repaint(ToQRect(p.DisassemblyRect()));
+    const uint32_t address = p.lineAddress[line];
+    QMenu menu(this);
+    FillMenu(menu, LineMenuItems(address));
+    if (const int id = trackMenu(menu, globalPos))
+        BreakCommand(id, address);
+    p.selectedLine = -1;
+    InvalidateDisassembly();
+    InvalidateChangedLamps();
+    repaint(ToQRect(p.DisassemblyRect()));
+}
+
+void SimulatorChild::GeneralMenu(const QPoint& globalPos)
+{
+    QMenu menu(this);
+    FillMenu(menu, GeneralMenuItems());
+    const int id = trackMenu(menu, globalPos);
+    if (id == 0)
+        return;
+    if (id == IDM_SIM_BREAKPOINTS)
+        command(id, 0, false);
+    else if (id == IDM_SIM_CLEARBREAKS ||
+        (id >= IDM_SIM_ENABLEIOBREAK && id <= IDM_SIM_DISABLEIRQBREAK))
+        BreakCommand(id, 0);
+    else
+        command(id, 0, false);
+    InvalidateDisassembly();
+    InvalidateChangedLamps();
+}
+
+void SimulatorChild::RefreshAll()
+{
+    ShowRegisters();
+    RefreshDisassembly(false);
+    ShowMemoryDump();
+    InvalidateViews();
+}
+
+void SimulatorChild::LoadEpilogue()
+{
+    // A program loaded where the PC cannot run starts at its entry.
+    if (!IsWritableAddress(uint32_t(CpuGetRegister(RegisterPc))))
+        CpuSetRegister(RegisterPc, SRecordLoad.LoadEntryAddress);
+    ShowRegisters();
+    RefreshDisassembly(true);
+    ShowMemoryDump();
+    EnableApplyChanges(false);
+}
+
+int SimulatorChild::LoadFileCommand(const char* path)
+{
+    const char* shown = path ? path : "";
+    const int result = LoadSRecordFile(shown);
+    if (result == LoadStoppedAtError) {
+        ProgramErrorBoxF("Failed to load:\r\n'%s'\r\nYou should check simulator setup", shown);
+        return result;
+    }
+    if (result == LoadCannotOpen)
+        ProgramErrorBoxF("Failed to open:\r\n'%s'", shown);
+    LoadEpilogue();
+    return result;
+}
+
+void SimulatorChild::ReloadCommand()
+{
+    SRecordLoad.LoadFileName.clear();
+    const std::string& path = GetFileDialogState().LoadFilePath;
+    if (!path.empty())
+        LoadSRecordFileWithMessage(path.c_str());
+    LoadEpilogue();
+}
+
+void SimulatorChild::ApplyChanges()
+{
+    // PC, SP, SR, D0-D7, A0-A7, USP: a text that does not parse, or does not
+    // fit its register, leaves that register as it was.
+    for (int index = 0; index < RegisterEditCount; ++index) {
+        const int radix = CpuRegisterRadix(index);
+        if (radix == 0 || !registerEdits[index])
+            continue;
+        uint64_t value = 0;
+        const std::string text = registerEdits[index]->text().left(255).toStdString();
+        if (ParseNumber(text.c_str(), &value, radix, CpuRegisterWidth(index)) == 0)
+            CpuSetRegister(index, value);
+    }
+    for (std::string& text : SimulatorPanel.registerText)
+        text.clear();
+    RefreshAll();
+    EnableApplyChanges(false);
+}
+
+intptr_t SimulatorChild::command(int id, intptr_t param, bool)
+{
+    intptr_t answer = 0;
+    switch (id) {
+    case IDM_SIM_LOADNEW:
+        if (BrowseLoadFile())
+            ReloadCommand();
+        break;
+    case IDM_SIM_RELOAD: ReloadCommand(); break;
+    case IDM_SIM_LOADFILE: answer = LoadFileCommand(reinterpret_cast<const char*>(param)); break;
+    case IDM_SIM_APPLY: ApplyChanges(); break;
+    case IDM_SIM_BREAKPOINTS:  // the Breakpoints dialog
+    case IDM_SIM_SETUP:  // the Target Setup dialog
+        break;
+    default: RunControlCommand(id); break;
+    }
+    FlushEdits();
+    return answer;
+}
+
+void SimulatorChild::Activated()
+{
+    if (FrameWindow)
+        FrameWindow->UpdateMenuState(nullptr);
+    const std::string& path = GetFileDialogState().LoadFilePath;
+    if (LoadFileChanged(path.c_str()) && firstActivationSeen &&
+        ProgramQuestionBox("An updated Loadfile exists, reload it?") == platform::IDYES) {
+        LoadSRecordFileWithMessage(path.c_str());
+        RefreshAll();
+    }
+    // Seen whatever the file did, so the first real rewrite is asked about.
+    firstActivationSeen = true;
+    FlushEdits();
+}
+
+void InstallSimulatorHooks(ShellHooks& hooks)
+{
+    simulator::SetSimulatorHooks(&simulator::RunControlHooks());
+    SetDeviceIrqQuery(IsDeviceIrqPending);
+    SetBindingMessages(&bindingMessages);
+
+    DebugTargetServices& debug = GetDebugTargetState().services;
+    debug.SetSimulatorViewsEnabled = [](int enabled) {
+        SimulatorPanel.viewsEnabled = enabled != 0;
+    };
+    debug.LoadFileIntoSimulator = [](const char* path) -> int {
+        auto* window = dynamic_cast<SimulatorChild*>(SimulatorWindow);
+        if (!window)
+            return 1;
+        return window->command(IDM_SIM_LOADFILE, reinterpret_cast<intptr_t>(path), false) ==
+                LoadedOk
+            ? 1
+            : 0;
+    };
+
+    hooks.CreateSimulatorWindow = [](const char*) -> QWidget* {
+        if (!FrameWindow)
+            return nullptr;
+        SimulatorChild* child = SimulatorChild::Create();
+        if (!child)
+            return nullptr;
+        platform::ChildSubWindow* window = FrameWindow->addChild(child);
+        window->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        window->setWindowTitle(QString::fromLatin1(SimulatorCaption));
+        // The frame around the panel: never larger than the panel itself.
+        const QSize frame = window->size() - child->size();
+        window->setMaximumSize(SimulatorChild::PanelSize() + frame);
+        window->resize(SimulatorChild::PanelSize() + frame);
+        window->show();
+        QObject::connect(FrameWindow->mdiClient(), &QMdiArea::subWindowActivated, child,
+            [child, window](QMdiSubWindow* active) {
+                if (active == window)
+                    child->Activated();
+            });
+        CenterWindowInFrame(window);
+        return child;
+    };
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The simulator window: the one MDI child that shows the front panel. It draws
+// the panel model (SimulatorPanel.h) and turns clicks, menus and the toolbar
+// into the commands of run control, the loader and the breakpoints; it keeps
+// no state of its own beyond its widgets.
+
+#include "platform/MdiChild.h"
+#include "simulator/SimulatorPanel.h"
+
+#include <QFont>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QToolBar;
+
+class SimulatorChild final : public QWidget,
+                             public platform::MdiChild,
+                             public simulator::PanelView {
+    Q_OBJECT
+public:
+    // Creates the window as its creation steps say, or answers null (with the
+    // memory box when target memory cannot be had). It becomes SimulatorWindow.
+    static SimulatorChild* Create();
+    ~SimulatorChild() override;
+
+    intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
+
+    // The frame activated this window: the reload question.
+    void Activated();
+
+    // The fixed size of the panel's client area, toolbar included.
+    static QSize PanelSize();
+
+    // Tests and the snapshot tool reach the parts through these.
+    QWidget* control(int id) const;
+    QToolBar* toolbar() const { return toolBar; }
+    QAction* toolbarAction(int command) const;
+    // Shows a context menu and answers the chosen id (0: dismissed). Tests
+    // replace it to read the menu and choose.
+    std::function<int(QMenu& menu, const QPoint& globalPos)> trackMenu;
+    // The panel's own fonts and their metrics.
+    const QFont& viewFont() const { return fontView; }
+
+    // SimulatorView: the run timer, the toolbar and buttons, the boxes.
+    void StartRunTimer(int id) override;
+    void StopRunTimer(int id) override;
+    void UpdateToolbarButtons() override;
+    void FocusSimulatorWindow() override;
+    void MessageBox(const char* text, const char* caption, int icon) override;
+    void ProgramWarningBox(const char* text) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+    // PanelView: what changed reaches the widgets.
+    void InvalidatePanel(const PanelRect& rect) override;
+    void RegisterTextChanged(int index) override;
+    void RowAddressChanged(int row) override;
+    void CellChanged(int cell) override;
+    void ButtonsChanged() override;
+
+private:
+    SimulatorChild();
+    void CreateSimulatorFonts();
+    void CreateSimulatorControls();
+    void CreateSimulatorToolbar();
+    // Edits get their texts once per command or tick, not once per instruction.
+    void FlushEdits();
+    void RunTimerTick();
+    void LoadEpilogue();
+    void RefreshAll();
+    int LoadFileCommand(const char* path);
+    void ReloadCommand();
+    void ApplyChanges();
+    void LineMenu(int line, const QPoint& globalPos);
+    void GeneralMenu(const QPoint& globalPos);
+
+    QPixmap background;
+    QFont fontView;
+    QFont fontButton;
+    QToolBar* toolBar = nullptr;
+    std::map<int, QWidget*> controls;
+    QLineEdit* registerEdits[RegisterEditCount] = {};
+    QLineEdit* rowEdits[DumpRows] = {};
+    QLineEdit* cellEdits[DumpCells] = {};
+    QPushButton* stepButton = nullptr;
+    QPushButton* applyButton = nullptr;
+    QTimer runTimer;
+    uint32_t dirtyRegisters = 0;
+    uint64_t dirtyCells = 0;
+    unsigned dirtyRows = 0;
+    bool firstActivationSeen = false;
+    simulator::SimulatorView* previousView = nullptr;
+};
+
+// The frame's side: creates the window once, adds it to the frame and sends
+// it the loads (ShellHooks and the debug target's services).
+struct ShellHooks;
+void InstallSimulatorHooks(ShellHooks& hooks);

@@ -554,6 +554,12 @@ void InstallSimulatorHooks(ShellHooks& hooks)
         SimulatorChild* child = SimulatorChild::Create();
         if (!child)
             return nullptr;
+        // Connected first: the activation that comes with the creation counts.
+        QObject::connect(FrameWindow->mdiClient(), &QMdiArea::subWindowActivated, child,
+            [child](QMdiSubWindow* active) {
+                if (active && active->widget() == child)
+                    child->Activated();
+            });
         platform::ChildSubWindow* window = FrameWindow->addChild(child);
         window->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -563,11 +569,6 @@ void InstallSimulatorHooks(ShellHooks& hooks)
         window->setMaximumSize(SimulatorChild::PanelSize() + frame);
         window->resize(SimulatorChild::PanelSize() + frame);
         window->show();
-        QObject::connect(FrameWindow->mdiClient(), &QMdiArea::subWindowActivated, child,
-            [child, window](QMdiSubWindow* active) {
-                if (active == window)
-                    child->Activated();
-            });
         CenterWindowInFrame(window);
         return child;
     };

@@ -1,0 +1,420 @@
+// The simulator window offscreen: created by Debug > Simulator, its controls
+// where the view font's metrics put them, the toolbar and menus in each run
+// state, the line colours as painted, the loads, closing while it runs, and a
+// program assembled, loaded and stepped end to end.
+
+#include "simulator/window/SimulatorWindow.h"
+#include "../editor/TempDirectory.h"
+#include "platform/RecordingDialogs.h"
+#include "shell/Commands.h"
+#include "shell/DebugTarget.h"
+#include "shell/FileDialogs.h"
+#include "shell/Frame.h"
+#include "shell/FrameServices.h"
+#include "shell/Startup.h"
+#include "shell/StatusBar.h"
+#include "simulator/Breakpoints.h"
+#include "simulator/MemoryMap.h"
+#include "simulator/SRecordLoader.h"
+#include "simulator/SimulatorCommands.h"
+#include "simulator/SimulatorState.h"
+#include "simulator/cpu/CpuState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+// Eight NOPs at $1000, entry $1000.
+constexpr char NopProgram[] = "S1131000"
+                              "4E714E714E714E714E714E714E714E71"
+                              "E4\n"
+                              "S9031000EC\n";
+
+int StateOfBreak(uint32_t address)
+{
+    const Breakpoint* entry = FindBreakpoint(address);
+    return entry ? entry->state : -1;
+}
+
+void Poke1000(uint8_t value) { WriteTargetByte(0x1000, value); }
+
+class SimulatorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetFileDialogState() = FileDialogState();
+        GetDebugTargetState().DebugTarget = 0;
+        TargetMemory = TargetMemoryMap {};
+        Cpu = CpuState {};
+        Breakpoints = BreakpointTable {};
+        SimulatorState = SimulatorWindowState {};
+        SRecordLoad = SRecordLoadState {};
+        SimulatorPanel = SimulatorPanelState {};
+        previousServices = platform::SetShellServices(&services);
+        frame = std::make_unique<Frame>();
+        frame->BuildMainMenu();
+        InstallSubsystems(*frame);
+        frame->resize(1000, 800);
+        frame->show();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        platform::SetShellServices(previousServices);
+    }
+
+    std::string WriteNopProgram() { return dir.write("prog.s19", NopProgram); }
+
+    // Debug > Simulator with the file chosen in the Load File dialog.
+    SimulatorChild* OpenSimulator(const std::string& path)
+    {
+        dialogs.ChooseFile(path);
+        frame->sendCommand(IDM_SIMULATOR);
+        return dynamic_cast<SimulatorChild*>(SimulatorWindow);
+    }
+
+    // A right-click whose menu is read and answered with `choose` (0: dismissed).
+    std::vector<PanelMenuItem> RightClick(SimulatorChild* window, QPoint at, int choose = 0)
+    {
+        std::vector<PanelMenuItem> items;
+        window->trackMenu = [&items, choose](QMenu& menu, const QPoint&) {
+            for (QAction* action : menu.actions())
+                items.push_back({action->isSeparator() ? 0 : action->data().toInt(),
+                    action->text().toStdString()});
+            return choose;
+        };
+        QTest::mouseClick(window, Qt::RightButton, {}, at);
+        return items;
+    }
+
+    static QString EditText(SimulatorChild* window, int index)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(window->control(RegisterEditId + index));
+        return edit ? edit->text() : QString();
+    }
+
+    TempDirectory dir;
+    platform::RecordingDialogs dialogs;
+    FrameServices services;
+    platform::ShellServices* previousServices = nullptr;
+    std::unique_ptr<Frame> frame;
+};
+
+TEST_F(SimulatorWindowTest, ControlsLieWhereTheViewFontsMetricsPutThem)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    const int L = SimulatorPanel.lineHeight;
+    const int W = SimulatorPanel.charWidth;
+    ASSERT_EQ(L, 13);
+    ASSERT_EQ(W, 8);
+    int placed = 0;
+    for (const PanelControl& c : SimulatorControlTable(L, W, true)) {
+        if (c.id < 0)
+            continue;
+        QWidget* widget = window->control(c.id);
+        ASSERT_NE(widget, nullptr) << c.id;
+        EXPECT_EQ(widget->geometry(), QRect(c.x, c.y, c.width, c.height)) << c.id;
+        ++placed;
+    }
+    EXPECT_EQ(placed, 4 + 1 + 64 + 2 + 1 + 7 + 4 + 20);
+    // The table's formulas at L = 13 and W = 8.
+    for (int c = 0; c < 16; ++c)
+        EXPECT_EQ(window->control(DumpCellId + c)->x(), 85 + 26 * c);
+    EXPECT_EQ(window->control(DumpCellId + 15)->x(), 475);
+    EXPECT_EQ(window->control(DumpScrollLowId)->x(), 501);
+    EXPECT_EQ(window->control(DumpScrollHighId)->x(), 527);
+    EXPECT_EQ(window->control(IDM_SIM_APPLY)->geometry(), QRect(364, 438, 156, 21));
+    const int dY[] = {175, 194, 214, 233, 253, 272, 292, 311};
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(window->control(RegisterEditId + RegisterD0 + k)->y(), dY[k]);
+        EXPECT_EQ(window->control(RegisterEditId + RegisterA0 + k)->y(), dY[k]);
+    }
+    EXPECT_EQ(window->control(RegisterEditId + RegisterPc)->y(), 344);
+    EXPECT_EQ(window->control(RegisterEditId + RegisterSp)->y(), 344);
+    EXPECT_EQ(window->control(RegisterEditId + RegisterUsp)->y(), 363);
+    EXPECT_EQ(window->control(RegisterEditId + RegisterSr)->y(), 415);
+    // Never larger than the panel, the toolbar across its top.
+    EXPECT_EQ(window->maximumSize(), SimulatorChild::PanelSize());
+    ASSERT_NE(window->toolbar(), nullptr);
+    EXPECT_EQ(window->toolbar()->y(), 0);
+    EXPECT_LT(window->toolbar()->height(), 51);  // above the target name
+}
+
+TEST_F(SimulatorWindowTest, ToolbarHasOnlyHaltWhileRunningAndAllButHaltWhileHalted)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    auto enabled = [window] {
+        std::vector<int> ids;
+        for (const ToolbarButton& b : SimulatorToolbar)
+            if (window->toolbarAction(b.command)->isEnabled())
+                ids.push_back(b.command);
+        return ids;
+    };
+    const std::vector<int> halted = {IDM_SIM_LOADNEW, IDM_SIM_RELOAD, IDM_SIM_BREAKPOINTS,
+        IDM_SIM_RESET, IDM_SIM_RESETCPU, IDM_SIM_RUN, IDM_SIM_RUNFAST, IDM_SIM_SETUP};
+    EXPECT_EQ(enabled(), halted);
+    for (int run : {IDM_SIM_RUN, IDM_SIM_RUNFAST}) {
+        window->command(run, 0, false);
+        EXPECT_EQ(enabled(), std::vector<int> {IDM_SIM_HALT});
+        EXPECT_FALSE(window->control(IDM_SIM_STEP)->isEnabled());
+        window->toolbarAction(IDM_SIM_HALT)->trigger();
+        EXPECT_EQ(enabled(), halted);
+        EXPECT_TRUE(window->control(IDM_SIM_STEP)->isEnabled());
+    }
+    EXPECT_EQ(window->toolbarAction(IDM_SIM_RUN)->toolTip(), "Run Slow");
+    EXPECT_EQ(window->toolbarAction(IDM_SIM_SETUP)->toolTip(), "Simulator Setup");
+    EXPECT_STREQ(GetToolbarTipText(IDM_SIM_STEP), "Huh?");
+}
+
+TEST_F(SimulatorWindowTest, GeneralMenuFollowsTheRunState)
+{
+    SimulatorChild* window = OpenSimulator(dir.file("prog.s19"));
+    ASSERT_NE(window, nullptr);
+    // No Reload item before a load has succeeded.
+    EXPECT_EQ(RightClick(window, QPoint(450, 100))[6].id, 0);
+    WriteNopProgram();
+    window->command(IDM_SIM_RELOAD, 0, false);
+    const QPoint outside(450, 100);
+    using I = PanelMenuItem;
+    EXPECT_EQ(RightClick(window, outside),
+        (std::vector<I> {{806, "&Breakpoint Table"}, {802, "&Enable Break on IO"},
+            {804, "E&nable Break on IRQ"}, {799, "&Clear All Breaks"}, {0, ""}, {808, "Load &New"},
+            {810, "Reload (prog.s19)"}, {0, ""}, {768, "&Reset Simulator"}, {769, "Reset &CPU"},
+            {770, "R&un"}, {771, "Run &Fast"}, {0, ""}, {811, "Simulator Setup"}}));
+    // A break item is carried out; the next menu offers its opposite.
+    RightClick(window, outside, IDM_SIM_ENABLEIOBREAK);
+    EXPECT_TRUE(SimulatorState.breakOnIo);
+    window->command(IDM_SIM_RUNFAST, 0, false);
+    EXPECT_EQ(RightClick(window, outside),
+        (std::vector<I> {{806, "&Breakpoint Table"}, {803, "&Disable Break on IO"},
+            {804, "E&nable Break on IRQ"}, {799, "&Clear All Breaks"}, {0, ""}, {772, "&Halt"}}));
+    RightClick(window, outside, IDM_SIM_HALT);
+    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+}
+
+TEST_F(SimulatorWindowTest, LineMenuSetsEnablesAndRemovesBreaks)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    window->command(IDM_SIM_RESET, 0, false);  // the PC at the entry, $1000
+    const int L = SimulatorPanel.lineHeight;
+    // The top pixel row of line 0 and the last of line 11; just below is outside.
+    const QPoint line0(20, 164);
+    const QPoint line11(20, 164 + 12 * L - 1);
+    using I = PanelMenuItem;
+    const uint32_t address = SimulatorPanel.lineAddress[11];
+    EXPECT_EQ(RightClick(window, line11, IDM_SIM_SETBREAK),
+        (std::vector<I> {{797, "&Set Break"}, {0, ""}, {807, "&Goto here"}}));
+    EXPECT_EQ(StateOfBreak(address), BreakpointEnabled);
+    EXPECT_EQ(RightClick(window, line11, IDM_SIM_DISABLEBREAK),
+        (std::vector<I> {{798, "&Remove Break"}, {0, ""}, {801, "&Disable Break"}, {0, ""},
+            {807, "&Goto here"}}));
+    EXPECT_EQ(RightClick(window, line11, IDM_SIM_REMOVEBREAK)[2], (I {800, "&Enable Break"}));
+    EXPECT_FALSE(HasBreakpoint(address));
+    EXPECT_EQ(RightClick(window, line0)[0].id, IDM_SIM_SETBREAK);
+    EXPECT_EQ(SimulatorPanel.selectedLine, -1);
+    EXPECT_EQ(RightClick(window, QPoint(20, 164 + 12 * L))[0].id, IDM_SIM_BREAKPOINTS);
+}
+
+TEST_F(SimulatorWindowTest, LinesArePaintedInTheirColours)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    window->command(IDM_SIM_RESET, 0, false);
+    SetBreakpoint(0x1004, false);
+    SetBreakpoint(0x1008, false);
+    DisableBreakpoint(0x1008);
+    SetBreakpoint(0x100C, false);
+    SimulatorPanel.selectedLine = 6;  // as while its menu is open
+    const int L = SimulatorPanel.lineHeight;
+    auto background = [&](const QImage& image, int k) {
+        // The right end of the line holds blanks: only the background shows.
+        return image.pixelColor(7 + 40 * SimulatorPanel.charWidth - 2, 164 + k * L + L / 2);
+    };
+    QImage image = window->grab().toImage();
+    EXPECT_EQ(background(image, 0), QColor(255, 255, 0));  // PC line
+    EXPECT_EQ(background(image, 1), QColor(255, 255, 255));
+    EXPECT_EQ(background(image, 2), QColor(255, 0, 0));  // enabled breakpoint
+    EXPECT_EQ(background(image, 4), QColor(220, 220, 220));  // disabled breakpoint
+    EXPECT_EQ(background(image, 6), QColor(160, 160, 160));  // selected
+    // The PC on a breakpoint: black, with yellow text.
+    window->command(IDM_SIM_RUN, 0, false);
+    window->command(IDM_SIM_HALT, 0, false);
+    ASSERT_EQ(CpuGetPc(), 0x1002u);
+    window->command(IDM_SIM_STEP, 0, false);
+    SimulatorPanel.selectedLine = -1;
+    image = window->grab().toImage();
+    EXPECT_EQ(background(image, 2), QColor(0, 0, 0));
+    bool yellowText = false;
+    for (int x = 7; x < 7 + 40 * SimulatorPanel.charWidth; ++x)
+        yellowText = yellowText || image.pixelColor(x, 164 + 2 * L + L / 2) == QColor(255, 255, 0);
+    EXPECT_TRUE(yellowText);
+}
+
+TEST_F(SimulatorWindowTest, LoadEpilogueMovesOnlyAPcThatCannotRun)
+{
+    const std::string path = WriteNopProgram();
+    SimulatorChild* window = OpenSimulator(path);
+    ASSERT_NE(window, nullptr);
+    // After creation the PC is 0, in RAM: the load leaves it there.
+    EXPECT_EQ(CpuGetPc(), 0u);
+    EXPECT_EQ(EditText(window, RegisterPc), "00000000");
+    EXPECT_EQ(SRecordLoad.LoadEntryAddress, 0x1000u);
+    EXPECT_EQ(StatusBarWindow->partText(0), "Load Done");
+    // A PC outside RAM and writable ROM is set to the entry.
+    CpuSetRegister(RegisterPc, 0x200000);
+    window->command(IDM_SIM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    EXPECT_EQ(CpuGetPc(), 0x1000u);
+    EXPECT_EQ(EditText(window, RegisterPc), "00001000");
+    EXPECT_EQ(SimulatorPanel.lineAddress[0], 0x1000u);
+    EXPECT_FALSE(window->control(IDM_SIM_APPLY)->isEnabled());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(SimulatorWindowTest, AFailedLoadIsNeverReportedAsDone)
+{
+    SimulatorChild* window = OpenSimulator(dir.file("missing.s19"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Failed to open:\r\n'" + dir.file("missing.s19") + "'");
+    EXPECT_EQ(StatusBarWindow->partText(0), "Load Failed");
+
+    const std::string bad = dir.write("bad.s19", "hello\n");
+    EXPECT_EQ(LoadTargetImage(bad.c_str()), 0);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[1].text,
+        "Failed to load:\r\n'" + bad + "'\r\nYou should check simulator setup");
+    EXPECT_EQ(StatusBarWindow->partText(0), "Load Failed");
+}
+
+TEST_F(SimulatorWindowTest, NoWindowWithoutTargetMemoryAndNoLoad)
+{
+    BankRanges huge;
+    huge.last[0] = 0xFFFFFFFF;
+    TargetMemory.isSetUp = true;
+    SetRamBanks(&huge);
+    StatusBarWindow->setPartText(0, "Ready");
+    EXPECT_EQ(OpenSimulator(WriteNopProgram()), nullptr);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "FATAL ERROR: CAN'T OBTAIN MEMORY FOR TARGET");
+    EXPECT_EQ(dialogs.boxes[0].caption, "Kaltu Visual Simulator");
+    EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+}
+
+TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsAndFreesTheTarget)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    window->command(IDM_SIM_RUNFAST, 0, false);
+    ASSERT_EQ(SimulatorState.runMode, RunModeRunFast);
+    frame->sendCommand(IDM_CLOSEALL);
+    QApplication::processEvents();
+    EXPECT_EQ(SimulatorWindow, nullptr);
+    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_FALSE(IsMappedAddress(0x1000) && TargetMemory.ram[0].buffer);
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+    // Debug > Simulator makes a new one.
+    EXPECT_NE(OpenSimulator(WriteNopProgram()), nullptr);
+}
+
+TEST_F(SimulatorWindowTest, ReloadQuestionSkipsTheFirstActivationOnly)
+{
+    const std::string path = WriteNopProgram();
+    SimulatorChild* window = OpenSimulator(path);
+    ASSERT_NE(window, nullptr);
+    auto touch = [&path](int secondsAhead) {
+        timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec += secondsAhead;
+        times[1] = times[0];
+        utimensat(AT_FDCWD, path.c_str(), times, 0);
+    };
+    // The activation that came with the creation was seen: a rewrite is asked about.
+    touch(10);
+    dialogs.AnswerBox(platform::IDNO);
+    window->Activated();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "An updated Loadfile exists, reload it?");
+    window->Activated();
+    EXPECT_EQ(dialogs.boxes.size(), 1u);  // one question per change
+    touch(20);
+    Poke1000(0x00);
+    dialogs.AnswerBox(platform::IDYES);
+    window->Activated();
+    EXPECT_EQ(dialogs.boxes.size(), 2u);
+    uint8_t byte = 0;
+    ReadTargetByte(0x1000, &byte);
+    EXPECT_EQ(byte, 0x4E);  // loaded again
+}
+
+TEST_F(SimulatorWindowTest, OnlyTypingEnablesApplyChanges)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    auto* apply = window->control(IDM_SIM_APPLY);
+    window->command(IDM_SIM_RESET, 0, false);
+    window->command(IDM_SIM_STEP, 0, false);
+    EXPECT_FALSE(apply->isEnabled());
+    auto* d0 = qobject_cast<QLineEdit*>(window->control(RegisterEditId + RegisterD0));
+    d0->selectAll();
+    QTest::keyClicks(d0, "1F");
+    EXPECT_TRUE(apply->isEnabled());
+    // A value too large for the register is refused, not cut.
+    auto* sr = qobject_cast<QLineEdit*>(window->control(RegisterEditId + RegisterSr));
+    sr->setText("11111111111111111");
+    window->command(IDM_SIM_APPLY, 0, false);
+    EXPECT_EQ(Cpu.D[0], 0x1Fu);
+    EXPECT_EQ(EditText(window, RegisterD0), "0000001F");
+    EXPECT_EQ(EditText(window, RegisterSr), "0010011100000000");
+    EXPECT_FALSE(apply->isEnabled());
+}
+
+TEST_F(SimulatorWindowTest, AssembledProgramLoadedAndSteppedShowsItsRegisters)
+{
+    dir.write("prog.s68",
+        "        org     $1000\n"
+        "start:  moveq   #7,d0\n"
+        "        move.l  #$12345678,d1\n"
+        "        add.l   d0,d1\n"
+        "        movea.l #$2000,a0\n"
+        "        move.w  d1,(a0)+\n"
+        "        bra.s   start\n"
+        "        end     start\n");
+    const std::string command =
+        "cd '" + dir.path + "' && '" RUN_ASSEMBLER "' ' -L -w prog.s68' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SimulatorChild* window = OpenSimulator(dir.file("prog.s19"));
+    ASSERT_NE(window, nullptr);
+    window->command(IDM_SIM_RESET, 0, false);
+    auto* step = qobject_cast<QPushButton*>(window->control(IDM_SIM_STEP));
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(step, Qt::LeftButton);
+    EXPECT_EQ(EditText(window, RegisterD0), "00000007");
+    EXPECT_EQ(EditText(window, RegisterD0 + 1), "1234567F");
+    EXPECT_EQ(EditText(window, RegisterA0), "00002002");
+    EXPECT_EQ(EditText(window, RegisterPc), "00001012");
+    EXPECT_EQ(SimulatorPanel.pcLineAddress, 0x1012u);
+    EXPECT_EQ(SimulatorState.byteCounter, 18u);
+    window->command(IDM_SIM_STEP, 0, false);
+    EXPECT_EQ(EditText(window, RegisterPc), "00001000");
+}
+
+}  // namespace

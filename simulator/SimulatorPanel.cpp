@@ -105,6 +105,18 @@ void SimulatorPanelState::FinishDisassemblyLine()
     line[DisassemblyLineLength] = '\0';
 }
 
+void SimulatorPanelState::ForgetTexts()
+{
+    for (int i = 0; i < RegisterEditCount; ++i) {
+        registerKnown[i] = false;
+        registerText[i].clear();
+    }
+    for (std::string& text : cell)
+        text.clear();
+    for (std::string& text : rowAddress)
+        text.clear();
+}
+
 PanelRect SimulatorPanelState::TargetNameRect() const
 {
     return {7, 51, 27 * charWidth + 7, 51 + lineHeight};
@@ -344,10 +356,14 @@ void PanelView::ShowRegisters()
         const int radix = CpuRegisterRadix(index);
         if (radix == 0)
             continue;
-        std::string text =
-            FormatRegisterValue(radix, CpuRegisterWidth(index), CpuGetRegister(index));
-        // Only a changed text reaches the edit: the refresh after every
-        // instruction of Run Fast must cost nothing when nothing moved.
+        // Only a changed value is formatted and reaches the edit: the refresh
+        // after every instruction of Run Fast must cost nothing when nothing moved.
+        const uint64_t value = CpuGetRegister(index);
+        if (p.registerKnown[index] && p.registerValue[index] == value)
+            continue;
+        p.registerKnown[index] = true;
+        p.registerValue[index] = value;
+        std::string text = FormatRegisterValue(radix, CpuRegisterWidth(index), value);
         if (text != p.registerText[index]) {
             p.registerText[index] = std::move(text);
             RegisterTextChanged(index);

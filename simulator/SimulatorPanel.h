@@ -69,6 +69,9 @@ struct SimulatorPanelState {
     bool cellReadOnly[DumpCells] = {};
 
     std::string registerText[RegisterEditCount];
+    // The value each text was made from; a refresh formats only what moved.
+    uint64_t registerValue[RegisterEditCount] = {};
+    bool registerKnown[RegisterEditCount] = {};
 
     // Stack view window: top T and base B = T - 16, and the SP at the last paint.
     uint32_t stackTop = 0;
@@ -83,6 +86,14 @@ struct SimulatorPanelState {
 
     std::string keptTargetPath;  // target description loaded again at creation
     std::string targetName = "<DEFAULT>";  // painted under "Current target setup"
+
+    // The edit's text is rewritten at the next refresh (after a user's edit).
+    void ForgetRegisterText(int index)
+    {
+        registerKnown[index] = false;
+        registerText[index].clear();
+    }
+    void ForgetTexts();  // every edit and cell
 
     // The disassembly line buffer that the instruction step writes into.
     void SelectDisassemblyLine(int k);

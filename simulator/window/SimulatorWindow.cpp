@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -80,6 +81,8 @@ SimulatorChild::SimulatorChild()
 {
     setObjectName("VuskSimulatorChild");
     setAttribute(Qt::WA_DeleteOnClose);
+    // The panel picture covers every pixel: nothing behind it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(SimulatorCaption);
     setMaximumSize(PanelSize());
     resize(PanelSize());
@@ -112,12 +115,7 @@ SimulatorChild::SimulatorChild()
         for (bool& drawn : p.lampDrawn)
             drawn = !drawn;
         InvalidateChangedLamps();
-        for (std::string& text : p.registerText)
-            text.clear();
-        for (std::string& text : p.cell)
-            text.clear();
-        for (std::string& text : p.rowAddress)
-            text.clear();
+        p.ForgetTexts();
         ShowMemoryDumpAt(0);
         ShowRegisters();
         RefreshDisassembly(false);
@@ -179,7 +177,7 @@ void SimulatorChild::CreateSimulatorControls()
                 connect(edit, &QLineEdit::textEdited, this, [this, index] {
                     if (SimulatorState.runMode != RunModeHalted || SimulatorPanel.refreshing)
                         return;
-                    SimulatorPanel.registerText[index].clear();
+                    SimulatorPanel.ForgetRegisterText(index);
                     EnableApplyChanges(true);
                 });
             } else if (c.id >= DumpRowAddressId && c.id < DumpRowAddressId + DumpRows) {
@@ -311,37 +309,57 @@ void SimulatorChild::MessageBox(const char* text, const char* caption, int icon)
 
 void SimulatorChild::ProgramWarningBox(const char* text) { ::ProgramWarningBox(text); }
 
-void SimulatorChild::paintEvent(QPaintEvent*)
+void SimulatorChild::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const SimulatorPanelState& s = SimulatorPanel;
     if (!s.viewsEnabled)
         return;
-    p.drawPixmap(0, PanelPictureTop, background);
+    p.drawPixmap(event->rect(), background, event->rect().translated(0, -PanelPictureTop));
     p.setFont(fontView);
     const int L = s.lineHeight;
     const int W = s.charWidth;
-    for (int k = 0; k < DisassemblyLineCount; ++k) {
-        const LineColours colours = DisassemblyLineColours(k);
-        const QRect line(7, 164 + k * L, DisassemblyLineLength * W, L);
-        p.fillRect(line, Rgb(colours.background));
-        p.setPen(Rgb(colours.text));
-        p.drawText(line, Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(s.LineText(k)));
+    const int ascent = QFontMetrics(fontView).ascent();
+    auto text = [&p, ascent](int x, int top, const char* latin1) {
+        p.drawText(x, top + ascent, QString::fromLatin1(latin1));
+    };
+    // Lines keep their shaped text until it changes: a step rewrites one or two.
+    auto cached = [this, &p](int slot, int x, int top, const char* latin1) {
+        CachedText& c = textCache[slot];
+        if (c.source != latin1) {
+            c.source = latin1;
+            c.text.setText(QString::fromLatin1(latin1));
+            c.text.setPerformanceHint(QStaticText::AggressiveCaching);
+            c.text.setTextFormat(Qt::PlainText);
+            c.text.prepare(QTransform(), fontView);
+        }
+        p.drawStaticText(x, top, c.text);
+    };
+    const QRect area = ToQRect(s.DisassemblyRect());
+    if (event->rect().intersects(area)) {
+        for (int k = 0; k < DisassemblyLineCount; ++k) {
+            const LineColours colours = DisassemblyLineColours(k);
+            const QRect line(7, 164 + k * L, DisassemblyLineLength * W, L);
+            p.fillRect(line, Rgb(colours.background));
+            p.setPen(Rgb(colours.text));
+            cached(k, line.x(), line.y(), s.LineText(k));
+        }
     }
     // The counter and the name stay inside their fields.
-    p.setPen(Qt::white);
-    p.drawText(ToQRect(s.ByteCounterRect()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-        QString::fromLatin1(ByteCounterText(SimulatorState.byteCounter)));
-    p.setPen(Qt::black);
     p.save();
+    p.setClipRect(ToQRect(s.ByteCounterRect()));
+    p.setPen(Qt::white);
+    text(4 * W + 23, 422, ByteCounterText(SimulatorState.byteCounter).c_str());
     p.setClipRect(ToQRect(s.TargetNameRect()));
-    p.drawText(ToQRect(s.TargetNameRect()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-        QString::fromStdString(s.targetName));
+    p.setPen(Qt::black);
+    p.drawText(7, 51 + ascent, QString::fromStdString(s.targetName));
     p.restore();
 
     p.setRenderHint(QPainter::Antialiasing, true);
     for (int lamp = 0; lamp < LampCount; ++lamp) {
         const LampPlace& place = LampPlaceOf(lamp);
+        if (!event->rect().intersects(ToQRect(place.invalidated)))
+            continue;
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(IsLampOn(lamp) ? QColor(255, 0, 0) : QColor(144, 140, 140));
         p.drawEllipse(QRectF(place.x - 7 + 0.5, place.y - 7 + 0.5, 13, 13));
@@ -349,15 +367,15 @@ void SimulatorChild::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, false);
 
+    if (!event->rect().intersects(ToQRect(SimulatorPanelState::StackViewRect())))
+        return;
     const StackViewPicture stack = SimulatorPanel.PaintStackView();
     p.save();
     p.setClipRect(ToQRect(SimulatorPanelState::StackViewRect()));
     p.setPen(Qt::black);
-    p.drawText(
-        QRect(227, 343, 96, L), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("SP      (SP)"));
+    text(227, 343, "SP      (SP)");
     for (int k = 0; k < StackViewRows; ++k)
-        p.drawText(QRect(219, 343 + (k + 1) * L, 104, L), Qt::AlignLeft | Qt::AlignTop,
-            QString::fromLatin1(stack.rows[k]));
+        cached(DisassemblyLineCount + k, 219, 343 + (k + 1) * L, stack.rows[k].c_str());
     p.setPen(QPen(stack.markerMoved ? QColor(255, 0, 0) : QColor(255, 255, 255), 3));
     const int y = stack.markerY;
     p.drawLine(203, y, 213, y);
@@ -487,8 +505,7 @@ void SimulatorChild::ApplyChanges()
         if (ParseNumber(text.c_str(), &value, radix, CpuRegisterWidth(index)) == 0)
             CpuSetRegister(index, value);
     }
-    for (std::string& text : SimulatorPanel.registerText)
-        text.clear();
+    SimulatorPanel.ForgetTexts();
     RefreshAll();
     EnableApplyChanges(false);
 }

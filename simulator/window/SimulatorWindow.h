@@ -9,11 +9,13 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <string>
 
 class QAction;
 class QLineEdit;
@@ -36,6 +38,8 @@ public:
 
     // The frame activated this window: the reload question.
     void Activated();
+    // One tick of the run timer, with the edits brought up to date.
+    void RunTimerTick();
 
     // The fixed size of the panel's client area, toolbar included.
     static QSize PanelSize();
@@ -76,7 +80,6 @@ private:
     void CreateSimulatorToolbar();
     // Edits get their texts once per command or tick, not once per instruction.
     void FlushEdits();
-    void RunTimerTick();
     void LoadEpilogue();
     void RefreshAll();
     int LoadFileCommand(const char* path);
@@ -85,6 +88,11 @@ private:
     void LineMenu(int line, const QPoint& globalPos);
     void GeneralMenu(const QPoint& globalPos);
 
+    struct CachedText {
+        std::string source;
+        QStaticText text;
+    };
+    CachedText textCache[DisassemblyLineCount + StackViewRows];
     QPixmap background;
     QFont fontView;
     QFont fontButton;

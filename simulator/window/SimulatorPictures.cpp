@@ -255,7 +255,8 @@ QPixmap DrawPanel()
 
     // Stack: the view of the words around the SP.
     Panel(p, QRect(198, 327, 134, 136), "Stack");
-    Well(p, QRect(199, 343, 124, 120), Qt::white);
+    // Silver, so that the white marker of an unchanged SP still shows.
+    Well(p, QRect(199, 343, 124, 120), QColor(184, 190, 196));
 
     // Memory: the dump's grey field along the bottom.
     Panel(p, QRect(3, 466, 552, 109), nullptr);

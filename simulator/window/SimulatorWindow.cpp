@@ -347,12 +347,16 @@ void SimulatorChild::paintEvent(QPaintEvent* event)
     }
     // The counter and the name stay inside their fields.
     p.save();
-    p.setClipRect(ToQRect(s.ByteCounterRect()));
-    p.setPen(Qt::white);
-    text(4 * W + 23, 422, ByteCounterText(SimulatorState.byteCounter).c_str());
-    p.setClipRect(ToQRect(s.TargetNameRect()));
-    p.setPen(Qt::black);
-    p.drawText(7, 51 + ascent, QString::fromStdString(s.targetName));
+    if (event->rect().intersects(ToQRect(s.ByteCounterRect()))) {
+        p.setClipRect(ToQRect(s.ByteCounterRect()));
+        p.setPen(Qt::white);
+        text(4 * W + 23, 422, ByteCounterText(SimulatorState.byteCounter).c_str());
+    }
+    if (event->rect().intersects(ToQRect(s.TargetNameRect()))) {
+        p.setClipRect(ToQRect(s.TargetNameRect()));
+        p.setPen(Qt::black);
+        p.drawText(7, 51 + ascent, QString::fromStdString(s.targetName));
+    }
     p.restore();
 
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -8,6 +8,7 @@
 #include "simulator/SimulatorHooks.h"
 #include "simulator/SimulatorPanel.h"
 
+#include <string>
 #include <vector>
 
 struct RecordingPanelView : simulator::PanelView {
@@ -15,6 +16,18 @@ struct RecordingPanelView : simulator::PanelView {
     std::vector<int> registersChanged;
     int cellsChanged = 0;
     std::vector<int> timersStopped;
+    // Each box's text, with the run state the user sees under it.
+    struct Box {
+        std::string text;
+        size_t timersStopped;
+        int runMode;
+    };
+    std::vector<Box> boxes;
+
+    void MessageBox(const char* text, const char*, int) override
+    {
+        boxes.push_back({text, timersStopped.size(), SimulatorState.runMode});
+    }
 
     void StopRunTimer(int id) override { timersStopped.push_back(id); }
     void InvalidatePanel(const PanelRect& rect) override { invalidated.push_back(rect); }

@@ -354,6 +354,21 @@ TEST_F(HaltInsideStep, StopsTheTimerAtOnceAndShowsTheFinishedInstruction)
     EXPECT_TRUE(SimulatorPanel.stepEnabled);
 }
 
+TEST_F(HaltInsideStep, ABoxFromInsideAStepComesAfterTheRunStopped)
+{
+    // ILLEGAL with exception handling off: the core halts with a message.
+    Nops(0x1000, 2);
+    Poke(0x1004, {0x4AFC});
+    CpuSetRegister(RegisterPc, 0x1000);
+    RunControlCommand(IDM_SIM_EXCEPTIONS);
+    RunControlCommand(IDM_SIM_RUNFAST);
+    RunTimerProc();
+    ASSERT_EQ(panel.boxes.size(), 1u);
+    EXPECT_EQ(panel.boxes[0].timersStopped, 1u);
+    EXPECT_EQ(panel.boxes[0].runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+}
+
 TEST_F(HaltInsideStep, ResetSimulatorWhileRunningHaltsFirst)
 {
     Nops(0x1000, 8);

@@ -552,7 +552,6 @@ void SimulatorChild::Activated()
 void InstallSimulatorHooks(ShellHooks& hooks)
 {
     simulator::SetSimulatorHooks(&simulator::RunControlHooks());
-    SetDeviceIrqQuery(IsDeviceIrqPending);
     SetBindingMessages(&bindingMessages);
 
     DebugTargetServices& debug = GetDebugTargetState().services;

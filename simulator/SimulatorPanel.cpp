@@ -167,6 +167,10 @@ StackViewPicture SimulatorPanelState::PaintStackView()
     return picture;
 }
 
+void SetSimulatorViewsEnabled(bool enabled) { SimulatorPanel.viewsEnabled = enabled; }
+
+void SetKeptTargetPath(const char* path) { SimulatorPanel.keptTargetPath = path ? path : ""; }
+
 std::string FormatRegisterValue(int radix, int width, uint64_t value)
 {
     char text[72] = "";

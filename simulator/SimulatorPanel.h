@@ -119,6 +119,11 @@ struct SimulatorPanelState {
 // The simulator's one panel. A test starts afresh with `SimulatorPanel = SimulatorPanelState{}`.
 extern SimulatorPanelState SimulatorPanel;
 
+// The IDE's switch for every view (never cleared once set), and the target
+// description that the window loads again when it is next created (null: none).
+void SetSimulatorViewsEnabled(bool enabled);
+void SetKeptTargetPath(const char* path);
+
 // The text of a register value: radix 16 (width 8, 16, 32, 64), 10, or 2
 // (width 3, 8, 16, 32); empty for any other radix or width.
 std::string FormatRegisterValue(int radix, int width, uint64_t value);

@@ -549,24 +549,24 @@ void SimulatorChild::Activated()
     FlushEdits();
 }
 
+int LoadFileIntoSimulator(const char* path)
+{
+    auto* window = dynamic_cast<SimulatorChild*>(SimulatorWindow);
+    if (!window)
+        return 1;
+    const intptr_t result =
+        window->command(IDM_SIM_LOADFILE, reinterpret_cast<intptr_t>(path), false);
+    return result == LoadedOk ? 1 : 0;
+}
+
 void InstallSimulatorHooks(ShellHooks& hooks)
 {
     simulator::SetSimulatorHooks(&simulator::RunControlHooks());
     SetBindingMessages(&bindingMessages);
 
     DebugTargetServices& debug = GetDebugTargetState().services;
-    debug.SetSimulatorViewsEnabled = [](int enabled) {
-        SimulatorPanel.viewsEnabled = enabled != 0;
-    };
-    debug.LoadFileIntoSimulator = [](const char* path) -> int {
-        auto* window = dynamic_cast<SimulatorChild*>(SimulatorWindow);
-        if (!window)
-            return 1;
-        return window->command(IDM_SIM_LOADFILE, reinterpret_cast<intptr_t>(path), false) ==
-                LoadedOk
-            ? 1
-            : 0;
-    };
+    debug.SetSimulatorViewsEnabled = [](int enabled) { SetSimulatorViewsEnabled(enabled != 0); };
+    debug.LoadFileIntoSimulator = LoadFileIntoSimulator;
 
     hooks.CreateSimulatorWindow = [](const char*) -> QWidget* {
         if (!FrameWindow)

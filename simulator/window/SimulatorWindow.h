@@ -111,6 +111,10 @@ private:
     simulator::SimulatorView* previousView = nullptr;
 };
 
+// Sends IDM_SIM_LOADFILE to the window: 1 when the file loaded (or there is
+// no window), 0 when the load failed.
+int LoadFileIntoSimulator(const char* path);
+
 // The frame's side: creates the window once, adds it to the frame and sends
 // it the loads (ShellHooks and the debug target's services).
 struct ShellHooks;

@@ -209,6 +209,25 @@ TEST_F(SimulatorWindowTest, GeneralMenuFollowsTheRunState)
     EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
 }
 
+TEST_F(SimulatorWindowTest, ReloadItemNamesTheFileWithoutItsDirectory)
+{
+    // A name written with a backslash separator is cut there as well.
+    const std::string path = dir.write("win\\prog.s19", NopProgram);
+    SimulatorChild* window = OpenSimulator(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(RightClick(window, QPoint(450, 100))[6], (PanelMenuItem {810, "Reload (prog.s19)"}));
+}
+
+TEST_F(SimulatorWindowTest, SnapshotToolGrabsThePanel)
+{
+    const std::string png = dir.file("panel.png");
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" SIMULATOR_SNAPSHOT "' '" +
+        WriteNopProgram() + "' 3 '" + png + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const QImage image(QString::fromStdString(png));
+    EXPECT_EQ(image.size(), SimulatorChild::PanelSize());
+}
+
 TEST_F(SimulatorWindowTest, LineMenuSetsEnablesAndRemovesBreaks)
 {
     SimulatorChild* window = OpenSimulator(WriteNopProgram());

@@ -307,6 +307,23 @@ TEST_F(SimulatorWindowTest, LoadEpilogueMovesOnlyAPcThatCannotRun)
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+TEST_F(SimulatorWindowTest, LoadNewAsksForAFileAndCancelLoadsNothing)
+{
+    SimulatorChild* window = OpenSimulator(dir.file("none.s19"));
+    ASSERT_NE(window, nullptr);
+    dialogs.boxes.clear();
+    dialogs.CancelFile();
+    window->toolbarAction(IDM_SIM_LOADNEW)->trigger();
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+    EXPECT_TRUE(SRecordLoad.LoadFileName.empty());
+    CpuSetRegister(RegisterPc, 0x200000);
+    dialogs.ChooseFile(WriteNopProgram());
+    window->toolbarAction(IDM_SIM_LOADNEW)->trigger();
+    EXPECT_EQ(SRecordLoad.LoadFileName, "prog.s19");
+    EXPECT_EQ(EditText(window, RegisterPc), "00001000");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
 TEST_F(SimulatorWindowTest, AFailedLoadIsNeverReportedAsDone)
 {
     SimulatorChild* window = OpenSimulator(dir.file("missing.s19"));

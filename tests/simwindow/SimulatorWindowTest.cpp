@@ -151,6 +151,7 @@ TEST_F(SimulatorWindowTest, ControlsLieWhereTheViewFontsMetricsPutThem)
     EXPECT_EQ(window->control(RegisterEditId + RegisterSr)->y(), 415);
     // Never larger than the panel, the toolbar across its top.
     EXPECT_EQ(window->maximumSize(), SimulatorChild::PanelSize());
+    EXPECT_EQ(window->size(), SimulatorChild::PanelSize());
     ASSERT_NE(window->toolbar(), nullptr);
     EXPECT_EQ(window->toolbar()->y(), 0);
     EXPECT_LT(window->toolbar()->height(), 51);  // above the target name

@@ -6,7 +6,10 @@
 #include "devices/DriveSelect.h"
 #include "devices/FlipFlopDevice.h"
 #include "devices/FloppyDiscController.h"
+#include "devices/KeypadDevice.h"
 #include "devices/PortDevices.h"
+#include "devices/PrinterDevice.h"
+#include "devices/SixDigitDisplay.h"
 #include "shell/StringUtils.h"
 
 namespace panelux {
@@ -26,8 +29,7 @@ struct KindBehaviour {
     bool (*irqMasked)(const SimDevice&);
 };
 
-// The status registers the printer and the drill read before their first event.
-void SetUpPrinter(SimDevice& d) { d.in[1] = 7; }
+// The status register the drill reads before its first event.
 void SetUpDrill(SimDevice& d) { d.in[1] = 2; }
 
 bool KeyboardMasked(const SimDevice& d) { return (d.option & 0xF0) == 0; }
@@ -46,9 +48,14 @@ const KindBehaviour Behaviours[LastKind + 1] = {
     /* IrqFlipFlop */
     {nullptr, WriteFlipFlop, nullptr, FlipFlopCommand, FlipFlopTimer, CheckEnableItem,
         FlipFlopMasked},
-    /* SimplePrinter */ {SetUpPrinter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    /* Keyboard */ {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, KeyboardMasked},
-    /* Display */ {},
+    /* SimplePrinter */
+    {SetUpPrinter, WritePrinter, nullptr, PrinterCommand, PrinterTimer, ApplyPrinterOption,
+        nullptr},
+    /* Keyboard */
+    {RefreshKeyboard, WriteKeyboard, nullptr, KeyboardCommand, nullptr, CheckInterfaceMenu,
+        KeyboardMasked},
+    /* Display */
+    {nullptr, WriteDisplay, nullptr, DisplayCommand, nullptr, CheckInterfaceMenu, nullptr},
     /* DoorSimulator */ {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, DoorMasked},
     /* Drill */ {SetUpDrill, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* Console */

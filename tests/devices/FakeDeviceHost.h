@@ -23,13 +23,24 @@ struct FakeView final : DeviceView {
     }
     void UpdateNow() override { ++updates; }
     void CheckMenuItem(int id, bool checked) override { checks[id] = checked; }
-    void SetTimer(int id, int periodMs) override { timers[id] = periodMs; }
-    void KillTimer(int id) override { timers.erase(id); }
+    void SetTimer(int id, int periodMs) override
+    {
+        timers[id] = periodMs;
+        due[id] = now + periodMs;
+    }
+    void KillTimer(int id) override
+    {
+        timers.erase(id);
+        due.erase(id);
+    }
 
     std::vector<Mark> marks;
     int updates = 0;
     std::map<int, bool> checks;
     std::map<int, int> timers;
+    // The virtual clock: when each running timer fires next.
+    long now = 0;
+    std::map<int, long> due;
     bool shown = false;
 };
 
@@ -84,6 +95,26 @@ struct FakeHost final : DeviceHost {
 struct LibraryFixture {
     LibraryFixture() { host.library = &library; }
     FakeView& ViewOf(int handle) { return static_cast<FakeView&>(*library.Find(handle)->window); }
+    // Moves the device's virtual clock on, firing its timers in time order; like
+    // window timers they repeat until stopped.
+    void Advance(int handle, long ms)
+    {
+        FakeView& view = ViewOf(handle);
+        const long until = view.now + ms;
+        for (;;) {
+            auto next = view.due.end();
+            for (auto it = view.due.begin(); it != view.due.end(); ++it)
+                if (it->second <= until && (next == view.due.end() || it->second < next->second))
+                    next = it;
+            if (next == view.due.end())
+                break;
+            const int id = next->first;
+            view.now = next->second;
+            next->second += view.timers[id];
+            library.Timer(handle, id);
+        }
+        view.now = until;
+    }
     FakeHost host;
     DeviceLibrary library {host};
 };

@@ -4,7 +4,9 @@
 #include "devices/DeviceKinds.h"
 #include "devices/FlipFlopPainter.h"
 #include "devices/FloppyPainter.h"
+#include "devices/LabModulePainters.h"
 #include "devices/PortPainters.h"
+#include "devices/PrinterPainter.h"
 
 namespace panelux {
 namespace {
@@ -16,9 +18,9 @@ const KindPainter* const Painters[LastKind + 1] = {
     &DipSwitchInputPainter,
     &SevenSegmentPainter,
     &FlipFlopPainter,
-    nullptr,
-    nullptr,
-    nullptr,
+    &PrinterPainter,
+    &KeypadPainter,
+    &DisplayPainter,
     nullptr,
     nullptr,
     &ConsolePainter,

@@ -7,7 +7,9 @@
 #include "devices/ConsolePainter.h"
 #include "devices/FlipFlopPainter.h"
 #include "devices/FloppyPainter.h"
+#include "devices/LabModulePainters.h"
 #include "devices/PortDevices.h"
+#include "devices/PrinterPainter.h"
 
 namespace panelux {
 namespace {
@@ -241,6 +243,14 @@ const PictureEntry Pictures[] = {
     {"FD_CLOSED", 184, 47, DrawDriveClosed},
     {"FD_OPEN_ON", 184, 47, DrawDriveOpenOn},
     {"FD_CLOSED_ON", 184, 47, DrawDriveClosedOn},
+    {"Pektra", 173, 202, DrawPektraPicture},
+    {"Sulvo", 167, 199, DrawSulvoPicture},
+    {"PRINTER1", 482, 326, [](QPainter& p) { DrawPrinterPicture(p, 1); }},
+    {"PRINTER2", 482, 326, [](QPainter& p) { DrawPrinterPicture(p, 2); }},
+    {"PRINTER3", 482, 326, [](QPainter& p) { DrawPrinterPicture(p, 3); }},
+    {"PRINTER4", 482, 326, [](QPainter& p) { DrawPrinterPicture(p, 4); }},
+    {"PRINTER5", 482, 326, [](QPainter& p) { DrawPrinterPicture(p, 5); }},
+    {"PRINTER6", 482, 326, [](QPainter& p) { DrawPrinterPicture(p, 6); }},
 };
 
 }  // namespace

@@ -180,11 +180,14 @@ void DeviceWindow::SetTimer(int id, int periodMs)
     QTimer*& timer = timers_[id];
     if (!timer) {
         timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("timer %1").arg(id));
         connect(timer, &QTimer::timeout, this, [this, id] {
             if (device_)
                 library_.Timer(slot_, id);
         });
     }
+    // Counted, so that a test can run the window's timers on a clock of its own.
+    timer->setProperty("starts", timer->property("starts").toInt() + 1);
     timer->start(periodMs);
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <string>
 
 #include "devices/DeviceKinds.h"
 #include "devices/DeviceWindow.h"
@@ -142,6 +143,31 @@ TEST_F(LabWindowTest, PrinterShowsEachInterfacesSchematicAndItsPaper)
         EXPECT_GT(Inked(image, firstLine), 10);
     }
     EXPECT_EQ(Library().Find(handle)->count, 6);
+}
+
+// Four lines of forty: the 41st character starts the second line.
+TEST_F(LabWindowTest, PrinterPaperHoldsFourLinesOfForty)
+{
+    DeviceWindow* w = Open(SimplePrinter, 4);
+    ASSERT_NE(w, nullptr);
+    SimDevice& d = *Library().Find(handle);
+    const std::string text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 ";
+    for (int i = 0; i < PaperSize; ++i)
+        d.bufferA[i] = text[i % text.size()];
+    const int cw = Drawing().charWidth, lh = Drawing().lineHeight;
+    const auto cell = [&](int column, int line) {
+        return QRect(PaperX + column * cw, PaperY + line * lh, cw, lh);
+    };
+    d.count = 41;
+    Library().OutputSim(handle, 'T', 0);  // repaints
+    const QImage image = Grab(w, "printer-paper");
+    EXPECT_GT(Inked(image, cell(0, 1)), 5);  // 'D', the 41st
+    EXPECT_EQ(Inked(image, cell(1, 1)), 0);
+    EXPECT_EQ(Inked(image, cell(40, 0)), 0);  // nothing past the fortieth column
+    d.count = PaperSize;
+    Library().OutputSim(handle, 'T', 0);
+    const QImage full = Grab(w, "printer-full");
+    EXPECT_GT(Inked(full, cell(39, 3)), 5);  // the 160th
 }
 
 }  // namespace

@@ -114,4 +114,18 @@ void DrawSwitchFace(QPainter& dc, int left, int top, int right, int bottom, bool
     Done(dc);
 }
 
+QFont PictureFont(int pixels, bool bold)
+{
+    QFont f(QStringLiteral("Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void PictureText(QPainter& p, int x, int y, const QString& text, int pixels, bool bold)
+{
+    p.setFont(PictureFont(pixels, bold));
+    p.drawText(x, y, text);
+}
+
 }  // namespace panelux

@@ -41,4 +41,9 @@ void DrawSegment(QPainter& dc, int x1, int x2, int y1, int y2, bool on);
 void DrawThinSegment(QPainter& dc, int x1, int x2, int y1, int y2, bool on);
 void DrawSwitchFace(QPainter& dc, int left, int top, int right, int bottom, bool on);
 
+// The lettering of the pictures, in pixel sizes so that it keeps to the boards.
+QFont PictureFont(int pixels, bool bold = false);
+// Text with its baseline at y, in the current pen.
+void PictureText(QPainter& p, int x, int y, const QString& text, int pixels, bool bold = false);
+
 }  // namespace panelux

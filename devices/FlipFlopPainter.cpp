@@ -27,11 +27,7 @@ void DrawEventButton(QPainter& dc, const SimDevice& d, int id, const QRect& face
 
 void Text(QPainter& p, int x, int y, const char* text, int size, bool bold = false)
 {
-    QFont f(QStringLiteral("Sans"));
-    f.setPixelSize(size);
-    f.setBold(bold);
-    p.setFont(f);
-    p.drawText(x, y, QString::fromUtf8(text));
+    PictureText(p, x, y, QString::fromUtf8(text), size, bold);
 }
 
 void Wire(QPainter& p, const QList<QPoint>& points)

@@ -21,23 +21,15 @@ const QColor LegendDim(160, 176, 196);
 const QColor Window(12, 12, 14);
 const QColor Track(120, 150, 190);
 
-void Label(QPainter& p, int x, int y, const QString& text, int size, const QColor& colour = Legend,
-    bool bold = false)
+void Label(QPainter& p, int x, int y, const QString& text, int size, const QColor& colour = Legend)
 {
-    QFont f(QStringLiteral("Sans"));
-    f.setPixelSize(size);
-    f.setBold(bold);
-    p.setFont(f);
     p.setPen(colour);
-    p.drawText(x, y, text);
+    PictureText(p, x, y, text, size);
 }
 
 void Centred(QPainter& p, const QRect& box, const QString& text, int size, bool bold = false)
 {
-    QFont f(QStringLiteral("Sans"));
-    f.setPixelSize(size);
-    f.setBold(bold);
-    p.setFont(f);
+    p.setFont(PictureFont(size, bold));
     p.setPen(Legend);
     p.drawText(box, Qt::AlignCenter, text);
 }
@@ -95,10 +87,7 @@ void DrawKey(QPainter& dc, const SimDevice& d, int id, const QRect& face)
     int key = 0;
     while (key < KeypadKeys - 1 && (id >> key) != 1)
         ++key;
-    QFont f(QStringLiteral("Sans"));
-    f.setPixelSize(9);
-    f.setBold(true);
-    dc.setFont(f);
+    dc.setFont(PictureFont(9, true));
     dc.setPen(down ? QColor(200, 200, 200) : QColor(30, 30, 30));
     dc.drawText(face, Qt::AlignCenter, QString::number(key, 16).toUpper());
     dc.setBrush(Qt::white);

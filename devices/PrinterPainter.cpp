@@ -68,15 +68,6 @@ void DrawButton(QPainter& dc, const SimDevice& d, int id, const QRect& face)
     }
 }
 
-void Text(QPainter& p, int x, int y, const QString& text, int size, bool bold = false)
-{
-    QFont f(QStringLiteral("Sans"));
-    f.setPixelSize(size);
-    f.setBold(bold);
-    p.setFont(f);
-    p.drawText(x, y, text);
-}
-
 void Boxed(QPainter& p, const QRect& r)
 {
     p.save();
@@ -105,7 +96,7 @@ void Bus(QPainter& p, QPoint from, QPoint to, const char* width)
     Arrow(p, from, to);
     const QPoint mid = (from + to) / 2;
     p.drawLine(mid + QPoint(-4, 5), mid + QPoint(4, -5));
-    Text(p, mid.x() + 4, mid.y() - 5, QString::fromUtf8(width), 7);
+    PictureText(p, mid.x() + 4, mid.y() - 5, QString::fromUtf8(width), 7);
 }
 
 // Sockets where the LEDs stand, the bit numbers under them and what the bits mean.
@@ -118,8 +109,8 @@ void LedSockets(QPainter& p, int x, int y, const char* legend)
         p.drawRect(LedRowX(x, i) - 1, y - 19, 10, 20);
     p.restore();
     for (int i = 0; i < 8; ++i)
-        Text(p, LedRowX(x, i) + 1, y + 9, QString::number(7 - i), 7);
-    Text(p, x - 2, y + 19, QString::fromUtf8(legend), 6);
+        PictureText(p, LedRowX(x, i) + 1, y + 9, QString::number(7 - i), 7);
+    PictureText(p, x - 2, y + 19, QString::fromUtf8(legend), 6);
 }
 
 struct InterfaceText {
@@ -151,32 +142,32 @@ void DrawPrinterPicture(QPainter& p, int n)
     p.setBrush(Qt::NoBrush);
     p.drawRect(1, 1, 479, 323);
     p.setPen(QPen(Ink, 1.3));
-    Text(p, 10, 18, QStringLiteral("SIMPLE PRINTER"), 12, true);
-    Text(p, 130, 18, QString::fromUtf8(text.title), 10, true);
-    Text(p, 10, 34, QString::fromUtf8(text.line), 9);
+    PictureText(p, 10, 18, QStringLiteral("SIMPLE PRINTER"), 12, true);
+    PictureText(p, 130, 18, QString::fromUtf8(text.title), 10, true);
+    PictureText(p, 10, 34, QString::fromUtf8(text.line), 9);
 
     // The target's side: the 68000 bus and the registers it reaches.
     Boxed(p, QRect(10, 48, 62, 196));
-    Text(p, 16, 64, QStringLiteral("68000"), 10, true);
-    Text(p, 16, 76, QStringLiteral("BUS"), 9);
-    Text(p, 16, 116, QStringLiteral("D0-D7"), 7);
-    Text(p, 16, 128, QStringLiteral("A1, A2"), 7);
-    Text(p, 16, 140, QStringLiteral("R/W"), 7);
+    PictureText(p, 16, 64, QStringLiteral("68000"), 10, true);
+    PictureText(p, 16, 76, QStringLiteral("BUS"), 9);
+    PictureText(p, 16, 116, QStringLiteral("D0-D7"), 7);
+    PictureText(p, 16, 128, QStringLiteral("A1, A2"), 7);
+    PictureText(p, 16, 140, QStringLiteral("R/W"), 7);
     if (n >= 5)
-        Text(p, 16, 236, QStringLiteral("IRQ 1"), 8, true);
+        PictureText(p, 16, 236, QStringLiteral("IRQ 1"), 8, true);
 
     // Register 0: the data latch, whose lines run to the printer.
     Boxed(p, QRect(112, 48, 124, 38));
-    Text(p, 118, 62, QStringLiteral("REG 0  DATA  (base)"), 8, true);
-    Text(p, 118, 77, QStringLiteral("write: character"), 7);
+    PictureText(p, 118, 62, QStringLiteral("REG 0  DATA  (base)"), 8, true);
+    PictureText(p, 118, 77, QStringLiteral("write: character"), 7);
     Bus(p, QPoint(72, 66), QPoint(112, 66), "8");
     Bus(p, QPoint(236, 66), QPoint(284, 66), "8");
 
     // The printer with its data lines on the LEDs.
     Boxed(p, QRect(276, 48, 126, 186));
-    Text(p, 284, 62, QStringLiteral("PRINTER"), 10, true);
+    PictureText(p, 284, 62, QStringLiteral("PRINTER"), 10, true);
     LedSockets(p, DataLedsX, DataLedsY, "D7 ... D0");
-    Text(p, 284, 176, QStringLiteral("DATA LINES"), 7);
+    PictureText(p, 284, 176, QStringLiteral("DATA LINES"), 7);
     // The platen and the ribbon.
     p.save();
     QLinearGradient roller(0, 140, 0, 160);
@@ -192,37 +183,39 @@ void DrawPrinterPicture(QPainter& p, int n)
 
     if (n >= 2) {
         Boxed(p, QRect(112, 96, 124, 38));
-        Text(p, 118, 110, QStringLiteral("REG 1  STATUS  (+2)"), 8, true);
-        Text(p, 118, 125, QStringLiteral("read: printer state"), 7);
+        PictureText(p, 118, 110, QStringLiteral("REG 1  STATUS  (+2)"), 8, true);
+        PictureText(p, 118, 125, QStringLiteral("read: printer state"), 7);
         Bus(p, QPoint(284, 104), QPoint(236, 104), "4");
         Bus(p, QPoint(112, 116), QPoint(72, 116), "8");
-        LedSockets(p, StatusLedsX, StatusLedsY, "0 PAPER  1 ON-LINE  2 READY  3 IRQ");
-        Text(p, 284, 82, QStringLiteral("STATUS"), 7);
+        const char* const legends[] = {
+            "2 READY", "0 PAPER  1 ON-LINE  2 READY", "0 PAPER  1 ON-LINE  2 READY  3 IRQ"};
+        LedSockets(p, StatusLedsX, StatusLedsY, legends[n <= 3 ? 0 : n == 4 ? 1 : 2]);
+        PictureText(p, 284, 82, QStringLiteral("STATUS"), 7);
     }
     if (n >= 3) {
         Boxed(p, QRect(112, 150, 124, 84));
-        Text(p, 118, 164, QStringLiteral("REG 2  CONTROL  (+4)"), 8, true);
-        Text(p, 118, 176,
+        PictureText(p, 118, 164, QStringLiteral("REG 2  CONTROL  (+4)"), 8, true);
+        PictureText(p, 118, 176,
             n == 6 ? QStringLiteral("write: DV strobe, MSK") : QStringLiteral("write: DV strobe"),
             7);
         LedSockets(p, ControlLedsX, ControlLedsY, n == 6 ? "0 MASK  1 DATA VALID" : "1 DATA VALID");
         Bus(p, QPoint(72, 190), QPoint(112, 190), "8");
         // The strobe runs to the printer.
         Arrow(p, QPoint(236, 196), QPoint(276, 196));
-        Text(p, 242, 192, QStringLiteral("DV"), 7);
+        PictureText(p, 242, 192, QStringLiteral("DV"), 7);
     }
     if (n >= 5) {
         // The request leaves the printer for the bus.
         p.drawPolyline(QPolygon({QPoint(340, 234), QPoint(340, 250), QPoint(72, 250)}));
         Arrow(p, QPoint(100, 250), QPoint(72, 250));
-        Text(p, 200, 246,
+        PictureText(p, 200, 246,
             n == 6 ? QStringLiteral("IRQ = RDY AND NOT MSK") : QStringLiteral("IRQ = RDY"), 7,
             true);
     }
 
     // The print head, showing the latched character.
     Boxed(p, QRect(416, 212, 44, 38));
-    Text(p, 420, 246, QStringLiteral("HEAD"), 7, true);
+    PictureText(p, 420, 246, QStringLiteral("HEAD"), 7, true);
     p.drawLine(402, 228, 416, 228);
 
     // The operator's buttons on the printer's front.
@@ -233,12 +226,12 @@ void DrawPrinterPicture(QPainter& p, int n)
     p.restore();
     p.save();
     p.setPen(Qt::black);
-    Text(p, 416, 102, QStringLiteral("PANEL"), 7, true);
-    Text(p, 437, 118, QStringLiteral("PAPER"), 7);
-    Text(p, 437, 157, QStringLiteral("RESET"), 7);
+    PictureText(p, 416, 102, QStringLiteral("PANEL"), 7, true);
+    PictureText(p, 437, 118, QStringLiteral("PAPER"), 7);
+    PictureText(p, 437, 157, QStringLiteral("RESET"), 7);
     if (n >= 4) {
-        Text(p, 437, 196, QStringLiteral("OFF"), 7);
-        Text(p, 437, 204, QStringLiteral("LINE"), 7);
+        PictureText(p, 437, 196, QStringLiteral("OFF"), 7);
+        PictureText(p, 437, 204, QStringLiteral("LINE"), 7);
     }
     p.restore();
 
@@ -255,8 +248,8 @@ void DrawPrinterPicture(QPainter& p, int n)
     p.setBrush(Qt::white);
     p.drawPath(paper);
     p.restore();
-    Text(p, 86, 272, QStringLiteral("PAPER"), 7, true);
-    Text(p, 86, 284, QStringLiteral("4 x 40"), 7);
+    PictureText(p, 86, 272, QStringLiteral("PAPER"), 7, true);
+    PictureText(p, 86, 284, QStringLiteral("4 x 40"), 7);
 }
 
 }  // namespace panelux

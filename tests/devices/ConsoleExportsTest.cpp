@@ -289,13 +289,7 @@ const FlipCase FlipCases[] = {
 
 class FlipFlop : public DeviceExports, public testing::WithParamInterface<FlipCase> {
 protected:
-    QAction* MenuItem(int id)
-    {
-        for (QAction* a : window->findChild<QMenuBar*>()->findChildren<QAction*>())
-            if (a->data().toInt() == id && !a->menu())
-                return a;
-        return nullptr;
-    }
+    QAction* MenuItem(int id) { return panelux::test::MenuItemOf(window, id); }
 };
 
 TEST_P(FlipFlop, EventsRequestsAndClears)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "devices/panelux.h"
@@ -17,6 +19,15 @@ inline QWidget* WindowNamed(const char* title)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
             return w;
+    return nullptr;
+}
+
+// The item of a device window's menu bar that carries this command, or null.
+inline QAction* MenuItemOf(QWidget* window, int id)
+{
+    for (QAction* a : window->findChild<QMenuBar*>()->findChildren<QAction*>())
+        if (a->data().toInt() == id && !a->menu())
+            return a;
     return nullptr;
 }
 

@@ -41,10 +41,9 @@ protected:
     }
     void Choose(int id)
     {
-        for (QAction* a : window->findChild<QMenuBar*>()->findChildren<QAction*>())
-            if (a->data().toInt() == id && !a->menu())
-                return a->trigger();
-        ADD_FAILURE() << "no menu item " << id;
+        QAction* item = panelux::test::MenuItemOf(window, id);
+        ASSERT_NE(item, nullptr) << id;
+        item->trigger();
     }
     uint8_t Read(unsigned reg) { return static_cast<uint8_t>(InputSim(handle, reg)); }
     int handle = -1;

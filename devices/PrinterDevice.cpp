@@ -86,6 +86,12 @@ void SetUpPrinter(SimDevice& d) { d.in[1] = 7; }
 
 void SetPrinterInterface(SimDevice& d, DeviceView& view, int n)
 {
+    // Another interface ends the old one's print cycle; choosing the same one
+    // again (every time a menu opens) lets a print in progress finish.
+    if (n != d.printCycle) {
+        view.KillTimer(BusyTimer);
+        view.KillTimer(PrintTimer);
+    }
     d.option = n;
     for (int i = 0; i < 6; ++i)
         view.CheckMenuItem(FirstInterfaceItem + i, false);
@@ -117,6 +123,7 @@ void WritePrinter(SimDevice& d, DeviceView& view, unsigned reg)
 {
     const int n = d.option;
     if (reg == 0) {
+        d.printCycle = n;
         if (n == 5)
             d.irq = 0;
         if (n == 1) {
@@ -131,6 +138,7 @@ void WritePrinter(SimDevice& d, DeviceView& view, unsigned reg)
         Repaint(d, view, true, true);
     } else if (reg == 2 && Between(n, 3, 6)) {
         if (d.out[2] & DataValid) {
+            d.printCycle = n;
             if (n <= 4) {
                 view.SetTimer(BusyTimer, BusyDelayMs);
             } else {

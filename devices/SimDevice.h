@@ -31,6 +31,7 @@ struct SimDevice {
     uint8_t shown = 0xFF;
     uint8_t drillLamps[4] = {};
     uint8_t latch = 0;
+    int printCycle = 0;  // the printer interface whose busy and print timers run
     std::vector<uint8_t> bufferA;  // printer paper or drill disc
     std::vector<uint8_t> bufferB;  // console screen
     std::shared_ptr<FloppyDrives> drives;  // the disc controller's four

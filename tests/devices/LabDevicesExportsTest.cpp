@@ -17,6 +17,9 @@
 
 namespace {
 
+// Cases are named by their place in the table; the trace gives their text.
+const auto CaseName = [](const auto& info) { return "case" + std::to_string(info.index); };
+
 constexpr int PrinterKind = 5;
 constexpr int KeyboardKind = 6;
 constexpr int DisplayKind = 7;
@@ -103,7 +106,7 @@ TEST_P(Keypad, CodesMatrixAndInterrupt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Keypad, testing::ValuesIn(KeypadCases));
+INSTANTIATE_TEST_SUITE_P(Cases, Keypad, testing::ValuesIn(KeypadCases), CaseName);
 
 TEST_F(LabExports, KeypadOptionWordCarriesInterfaceAndInterrupts)
 {
@@ -177,7 +180,7 @@ TEST_P(SixDigits, ShowsWhatWasLoaded)
     EXPECT_EQ(Read(1), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SixDigits, testing::ValuesIn(DisplayCases));
+INSTANTIATE_TEST_SUITE_P(Cases, SixDigits, testing::ValuesIn(DisplayCases), CaseName);
 
 // ---- printer ----
 

@@ -13,6 +13,9 @@
 namespace panelux::test {
 namespace {
 
+// Cases are named by their place in the table; the trace gives their text.
+const auto CaseName = [](const auto& info) { return "case" + std::to_string(info.index); };
+
 struct LabFixture : LibraryFixture, testing::Test {
     int Open(int kind, int option = 0)
     {
@@ -92,7 +95,7 @@ TEST_P(KeypadModel, RegistersAndRequest)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeypadModel, testing::ValuesIn(KeypadCases));
+INSTANTIATE_TEST_SUITE_P(Cases, KeypadModel, testing::ValuesIn(KeypadCases), CaseName);
 
 TEST_F(LabFixture, KeypadMenuChecksFollowTheOptionWord)
 {
@@ -211,7 +214,7 @@ TEST_P(DisplayModel, DigitsShown)
     EXPECT_EQ(DisplayDigitSegments(Device(), 6), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisplayModel, testing::ValuesIn(DisplayCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayModel, testing::ValuesIn(DisplayCases), CaseName);
 
 TEST_F(LabFixture, DisplayInterfaceChangeKeepsTheDigitMemory)
 {
@@ -339,7 +342,7 @@ TEST_P(PrinterModel, StatusPaperAndRequest)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrinterModel, testing::ValuesIn(PrinterCases));
+INSTANTIATE_TEST_SUITE_P(Cases, PrinterModel, testing::ValuesIn(PrinterCases), CaseName);
 
 TEST_F(LabFixture, PrinterInterfaceOneStopsAtAFullPaper)
 {

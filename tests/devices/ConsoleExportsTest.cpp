@@ -23,20 +23,10 @@ constexpr int IrqFlipFlopKind = 4;
 constexpr int ConsoleKind = 10;
 constexpr const char* Name = "$3E0801";
 
-using panelux::test::WindowNamed;
 
 class DeviceExports : public panelux::test::ExportsFixture {
 protected:
-    int Open(int kind, int option = 0)
-    {
-        handle = OpenSim(kind, Name, 0);
-        EXPECT_GE(handle, 0);
-        if (option)
-            SetOptionSim(handle, option);
-        window = WindowNamed(Name);
-        EXPECT_NE(window, nullptr);
-        return handle;
-    }
+    int Open(int kind, int option = 0) { return ExportsFixture::Open(kind, Name, option); }
     void Print(const std::string& bytes, unsigned reg = 1)
     {
         for (unsigned char c : bytes)
@@ -55,8 +45,6 @@ protected:
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
         QCoreApplication::sendEvent(window, &key);
     }
-    int handle = -1;
-    QWidget* window = nullptr;
 };
 
 // What the program prints, and the screen lines it leaves (all others blank).

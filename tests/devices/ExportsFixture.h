@@ -33,12 +33,26 @@ inline QAction* MenuItemOf(QWidget* window, int id)
 
 class ExportsFixture : public testing::Test {
 protected:
+    // Opens a device as the simulator does, with an option word when it is not 0,
+    // and finds its window.
+    int Open(int kind, const char* name, int option = 0)
+    {
+        handle = OpenSim(kind, name, 0);
+        EXPECT_GE(handle, 0);
+        if (option)
+            SetOptionSim(handle, option);
+        window = WindowNamed(name);
+        EXPECT_NE(window, nullptr);
+        return handle;
+    }
     void TearDown() override
     {
         for (int h = 0; h < 20; ++h)
             CloseSim(h);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    int handle = -1;
+    QWidget* window = nullptr;
 };
 
 }  // namespace panelux::test

@@ -27,15 +27,7 @@ constexpr const char* Name = "$3E0A01";
 
 class LabExports : public panelux::test::ExportsFixture {
 protected:
-    void Open(int kind, int option = 0)
-    {
-        handle = OpenSim(kind, Name, 0);
-        ASSERT_GE(handle, 0);
-        if (option)
-            SetOptionSim(handle, option);
-        window = panelux::test::WindowNamed(Name);
-        ASSERT_NE(window, nullptr);
-    }
+    void Open(int kind, int option = 0) { ExportsFixture::Open(kind, Name, option); }
     void Click(int id)
     {
         auto* button = window->findChild<QAbstractButton*>(QString::number(id));
@@ -49,8 +41,6 @@ protected:
         item->trigger();
     }
     uint8_t Read(unsigned reg) { return static_cast<uint8_t>(InputSim(handle, reg)); }
-    int handle = -1;
-    QWidget* window = nullptr;
 };
 
 // ---- keypad ----

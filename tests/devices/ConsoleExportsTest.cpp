@@ -23,7 +23,6 @@ constexpr int IrqFlipFlopKind = 4;
 constexpr int ConsoleKind = 10;
 constexpr const char* Name = "$3E0801";
 
-
 class DeviceExports : public panelux::test::ExportsFixture {
 protected:
     int Open(int kind, int option = 0) { return ExportsFixture::Open(kind, Name, option); }

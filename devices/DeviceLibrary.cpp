@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "devices/ConsoleDevice.h"
+#include "devices/DoorDevice.h"
+#include "devices/DrillDevice.h"
 #include "devices/DriveSelect.h"
 #include "devices/FlipFlopDevice.h"
 #include "devices/FloppyDiscController.h"
@@ -26,9 +28,8 @@ struct KindBehaviour {
     bool (*irqMasked)(const SimDevice&);
 };
 
-// The status registers the printer and the drill read before their first event.
+// The status register the printer reads before its first event.
 void SetUpPrinter(SimDevice& d) { d.in[1] = 7; }
-void SetUpDrill(SimDevice& d) { d.in[1] = 2; }
 
 bool KeyboardMasked(const SimDevice& d) { return (d.option & 0xF0) == 0; }
 bool FlipFlopMasked(const SimDevice& d) { return d.option == 0; }
@@ -49,8 +50,9 @@ const KindBehaviour Behaviours[LastKind + 1] = {
     /* SimplePrinter */ {SetUpPrinter, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* Keyboard */ {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, KeyboardMasked},
     /* Display */ {},
-    /* DoorSimulator */ {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, DoorMasked},
-    /* Drill */ {SetUpDrill, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* DoorSimulator */
+    {SetUpDoor, WriteDoor, ReadDoor, DoorCommand, DoorTimer, CheckEnableItem, DoorMasked},
+    /* Drill */ {SetUpDrill, WriteDrill, nullptr, DrillCommand, DrillTimer, nullptr, nullptr},
     /* Console */
     {SetUpConsole, WriteConsole, ReadConsole, ConsoleCommand, nullptr, nullptr, nullptr},
     /* IoPort */ {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},

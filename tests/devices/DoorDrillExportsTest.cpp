@@ -36,10 +36,9 @@ protected:
     void Click(int id) { window->findChild<QAbstractButton*>(QString::number(id))->click(); }
     void Choose(int id)
     {
-        for (QAction* a : window->findChild<QMenuBar*>()->findChildren<QAction*>())
-            if (a->data().toInt() == id && !a->menu())
-                return a->trigger();
-        FAIL() << "no menu item " << id;
+        QAction* item = panelux::test::MenuItem(window, id);
+        ASSERT_NE(item, nullptr) << id;
+        item->trigger();
     }
     int handle = -1;
     QWidget* window = nullptr;
@@ -175,10 +174,7 @@ TEST_F(LabDevice, DoorInterruptMenuSetsTheOptionAndItsCheckMarks)
     Open(DoorKind);
     auto* menu = window->findChild<QMenuBar*>()->actions().at(0)->menu();
     const auto checked = [&](const char* label) {
-        for (QAction* a : menu->actions())
-            if (a->text() == label)
-                return a->isChecked();
-        return false;
+        return panelux::test::MenuItemChecked(window, label);
     };
     Click(0x101);  // a request stands, masked
     EXPECT_EQ(IsPluxPendingIrq(handle), 0);

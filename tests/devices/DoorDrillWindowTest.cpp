@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "KindWindowFixture.h"
 #include "devices/DeviceKinds.h"
 #include "devices/DeviceWindow.h"
 #include "devices/DoorDevice.h"
@@ -16,28 +17,9 @@ namespace {
 
 const QColor On(255, 0, 0), Off(144, 0, 0);
 
-class DoorDrillWindow : public testing::Test {
+class DoorDrillWindow : public test::KindWindowFixture {
 protected:
-    void TearDown() override
-    {
-        Library().CloseAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    DeviceWindow* Open(int kind, const char* name)
-    {
-        handle = Library().OpenSim(kind, name, 0);
-        return handle < 0 ? nullptr : static_cast<DeviceWindow*>(Library().Find(handle)->window);
-    }
     SimDevice& Device() { return *Library().Find(handle); }
-    QImage Picture(DeviceWindow* w)
-    {
-        if (const char* dir = std::getenv("PANELUX_GRAB_DIR"))
-            w->surface()->grab().save(
-                QString("%1/%2-%3.png").arg(dir).arg(Device().kind).arg(++grabs));
-        return w->surface()->grab().toImage();
-    }
-    int handle = -1;
-    int grabs = 0;
 };
 
 TEST_F(DoorDrillWindow, DoorLampsFillFromTheBottomAsItOpens)

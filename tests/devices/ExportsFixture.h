@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "devices/panelux.h"
@@ -18,6 +21,24 @@ inline QWidget* WindowNamed(const char* title)
         if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
             return w;
     return nullptr;
+}
+
+// The item of a device window's menus with this id, or null.
+inline QAction* MenuItem(QWidget* window, int id)
+{
+    for (QAction* a : window->findChild<QMenuBar*>()->findChildren<QAction*>())
+        if (a->data().toInt() == id && !a->menu())
+            return a;
+    return nullptr;
+}
+
+// Whether the item so labelled in the window's first menu is checked.
+inline bool MenuItemChecked(QWidget* window, const char* label)
+{
+    for (QAction* a : window->findChild<QMenuBar*>()->actions().at(0)->menu()->actions())
+        if (a->text() == label)
+            return a->isChecked();
+    return false;
 }
 
 class ExportsFixture : public testing::Test {

@@ -134,6 +134,32 @@ TEST(DrillPictureChoice, ByState)
     }
 }
 
+// Nothing here ever paints: the status follows the drill all the same.
+TEST(DrillStatus, FollowsTheDrillWithoutAnyPainting)
+{
+    LibraryFixture f;
+    const int h = f.library.OpenSim(Drill, "$3E0D01", 0);
+    SimDevice& d = *f.library.Find(h);
+    test::FakeView& view = f.ViewOf(h);
+    d.bufferA[0] = 47;
+    const auto status = [&] { return static_cast<uint8_t>(f.library.InputSim(h, 1)); };
+    f.library.OutputSim(h, DrillMotor | DrillFeed, 0);
+    EXPECT_EQ(view.timers[DrillingTimer], DrillingMs);
+    EXPECT_EQ(status(), 0);
+    f.library.Timer(h, DrillingTimer);
+    EXPECT_EQ(status(), DrillDown);
+    EXPECT_TRUE(PositionDrilled(d, 47));
+    EXPECT_EQ(ChosenDrillPicture(d), DrillPictureDown);
+    f.library.OutputSim(h, DrillMotor, 0);
+    EXPECT_EQ(status(), DrillUp);
+    f.library.OutputSim(h, DrillMotor | DrillStep | DrillForwards, 0);
+    EXPECT_EQ(view.timers[DrillStepTimer], DrillStepMs);
+    f.library.Timer(h, DrillStepTimer);
+    EXPECT_EQ(status(), DrillUp | DrillAtZero);
+    EXPECT_EQ(view.timers.count(DrillStepTimer), 0u);
+    EXPECT_EQ(ChosenDrillPicture(d), DrillPictureUp);
+}
+
 TEST(DoorLamps, ShowThePositionBitsLowestLampFirst)
 {
     SimDevice d;

@@ -219,6 +219,8 @@ void SetUpDrill(SimDevice& d)
     if (d.library)
         d.library->drillRandom.seed(static_cast<unsigned>(std::time(nullptr)));
     NewDrillDisc(d, 1, d.library ? static_cast<unsigned>(d.library->drillRandom()) : 0);
+    // A disc that starts at position 0 says so before anything is written.
+    RefreshStatus(d);
 }
 
 void WriteDrill(SimDevice& d, DeviceView& view, unsigned reg)

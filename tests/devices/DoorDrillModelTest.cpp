@@ -112,6 +112,15 @@ TEST(DrillDisc, MarksRunRoundTheRingFromThePlaceUnderTheDrill)
     EXPECT_EQ(PositionAtPlace(d, 47), 46);
 }
 
+TEST(DrillStatus, AtOpeningShowsWhetherTheDiscStandsAtZero)
+{
+    SimDevice d;  // no library: the start rotation is drawn from 0
+    d.bufferA.assign(100, 0);
+    SetUpDrill(d);
+    ASSERT_EQ(DiscRotation(d), 0);
+    EXPECT_EQ(d.in[1], DrillUp | DrillAtZero);
+}
+
 TEST(DrillPictureChoice, ByState)
 {
     SimDevice d;

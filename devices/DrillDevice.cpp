@@ -213,6 +213,13 @@ int PositionAtPlace(const SimDevice& d, int place)
     return position < 0 ? position + DiscPositions : position;
 }
 
+DrillLabels DrillAddressLabels(uint32_t base)
+{
+    if (base == 0xFB)
+        return {base + 1, base};
+    return {base, base + 1};
+}
+
 void SetUpDrill(SimDevice& d)
 {
     d.in[1] = DrillUp;

@@ -67,6 +67,13 @@ DiscPoint DiscMark(int place, int radius);
 // The disc position shown at screen place j.
 int PositionAtPlace(const SimDevice& d, int place);
 
+// The addresses shown beside the control and the status rows: the base and the
+// base plus 1, exchanged for a drill at $FB.
+struct DrillLabels {
+    uint32_t control, status;
+};
+DrillLabels DrillAddressLabels(uint32_t base);
+
 void SetUpDrill(SimDevice& d);
 void WriteDrill(SimDevice& d, DeviceView& view, unsigned reg);
 int DrillCommand(SimDevice& d, DeviceView& view, int id);

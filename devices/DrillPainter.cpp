@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "devices/DrawPrimitives.h"
 #include "devices/DrillDevice.h"
@@ -62,17 +61,15 @@ void DrawDisc(QPainter& dc, const SimDevice& d)
 
 void DrawAddresses(QPainter& dc, const SimDevice& d)
 {
-    uint32_t control = d.address, status = d.address + 1;
-    if (d.address == 0xFB)
-        std::swap(control, status);
+    const DrillLabels labels = DrillAddressLabels(d.address);
     const DrawingObjects& o = Drawing();
     dc.save();
     dc.setFont(o.font);
     dc.setPen(Qt::black);
     dc.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics(o.font);
-    dc.drawText(102, 20 + metrics.ascent(), QString::number(control, 16).toUpper());
-    dc.drawText(102, 65 + metrics.ascent(), QString::number(status, 16).toUpper());
+    dc.drawText(102, 20 + metrics.ascent(), QString::number(labels.control, 16).toUpper());
+    dc.drawText(102, 65 + metrics.ascent(), QString::number(labels.status, 16).toUpper());
     dc.restore();
 }
 

@@ -169,6 +169,18 @@ TEST(DrillStatus, FollowsTheDrillWithoutAnyPainting)
     EXPECT_EQ(ChosenDrillPicture(d), DrillPictureUp);
 }
 
+TEST(DrillLabels, BaseAndBasePlusOneExchangedAtFB)
+{
+    struct Case {
+        uint32_t base, control, status;
+    } cases[] = {{0x3E0D01, 0x3E0D01, 0x3E0D02}, {0xFB, 0xFC, 0xFB}, {0xFA, 0xFA, 0xFB}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        const DrillLabels l = DrillAddressLabels(c.base);
+        EXPECT_EQ(l.control, c.control) << c.base;
+        EXPECT_EQ(l.status, c.status) << c.base;
+    }
+}
+
 TEST(DoorLamps, ShowThePositionBitsLowestLampFirst)
 {
     SimDevice d;

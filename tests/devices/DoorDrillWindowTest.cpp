@@ -79,6 +79,22 @@ TEST_F(DoorDrillWindow, DrillShowsItsRegistersLampsAndTheHoleUnderTheDrill)
     }
 }
 
+TEST_F(DoorDrillWindow, DrillMarksAHoleOutsideThePatternBlack)
+{
+    DeviceWindow* w = Open(Drill, "$3E0D01");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Library().Command(handle, NewDiscItem + 1), 1);  // disc 2: even positions
+    Device().bufferA[0] = 1;
+    const DiscPoint underDrill = DiscMark(0, 74), next = DiscMark(1, 74);
+    const QImage before = Picture(w);
+    EXPECT_EQ(before.pixelColor(underDrill.x, underDrill.y), QColor(20, 255, 20));  // bare disc
+    Library().OutputSim(handle, DrillMotor | DrillFeed, 0);
+    Library().Timer(handle, DrillingTimer);
+    const QImage after = Picture(w);
+    EXPECT_EQ(after.pixelColor(underDrill.x, underDrill.y), QColor(0, 0, 0));
+    EXPECT_EQ(after.pixelColor(next.x, next.y), before.pixelColor(next.x, next.y));
+}
+
 // Each state shows its own picture: compare a pixel of the head's column.
 TEST_F(DoorDrillWindow, DrillPicturesDifferByPosition)
 {

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "devices/ConsoleDevice.h"
+#include "devices/DoorDevice.h"
+#include "devices/DrillDevice.h"
 #include "devices/DriveSelect.h"
 #include "devices/FlipFlopDevice.h"
 #include "devices/FloppyDiscController.h"
@@ -29,9 +31,6 @@ struct KindBehaviour {
     bool (*irqMasked)(const SimDevice&);
 };
 
-// The status register the drill reads before its first event.
-void SetUpDrill(SimDevice& d) { d.in[1] = 2; }
-
 bool KeyboardMasked(const SimDevice& d) { return (d.option & 0xF0) == 0; }
 bool FlipFlopMasked(const SimDevice& d) { return d.option == 0; }
 bool DoorMasked(const SimDevice& d) { return (d.option & 1) == 0; }
@@ -56,8 +55,9 @@ const KindBehaviour Behaviours[LastKind + 1] = {
         KeyboardMasked},
     /* Display */
     {nullptr, WriteDisplay, nullptr, DisplayCommand, nullptr, CheckInterfaceMenu, nullptr},
-    /* DoorSimulator */ {nullptr, nullptr, nullptr, nullptr, nullptr, CheckEnableItem, DoorMasked},
-    /* Drill */ {SetUpDrill, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* DoorSimulator */
+    {SetUpDoor, WriteDoor, ReadDoor, DoorCommand, DoorTimer, CheckEnableItem, DoorMasked},
+    /* Drill */ {SetUpDrill, WriteDrill, nullptr, DrillCommand, DrillTimer, nullptr, nullptr},
     /* Console */
     {SetUpConsole, WriteConsole, ReadConsole, ConsoleCommand, nullptr, nullptr, nullptr},
     /* IoPort */ {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},

@@ -3,6 +3,7 @@
 // without Qt: windows and message boxes come from the host it is given.
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "devices/DeviceKinds.h"
@@ -65,6 +66,8 @@ struct DeviceLibrary {
     std::unique_ptr<SimDevice> SimSlots[MaxDevices];
     // The drive select latch every disc controller listens to.
     uint8_t DriveSelectRegister = 0;
+    // The drills' start rotations; seeded from the clock as each drill opens.
+    std::minstd_rand drillRandom;
 };
 
 // The items of an "Interrupts" menu.

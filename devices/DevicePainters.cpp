@@ -2,6 +2,8 @@
 
 #include "devices/ConsolePainter.h"
 #include "devices/DeviceKinds.h"
+#include "devices/DoorPainter.h"
+#include "devices/DrillPainter.h"
 #include "devices/FlipFlopPainter.h"
 #include "devices/FloppyPainter.h"
 #include "devices/LabModulePainters.h"
@@ -21,8 +23,8 @@ const KindPainter* const Painters[LastKind + 1] = {
     &PrinterPainter,
     &KeypadPainter,
     &DisplayPainter,
-    nullptr,
-    nullptr,
+    &DoorPainter,
+    &DrillPainter,
     &ConsolePainter,
     &IoPortPainter,
     &HexDisplayPainter,

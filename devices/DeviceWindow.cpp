@@ -14,6 +14,7 @@
 #include "devices/DeviceLibrary.h"
 #include "devices/DevicePainters.h"
 #include "devices/DrawPrimitives.h"
+#include "devices/DrillDevice.h"
 #include "devices/Pictures.h"
 
 namespace panelux {
@@ -210,7 +211,10 @@ void DeviceWindow::paintSurface(QPainter& dc)
     const int kind = device_->kind;
     if (kind < FirstKind || kind > LastKind || kind == DriveSelect)
         return;
-    if (const int picture = ShownPicture(kind, device_->option); picture >= 0)
+    // The drill's state chooses one of its five pictures.
+    const int picture =
+        kind == Drill ? ChosenDrillPicture(*device_) : ShownPicture(kind, device_->option);
+    if (picture >= 0)
         BlitPicture(dc, pictures_[picture], 0, 0);
     pending_ = QRegion();
     if (const KindPainter* painter = FindKindPainter(kind); painter && painter->paint)

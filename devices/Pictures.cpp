@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "devices/ConsolePainter.h"
+#include "devices/DoorPainter.h"
+#include "devices/DrillPainter.h"
 #include "devices/FlipFlopPainter.h"
 #include "devices/FloppyPainter.h"
 #include "devices/LabModulePainters.h"
@@ -234,6 +236,12 @@ const PictureEntry Pictures[] = {
     {"TOBRIKIN", 139, 272, DrawTobrikIn},
     {"7SEG", 140, 273, DrawSevenSeg},
     {"DFLIPIRQ", 347, 124, DrawFlipFlopPicture},
+    {"Vandok", 392, 271, DrawDoorPicture},
+    {"RDRILL_A", 440, 344, DrawDrillUp},
+    {"RDRILL_B", 440, 344, DrawDrillDown},
+    {"RDRILL_MID", 440, 344, DrawDrillDrilling},
+    {"RDRILL_MID_NODRILL", 440, 344, DrawDrillHalfway},
+    {"RDRILL_CRASHED", 440, 344, DrawDrillCrashed},
     {"CONSOLE", 640, 260, DrawConsolePicture},
     {"IOPORT", 145, 138, DrawIoPort},
     {"HEXDISPLAY", 145, 138, DrawHexDisplay},

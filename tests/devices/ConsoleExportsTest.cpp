@@ -274,10 +274,7 @@ const FlipCase FlipCases[] = {
         {{FlipAction::Option, 2, 0, 0}, {FlipAction::Click, 2, 0x82, 1}}},
 };
 
-class FlipFlop : public DeviceExports, public testing::WithParamInterface<FlipCase> {
-protected:
-    QAction* MenuItem(int id) { return panelux::test::MenuItemOf(window, id); }
-};
+class FlipFlop : public DeviceExports, public testing::WithParamInterface<FlipCase> { };
 
 TEST_P(FlipFlop, EventsRequestsAndClears)
 {
@@ -291,7 +288,7 @@ TEST_P(FlipFlop, EventsRequestsAndClears)
         case FlipAction::Click:
             window->findChild<QAbstractButton*>(QString::number(a.arg))->click();
             break;
-        case FlipAction::Menu: MenuItem(a.arg)->trigger(); break;
+        case FlipAction::Menu: panelux::test::MenuItem(window, a.arg)->trigger(); break;
         case FlipAction::Write: EXPECT_EQ(OutputSim(handle, 0x5A, a.arg), 1); break;
         case FlipAction::Option: SetOptionSim(handle, a.arg); break;
         }
@@ -309,10 +306,7 @@ TEST_F(DeviceExports, FlipFlopMenuChecksFollowTheOptionWord)
     Open(IrqFlipFlopKind);
     auto* menu = window->findChild<QMenuBar*>()->actions().at(0)->menu();
     const auto checked = [&](const char* label) {
-        for (QAction* a : menu->actions())
-            if (a->text() == label)
-                return a->isChecked();
-        return false;
+        return panelux::test::MenuItemChecked(window, label);
     };
     SetOptionSim(handle, 2);  // enables the request, yet bit 0 is clear
     emit menu->aboutToShow();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "KindWindowFixture.h"
 #include "devices/DeviceKinds.h"
 #include "devices/DeviceWindow.h"
 #include "devices/DrawPrimitives.h"
@@ -15,25 +16,13 @@
 namespace panelux {
 namespace {
 
-class KindWindowTest : public testing::Test {
+class KindWindowTest : public test::KindWindowFixture {
 protected:
-    void TearDown() override
-    {
-        Library().CloseAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    DeviceWindow* Open(int kind, const char* name)
-    {
-        handle = Library().OpenSim(kind, name, 0);
-        return handle < 0 ? nullptr : static_cast<DeviceWindow*>(Library().Find(handle)->window);
-    }
     void Print(const char* text)
     {
         for (const char* p = text; *p; ++p)
             Library().OutputSim(handle, static_cast<unsigned char>(*p), 1);
     }
-    static QImage Picture(DeviceWindow* w) { return w->surface()->grab().toImage(); }
-    int handle = -1;
 };
 
 bool Green(QColor c) { return c.green() > 128 && c.red() < 64 && c.blue() < 64; }

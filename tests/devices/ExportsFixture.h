@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 
@@ -22,13 +23,22 @@ inline QWidget* WindowNamed(const char* title)
     return nullptr;
 }
 
-// The item of a device window's menu bar that carries this command, or null.
-inline QAction* MenuItemOf(QWidget* window, int id)
+// The item of a device window's menus with this id, or null.
+inline QAction* MenuItem(QWidget* window, int id)
 {
     for (QAction* a : window->findChild<QMenuBar*>()->findChildren<QAction*>())
         if (a->data().toInt() == id && !a->menu())
             return a;
     return nullptr;
+}
+
+// Whether the item so labelled in the window's first menu is checked.
+inline bool MenuItemChecked(QWidget* window, const char* label)
+{
+    for (QAction* a : window->findChild<QMenuBar*>()->actions().at(0)->menu()->actions())
+        if (a->text() == label)
+            return a->isChecked();
+    return false;
 }
 
 class ExportsFixture : public testing::Test {

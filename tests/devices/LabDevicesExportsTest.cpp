@@ -36,7 +36,7 @@ protected:
     }
     void Choose(int id)
     {
-        QAction* item = panelux::test::MenuItemOf(window, id);
+        QAction* item = panelux::test::MenuItem(window, id);
         ASSERT_NE(item, nullptr) << id;
         item->trigger();
     }

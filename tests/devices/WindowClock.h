@@ -39,6 +39,16 @@ public:
         return timer && timer->isActive() ? timer->interval() : 0;
     }
 
+    // The window's running timers, shortest period first.
+    std::multimap<int, QTimer*> Running() const
+    {
+        std::multimap<int, QTimer*> running;
+        for (QTimer* t : window_->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            if (t->isActive())
+                running.emplace(t->interval(), t);
+        return running;
+    }
+
 private:
     struct Tracked {
         int starts = 0;

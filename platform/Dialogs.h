@@ -54,6 +54,29 @@ struct ColourDialogRequest {
     unsigned* customColours = nullptr;  // 16 entries, or null
 };
 
+struct PrintDialogRequest {
+    bool selectionPreset = false;  // a selection exists: the dialog offers it, chosen
+    bool returnDefault = false;  // the default printer, without showing the dialog
+    int fromPage = 1, toPage = 1;
+    int minPage = 1, maxPage = 0xFFFF;
+    int copies = 1;
+};
+
+// What the print dialog chose; the program sets its printer up from it.
+struct PrintChoice {
+    enum class Range { All, Selection, Pages };
+    Range range = Range::All;
+    int fromPage = 1, toPage = 1;  // with Range::Pages
+    int copies = 1;
+    bool collate = false;
+    std::string printerName;  // empty: the default printer
+    std::string outputFile;  // not empty: a PDF file instead of a printer
+    double paperWidthMm = 210, paperHeightMm = 297;  // upright
+    bool landscape = false;
+    // The unprintable edges.
+    double marginLeftMm = 10, marginTopMm = 10, marginRightMm = 10, marginBottomMm = 10;
+};
+
 struct Dialogs {
     virtual ~Dialogs() = default;
     // Application-modal box; answers IDOK, IDCANCEL, IDYES or IDNO.
@@ -66,14 +89,20 @@ struct Dialogs {
         (void)request, (void)chosen;
         return false;
     }
+    // True with the printer chosen; false when the user cancelled or there is none.
+    virtual bool PrintDialog(const PrintDialogRequest& request, PrintChoice& choice)
+    {
+        (void)request, (void)choice;
+        return false;
+    }
 };
 
 // The answer of a box dismissed with its first button (IDOK or IDYES).
 int FirstButton(unsigned flags);
 
 // Installs dialogs and returns the ones installed before. With none installed
-// a box answers as if dismissed with its first button and a file or colour dialog
-// cancels.
+// a box answers as if dismissed with its first button and a file, colour or print
+// dialog cancels.
 Dialogs* SetDialogs(Dialogs* dialogs);
 Dialogs& GetDialogs();
 

@@ -9,5 +9,5 @@ if(Qt6Widgets_FOUND)
   # POSITION_INDEPENDENT_CODE: libpanelux.so asks its questions through QtDialogs.
   set_target_properties(tarnik_platform_qt PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
   target_include_directories(tarnik_platform_qt PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(tarnik_platform_qt PUBLIC tarnik_platform_dialogs tarnik_platform_core Qt6::Widgets)
+  target_link_libraries(tarnik_platform_qt PUBLIC tarnik_platform_dialogs tarnik_platform_core Qt6::Widgets Qt6::PrintSupport)
 endif()

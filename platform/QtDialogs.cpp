@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSettings>
 #include <QStringList>
 
@@ -204,6 +207,78 @@ bool QtDialogs::ColourDialog(const ColourDialogRequest& request, unsigned& chose
     if (accepted)
         chosen = toColorRef(dialog.selectedColor());
     return accepted;
+}
+
+PrintChoice ReadPrinterChoice(const QPrinter& printer)
+{
+    PrintChoice choice;
+    switch (printer.printRange()) {
+    case QPrinter::Selection: choice.range = PrintChoice::Range::Selection; break;
+    case QPrinter::PageRange: choice.range = PrintChoice::Range::Pages; break;
+    default: choice.range = PrintChoice::Range::All; break;
+    }
+    choice.fromPage = printer.fromPage();
+    choice.toPage = printer.toPage();
+    choice.copies = printer.copyCount();
+    choice.collate = printer.collateCopies();
+    choice.printerName = printer.printerName().toUtf8().toStdString();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        choice.outputFile = printer.outputFileName().toUtf8().toStdString();
+    QPageLayout layout = printer.pageLayout();
+    QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);
+    choice.paperWidthMm = paper.width();
+    choice.paperHeightMm = paper.height();
+    choice.landscape = layout.orientation() == QPageLayout::Landscape;
+    QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    choice.marginLeftMm = margins.left();
+    choice.marginTopMm = margins.top();
+    choice.marginRightMm = margins.right();
+    choice.marginBottomMm = margins.bottom();
+    return choice;
+}
+
+void SetUpPrinter(QPrinter& printer, const PrintChoice& choice)
+{
+    if (!choice.outputFile.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fromBytes(choice.outputFile));
+    } else if (!choice.printerName.empty()) {
+        printer.setPrinterName(fromBytes(choice.printerName));
+    }
+    QPageSize size(QSizeF(choice.paperWidthMm, choice.paperHeightMm), QPageSize::Millimeter);
+    QMarginsF margins(
+        choice.marginLeftMm, choice.marginTopMm, choice.marginRightMm, choice.marginBottomMm);
+    printer.setPageLayout(
+        QPageLayout(size, choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+            margins, QPageLayout::Millimeter));
+    printer.setCopyCount(choice.copies);
+    printer.setCollateCopies(choice.collate);
+    if (choice.range == PrintChoice::Range::Pages)
+        printer.setFromTo(choice.fromPage, choice.toPage);
+}
+
+bool QtDialogs::PrintDialog(const PrintDialogRequest& request, PrintChoice& choice)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setCopyCount(request.copies);
+    if (request.returnDefault) {
+        if (!printer.isValid())
+            return false;
+        choice = ReadPrinterChoice(printer);
+        return true;
+    }
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinMax(request.minPage, request.maxPage);
+    dialog.setFromTo(request.fromPage, request.toPage);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, request.selectionPreset);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (request.selectionPreset)
+        dialog.setPrintRange(QAbstractPrintDialog::Selection);
+    if (dialog.exec() != QDialog::Accepted || !printer.isValid())
+        return false;
+    choice = ReadPrinterChoice(printer);
+    return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,22 @@
 #include "platform/RecordingDialogs.h"
 
 namespace platform {
+namespace {
+
+// The next queued answer: false when the queue is empty or holds a cancel.
+template <class Value> bool NextAnswer(std::deque<std::optional<Value>>& answers, Value& chosen)
+{
+    if (answers.empty())
+        return false;
+    std::optional<Value> answer = std::move(answers.front());
+    answers.pop_front();
+    if (!answer)
+        return false;
+    chosen = std::move(*answer);
+    return true;
+}
+
+}  // namespace
 
 RecordingDialogs::RecordingDialogs() : previous(SetDialogs(this)) { }
 
@@ -20,27 +36,19 @@ int RecordingDialogs::MessageBox(
 bool RecordingDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen)
 {
     fileDialogs.push_back(request);
-    if (fileAnswers.empty())
-        return false;
-    std::optional<std::string> answer = std::move(fileAnswers.front());
-    fileAnswers.pop_front();
-    if (!answer)
-        return false;
-    chosen = *answer;
-    return true;
+    return NextAnswer(fileAnswers, chosen);
 }
 
 bool RecordingDialogs::ColourDialog(const ColourDialogRequest& request, unsigned& chosen)
 {
     colourDialogs.push_back(request);
-    if (colourAnswers.empty())
-        return false;
-    std::optional<unsigned> answer = colourAnswers.front();
-    colourAnswers.pop_front();
-    if (!answer)
-        return false;
-    chosen = *answer;
-    return true;
+    return NextAnswer(colourAnswers, chosen);
+}
+
+bool RecordingDialogs::PrintDialog(const PrintDialogRequest& request, PrintChoice& choice)
+{
+    printDialogs.push_back(request);
+    return NextAnswer(printAnswers, choice);
 }
 
 }  // namespace platform

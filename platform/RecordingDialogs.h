@@ -1,7 +1,7 @@
 #pragma once
-// Test dialogs: every box and file dialog is recorded, and answered from a queue.
+// Test dialogs: every box, file and print dialog is recorded, and answered from a queue.
 // An empty box queue answers with the box's first button (IDOK or IDYES); an empty
-// file or colour queue cancels. Installs itself for its lifetime.
+// file, colour or print queue cancels. Installs itself for its lifetime.
 
 #include "platform/Dialogs.h"
 
@@ -28,12 +28,15 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     bool FileDialog(const FileDialogRequest& request, std::string& chosen) override;
     bool ColourDialog(const ColourDialogRequest& request, unsigned& chosen) override;
+    bool PrintDialog(const PrintDialogRequest& request, PrintChoice& choice) override;
 
     void AnswerBox(int answer) { boxAnswers.push_back(answer); }
     void ChooseFile(std::string path) { fileAnswers.emplace_back(std::move(path)); }
     void CancelFile() { fileAnswers.emplace_back(std::nullopt); }
     void ChooseColour(unsigned colour) { colourAnswers.emplace_back(colour); }
     void CancelColour() { colourAnswers.emplace_back(std::nullopt); }
+    void ChoosePrint(PrintChoice choice) { printAnswers.emplace_back(std::move(choice)); }
+    void CancelPrint() { printAnswers.emplace_back(std::nullopt); }
 
     std::vector<RecordedBox> boxes;
     std::vector<FileDialogRequest> fileDialogs;
@@ -41,6 +44,8 @@ public:
     std::deque<std::optional<std::string>> fileAnswers;
     std::vector<ColourDialogRequest> colourDialogs;
     std::deque<std::optional<unsigned>> colourAnswers;
+    std::vector<PrintDialogRequest> printDialogs;
+    std::deque<std::optional<PrintChoice>> printAnswers;
 
 private:
     Dialogs* previous;

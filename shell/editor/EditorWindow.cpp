@@ -11,6 +11,9 @@
 #include "shell/StringUtils.h"
 #include "shell/editor/AskAboutSaveDialog.h"
 #include "shell/editor/EditorSetup.h"
+#include "shell/editor/FindDialog.h"
+#include "shell/editor/FindReplaceState.h"
+#include "shell/editor/PrintEditor.h"
 #include "shell/editor/SaveQuestion.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -121,6 +124,7 @@ EditorWindow::~EditorWindow()
         QObject::disconnect(FrameWindow->mdiClient(), nullptr, this, nullptr);
     auto& list = GetEditorState().editors;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ForgetWalkEditor(GetFindReplaceState(), this);
 }
 
 EditorWindow* EditorWindow::Create(int newFile, const char* path)
@@ -383,6 +387,7 @@ bool EditorWindow::queryClose()
     }
     auto& list = GetEditorState().editors;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ForgetWalkEditor(GetFindReplaceState(), this);
     return true;
 }
 
@@ -447,14 +452,8 @@ intptr_t EditorWindow::command(int id, intptr_t param, bool)
     case IDM_SAVEAS: return SaveAs();
     case IDM_SAVEFORASSEMBLY: return SaveForAssembly();
     case IDM_ISSAMEFILE: return IsSameEditorPath(d, reinterpret_cast<const char*>(param)) ? 1 : 0;
-    case IDM_PRINT:
-        if (GetEditorState().Print)
-            GetEditorState().Print(this);
-        return 0;
-    case IDM_FINDREPLACE:
-        if (GetEditorState().FindReplace)
-            GetEditorState().FindReplace(this);
-        return 0;
+    case IDM_PRINT: PrintEditor(this, 1); return 0;
+    case IDM_FINDREPLACE: OpenFindDialog(this); return 0;
     default: return 0;
     }
 }

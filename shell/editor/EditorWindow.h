@@ -66,9 +66,6 @@ struct EditorState {
     // The close question: 1 Yes (save), 0 No (restore), -1 Escape. Unset: the
     // ASKABOUTSAVE dialog.
     std::function<int(const EditorWindowData&)> AskAboutSave;
-    // Find/replace and printing plug in here.
-    std::function<void(EditorWindow*)> FindReplace;
-    std::function<void(EditorWindow*)> Print;
 };
 
 // The shell's one instance.

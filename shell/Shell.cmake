@@ -10,7 +10,8 @@ if(TARGET tarnik_platform_qt)
   add_library(tarnik_shell_ui STATIC
     ShellHooks.h MainMenu.h MainMenu.cpp Frame.h Frame.cpp StatusBar.h StatusBar.cpp
     OutputWindow.h OutputWindow.cpp WindowPlacement.h WindowPlacement.cpp
-    FrameServices.h FrameServices.cpp Startup.h Startup.cpp ProgramIcon.h ProgramIcon.cpp)
+    FrameServices.h FrameServices.cpp Startup.h Startup.cpp ProgramIcon.h ProgramIcon.cpp
+    Splash.h Splash.cpp AboutBox.h AboutBox.cpp)
   set_target_properties(tarnik_shell_ui PROPERTIES AUTOMOC ON)
   target_link_libraries(tarnik_shell_ui PUBLIC tarnik_shell_core tarnik_platform_qt)
 

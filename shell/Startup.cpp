@@ -2,12 +2,14 @@
 
 #include "platform/Accelerators.h"
 #include "platform/QtDialogs.h"
+#include "shell/AboutBox.h"
 #include "shell/Commands.h"
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
+#include "shell/Splash.h"
 #include "shell/StringUtils.h"
 #include "shell/editor/AssembleHooks.h"
 #include "shell/editor/EditorWindow.h"
@@ -78,6 +80,8 @@ void InstallSubsystems(Frame& frame)
     InstallAssembleHooks(frame.hooks);
     InstallTerminalHooks(frame.hooks);
     InstallSimulatorHooks(frame.hooks);
+    frame.hooks.ShowSplash = [](QWidget* owner) { ShowStartupSplash(owner); };
+    frame.hooks.ShowAboutBox = [] { ShowAboutBox(); };
 }
 
 int WinMain(QApplication& app)

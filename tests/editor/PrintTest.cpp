@@ -87,8 +87,9 @@ TEST_F(PrintTest, EveryLineComesBackOnAsManyPagesAsTheirLengthNeeds)
     std::vector<int> all;
     for (size_t i = 0; i < pages.size(); ++i) {
         EXPECT_EQ(pages[i].header, "Page " + std::to_string(i + 1) + " of file \"prog.s68\"");
-        if (i + 1 < pages.size())
+        if (i + 1 < pages.size()) {
             EXPECT_EQ(pages[i].lines.size(), perPage) << "page " << i + 1;
+        }
         all.insert(all.end(), pages[i].lines.begin(), pages[i].lines.end());
     }
     ASSERT_EQ(all.size(), 200u);

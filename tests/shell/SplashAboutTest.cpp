@@ -111,7 +111,7 @@ TEST_F(SplashAboutTest, AboutBoxShowsItsFieldsAndClosesOnlyThroughOk)
     EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
 
     box.show();
-    QTest::qWaitForWindowExposed(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     KeepGrab(box.grab().toImage(), "about.png");
     QTest::keyClick(&box, Qt::Key_Escape);
     box.close();

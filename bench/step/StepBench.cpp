@@ -1,9 +1,17 @@
 // Instructions per second of the step: executing a mix program, and decoding
 // it with text as the disassembly view does.
+//
+// `step_bench --callgrind=MODE:COUNT` (MODE execute, text or length) runs
+// COUNT steps of one benchmark's loop in CountedSteps and nothing else, so
+// that callgrind counts the host instructions per step (count_instructions.sh).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "simulator/MemoryMap.h"
@@ -53,14 +61,25 @@ void SetUpMix()
     Cpu.D[2] = 5;
 }
 
+// One step of each loop; inlined into the benchmark and the counted loop alike.
+[[gnu::always_inline]] inline void ExecuteOne()
+{
+    uint32_t flowChanged = 0;
+    CpuStep(Cpu.PC, 1, 0, &flowChanged);
+    benchmark::DoNotOptimize(flowChanged);
+}
+
+[[gnu::always_inline]] inline uint32_t DecodeOne(uint32_t address, int produceText)
+{
+    const uint32_t length = CpuStep(address, 0, produceText, nullptr);
+    return address + length >= End ? Start : address + length;
+}
+
 void ExecuteMix(benchmark::State& state)
 {
     SetUpMix();
-    uint32_t flowChanged = 0;
-    for (auto _ : state) {
-        CpuStep(Cpu.PC, 1, 0, &flowChanged);
-        benchmark::DoNotOptimize(flowChanged);
-    }
+    for (auto _ : state)
+        ExecuteOne();
     state.SetItemsProcessed(state.iterations());
     if (Cpu.PC < Start || Cpu.PC >= End)
         state.SkipWithError("the mix program left its loop");
@@ -72,10 +91,8 @@ void DecodeMix(benchmark::State& state, int produceText)
 {
     SetUpMix();
     uint32_t address = Start;
-    for (auto _ : state) {
-        const uint32_t length = CpuStep(address, 0, produceText, nullptr);
-        address = address + length >= End ? Start : address + length;
-    }
+    for (auto _ : state)
+        address = DecodeOne(address, produceText);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -85,4 +102,67 @@ BENCHMARK(DecodeMixWithText);
 void DecodeMixForLength(benchmark::State& state) { DecodeMix(state, 0); }
 BENCHMARK(DecodeMixForLength);
 
+[[gnu::always_inline]] inline void RunSteps(int mode, long count)
+{
+    uint32_t address = Start;
+    for (long i = 0; i < count; ++i) {
+        if (mode == 0)
+            ExecuteOne();
+        else
+            address = DecodeOne(address, mode == 1 ? 1 : 0);
+    }
+    benchmark::DoNotOptimize(address);
+}
+
 }  // namespace
+
+// The only code callgrind counts (--toggle-collect=CountedSteps). Not
+// inlined, so that its instructions stay its own.
+extern "C" [[gnu::noinline]] void CountedSteps(int mode, long count) { RunSteps(mode, count); }
+
+namespace {
+
+// --callgrind=MODE:COUNT; 0 when argv has no such option, -1 when it is malformed.
+int CallgrindRun(int argc, char** argv)
+{
+    constexpr const char* Prefix = "--callgrind=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], Prefix, std::strlen(Prefix)) != 0)
+            continue;
+        const std::string option = argv[i] + std::strlen(Prefix);
+        const size_t colon = option.find(':');
+        const std::string name = option.substr(0, colon);
+        const long count = colon == std::string::npos ? 0 : std::atol(option.c_str() + colon + 1);
+        const int mode = name == "execute" ? 0 : name == "text" ? 1 : name == "length" ? 2 : -1;
+        if (mode < 0 || count <= 0) {
+            std::fprintf(stderr, "usage: --callgrind=execute|text|length:COUNT\n");
+            return -1;
+        }
+        SetUpMix();
+        RunSteps(mode, 1000);  // builds the executor table outside the count
+        SetUpMix();
+        CountedSteps(mode, count);
+        if (mode == 0 && (Cpu.PC < Start || Cpu.PC >= End)) {
+            std::fprintf(stderr, "the mix program left its loop\n");
+            return -1;
+        }
+        std::printf("%s %ld steps\n", name.c_str(), count);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int counted = CallgrindRun(argc, argv);
+    if (counted != 0)
+        return counted > 0 ? 0 : 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -10,10 +10,9 @@ TargetMemoryMap TargetMemory;
 
 namespace {
 
-constexpr int PageShift = 12;
-constexpr uint32_t PageSize = 1u << PageShift;
+constexpr int PageShift = MemoryPageShift;
+constexpr uint32_t PageSize = MemoryPageSize;
 constexpr uint32_t PageCount = 1u << (32 - PageShift);
-constexpr uint8_t MixedPage = 15;  // the first bank touching the page covers only part of it
 
 // RAM banks are in use when their last address is nonzero (a one-byte bank at
 // first == last counts), ROM and IO banks when first != last. RAM and ROM also
@@ -75,42 +74,55 @@ MemoryBank& LookupBank(TargetMemoryMap& map, int slot)
 }
 
 // A page goes straight to a bank when the first bank of the search order that
-// touches the page covers all of it: then that bank wins for every byte.
+// touches the page covers all of it: then that bank wins for every byte. The
+// banks are walked from the last of the order to the first, so the first
+// bank touching a page writes the page's entry last.
 void MarkPages(TargetMemoryMap& map, bool forWrite)
 {
-    const int shift = forWrite ? 0 : 4;
-    for (int i = 0; i < BanksPerKind; ++i) {
-        for (int kind = 0; kind < 2; ++kind) {
-            const int slot = kind == 0 ? i : 4 + i;
-            const MemoryBank& bank = LookupBank(map, slot);
-            const bool usable = kind == 0
-                ? RamBankUsable(bank)
-                : RomBankUsable(bank) && (!forWrite || map.romWriteEnabled);
-            if (!usable || bank.first > bank.last)
-                continue;
-            for (uint32_t page = bank.first >> PageShift;; ++page) {
-                uint8_t& entry = map.pages[page];
-                if (((entry >> shift) & 15) == 0) {
-                    const uint64_t start = uint64_t(page) << PageShift;
-                    const bool covers =
-                        bank.first <= start && uint64_t(bank.last) >= start + PageSize - 1;
-                    entry = uint8_t(entry | ((covers ? slot + 1 : MixedPage) << shift));
-                }
-                if (page == bank.last >> PageShift)
-                    break;
-            }
+    for (int slot = 7; slot >= 0; --slot) {
+        const int i = slot >> 1;
+        const bool isRam = (slot & 1) == 0;
+        MemoryBank& bank = isRam ? map.ram[i] : map.rom[i];
+        const bool usable =
+            isRam ? RamBankUsable(bank) : RomBankUsable(bank) && (!forWrite || map.romWriteEnabled);
+        if (!usable || bank.first > bank.last)
+            continue;
+        const uint32_t firstPage = bank.first >> PageShift;
+        const uint32_t lastPage = bank.last >> PageShift;
+        for (uint32_t page = firstPage;; ++page) {
+            const uint64_t start = uint64_t(page) << PageShift;
+            const bool covers = bank.first <= start && uint64_t(bank.last) >= start + PageSize - 1;
+            uint8_t* host = covers ? &bank.buffer[uint32_t(start) - bank.first] : nullptr;
+            MemoryPage& entry = map.pages[page];
+            if (forWrite)
+                entry.write = host;
+            else
+                entry.read = host;
+            if (page == lastPage)
+                break;
         }
+        map.markedFirst[map.markedCount] = firstPage;
+        map.markedLast[map.markedCount] = lastPage;
+        ++map.markedCount;
     }
 }
 
 void RebuildPages(TargetMemoryMap& map)
 {
     if (!map.pages) {
-        map.pages.reset(new (std::nothrow) uint8_t[PageCount]);
+        // Value-initialised: every page starts on the bank search.
+        map.pages.reset(new (std::nothrow) MemoryPage[PageCount]());
         if (!map.pages)
             return;  // without the lookup every access takes the bank search
     }
-    std::memset(map.pages.get(), 0, PageCount);
+    for (int k = 0; k < map.markedCount; ++k) {
+        for (uint32_t page = map.markedFirst[k];; ++page) {
+            map.pages[page] = MemoryPage {};
+            if (page == map.markedLast[k])
+                break;
+        }
+    }
+    map.markedCount = 0;
     if (map.debugTargetIsSimulator)
         MarkPages(map, false);
     MarkPages(map, true);
@@ -194,39 +206,9 @@ int WriteTargetByteSlow(TargetMemoryMap& map, uint32_t address, uint8_t value)
     return 0;
 }
 
-// The bank slot (0-7) that serves the whole page of an address, or -1 when
-// the access takes the bank search.
-inline int DirectSlot(const TargetMemoryMap& map, uint32_t address, int shift)
+inline const MemoryPage* PageOf(const TargetMemoryMap& map, uint32_t address)
 {
-    if (!map.pages)
-        return -1;
-    const unsigned slot = unsigned((map.pages[address >> PageShift] >> shift) & 15) - 1;
-    return slot < 8 ? int(slot) : -1;
-}
-
-inline int ReadSlot(const TargetMemoryMap& map, uint32_t address)
-{
-    return DirectSlot(map, address, 4);
-}
-inline int WriteSlot(const TargetMemoryMap& map, uint32_t address)
-{
-    return DirectSlot(map, address, 0);
-}
-
-inline uint8_t* HostByte(TargetMemoryMap& map, int slot, uint32_t address)
-{
-    MemoryBank& bank = LookupBank(map, slot);
-    return &bank.buffer[address - bank.first];
-}
-
-// The host bytes of count bytes in one directly served page (shift as in
-// DirectSlot), or null.
-inline uint8_t* DirectSpan(TargetMemoryMap& map, uint32_t address, uint32_t count, int shift)
-{
-    if ((address & (PageSize - 1)) + count > PageSize)
-        return nullptr;
-    const int slot = DirectSlot(map, address, shift);
-    return slot >= 0 ? HostByte(map, slot, address) : nullptr;
+    return map.pages ? &map.pages[address >> PageShift] : nullptr;
 }
 
 }  // namespace
@@ -305,7 +287,7 @@ bool DebugTargetIsSimulator() { return TargetMemory.debugTargetIsSimulator; }
 bool IsMappedAddress(uint32_t address)
 {
     TargetMemoryMap& map = TargetMemory;
-    if (ReadSlot(map, address) >= 0 || WriteSlot(map, address) >= 0)
+    if (const MemoryPage* page = PageOf(map, address); page && (page->read || page->write))
         return true;
     return FindStorageBank(map, address, false) || IoBankHolds(map, address);
 }
@@ -313,40 +295,29 @@ bool IsMappedAddress(uint32_t address)
 bool IsWritableAddress(uint32_t address)
 {
     TargetMemoryMap& map = TargetMemory;
-    return WriteSlot(map, address) >= 0 || FindStorageBank(map, address, true);
+    if (const MemoryPage* page = PageOf(map, address); page && page->write)
+        return true;
+    return FindStorageBank(map, address, true);
 }
 
 bool IsIoAddress(uint32_t address) { return IoBankHolds(TargetMemory, address); }
 
 int ReadTargetByte(uint32_t address, uint8_t* out)
 {
-    TargetMemoryMap& map = TargetMemory;
-    const int slot = ReadSlot(map, address);
-    if (slot >= 0) {
-        *out = *HostByte(map, slot, address);
+    if (const uint8_t* host = DirectReadSpan(address, 1)) {
+        *out = *host;
         return 0;
     }
-    return ReadTargetByteSlow(map, address, out);
+    return ReadTargetByteSlow(TargetMemory, address, out);
 }
 
 int WriteTargetByte(uint32_t address, uint8_t value)
 {
-    TargetMemoryMap& map = TargetMemory;
-    const int slot = WriteSlot(map, address);
-    if (slot >= 0) {
-        *HostByte(map, slot, address) = value;
+    if (uint8_t* host = DirectWriteSpan(address, 1)) {
+        *host = value;
         return 0;
     }
-    return WriteTargetByteSlow(map, address, value);
-}
-
-const uint8_t* DirectReadSpan(uint32_t address, uint32_t count)
-{
-    return DirectSpan(TargetMemory, address, count, 4);
-}
-uint8_t* DirectWriteSpan(uint32_t address, uint32_t count)
-{
-    return DirectSpan(TargetMemory, address, count, 0);
+    return WriteTargetByteSlow(TargetMemory, address, value);
 }
 
 int FindDeviceAtAddress(uint32_t address, uint32_t* reg)

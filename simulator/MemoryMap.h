@@ -25,6 +25,16 @@ struct BankRanges {
     uint32_t last[BanksPerKind] = {};
 };
 
+constexpr int MemoryPageShift = 12;
+constexpr uint32_t MemoryPageSize = 1u << MemoryPageShift;
+
+// One 4 KB page of the lookup: the host byte of the page's first address for
+// reads and for writes, each null where the faithful byte path decides.
+struct MemoryPage {
+    const uint8_t* read = nullptr;
+    uint8_t* write = nullptr;
+};
+
 struct TargetMemoryMap {
     MemoryBank ram[BanksPerKind];
     MemoryBank rom[BanksPerKind];
@@ -32,11 +42,15 @@ struct TargetMemoryMap {
     bool isSetUp = false;  // false until the first InitTargetMemory
     bool romWriteEnabled = false;  // the ROM write option
     bool debugTargetIsSimulator = true;
-    // Lookup from 4 KB page to the bank that serves the whole page, rebuilt
-    // whenever banks, buffers, the ROM write option or the debug target change.
-    // High nibble: read bank + 1, low nibble: write bank + 1 (banks 0-3 RAM,
-    // 4-7 ROM); 0 or 15 means the page takes the bank search.
-    std::unique_ptr<uint8_t[]> pages;
+    // Lookup from 4 KB page to the host bytes of the bank that serves the whole
+    // page, rebuilt whenever banks, buffers, the ROM write option or the debug
+    // target change. Null (or no table) means the page takes the bank search.
+    std::unique_ptr<MemoryPage[]> pages;
+    // The page ranges the lookup holds entries for (each RAM and ROM bank, for
+    // reads and for writes), so that a rebuild clears only those.
+    uint32_t markedFirst[4 * BanksPerKind] = {};
+    uint32_t markedLast[4 * BanksPerKind] = {};
+    int markedCount = 0;
 };
 
 // The simulator's one memory map. A test makes a fresh one with
@@ -87,6 +101,24 @@ int WriteDeviceRegister(uint32_t address, uint8_t value);
 
 // Host bytes of count bytes at address when they lie in one page that a single
 // RAM or ROM bank serves for reads (writes); null when the faithful byte path
-// must be taken (IO, bank edges, declined reads, write-protected ROM).
-const uint8_t* DirectReadSpan(uint32_t address, uint32_t count);
-uint8_t* DirectWriteSpan(uint32_t address, uint32_t count);
+// must be taken (IO, bank edges, declined reads, write-protected ROM). Inline:
+// they are on the path of every instruction.
+inline const uint8_t* DirectReadSpan(uint32_t address, uint32_t count)
+{
+    const MemoryPage* pages = TargetMemory.pages.get();
+    const uint32_t offset = address & (MemoryPageSize - 1);
+    if (!pages || offset + count > MemoryPageSize)
+        return nullptr;
+    const uint8_t* host = pages[address >> MemoryPageShift].read;
+    return host ? host + offset : nullptr;
+}
+
+inline uint8_t* DirectWriteSpan(uint32_t address, uint32_t count)
+{
+    const MemoryPage* pages = TargetMemory.pages.get();
+    const uint32_t offset = address & (MemoryPageSize - 1);
+    if (!pages || offset + count > MemoryPageSize)
+        return nullptr;
+    uint8_t* host = pages[address >> MemoryPageShift].write;
+    return host ? host + offset : nullptr;
+}

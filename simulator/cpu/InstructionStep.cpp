@@ -35,6 +35,9 @@ constexpr LineDecoder LineDecoders[16] = {
     DecodeLineF,
 };
 
+// A rejected first word: no effect, the step moves on by the opcode word.
+void ExecuteNothing(StepContext&, uint16_t, int) { }
+
 // Executor of every first word, from the decoders' rows in their order: the
 // decoders choose the executor by the opcode alone, so looking it up gives the
 // same answer as walking the rows.
@@ -45,81 +48,102 @@ struct DispatchTable {
         for (uint32_t opcode = 0; opcode < 0x10000; ++opcode) {
             StepContext step;
             step.opcode = uint16_t(opcode);
-            RecordingExecutor = &entries[opcode];
+            ExecutorEntry& entry = entries[opcode];
+            RecordingExecutor = &entry;
             LineDecoders[opcode >> 12](step, 1);
+            if (!entry.function)
+                entry.function = ExecuteNothing;
         }
         RecordingExecutor = nullptr;
     }
 };
 
-const DispatchTable& Dispatch()
+// Built at the first executing step; a plain pointer, so that the step's
+// check is one load.
+const ExecutorEntry* DispatchEntries = nullptr;
+
+[[gnu::noinline]] const ExecutorEntry* BuildDispatch()
 {
     static const std::unique_ptr<DispatchTable> table = std::make_unique<DispatchTable>();
-    return *table;
+    DispatchEntries = table->entries;
+    return DispatchEntries;
 }
 
-// Inlined into both callers: it is the inner loop of a run.
-[[gnu::always_inline]] inline uint32_t Step(
-    StepContext& step, uint32_t address, int execute, uint32_t* outFlowChanged)
+// The end of an executing step: the PC advance, the flow-changed flag and the
+// trace exception.
+[[gnu::always_inline]] inline uint32_t FinishExecution(
+    StepContext& step, uint32_t address, uint32_t* outFlowChanged)
 {
+    const uint32_t length = step.fetchCursor - address;
     uint32_t flowChanged = 0;
-    step.decodeCursor = address;
-    if (execute)
-        step.fetchCursor = address + 2;
-    const uint8_t* host =
-        execute && !step.produceText ? DirectReadSpan(address, InstructionSpan) : nullptr;
-    if (host) {
-        // The words lie in plain RAM or ROM, where the decode reads would have
-        // no effect: the executor is looked up directly.
-        step.instructionHost = host;
-        step.instructionAddress = address;
-        // The table first and the opcode kept in a register: reloading the
-        // field just stored would put a store-to-load round trip in front of
-        // the lookup.
-        const ExecutorEntry* entries = Dispatch().entries;
-        const uint16_t opcode = uint16_t((host[0] << 8) | host[1]);
-        step.opcode = opcode;
-        const ExecutorEntry& entry = entries[opcode];
-        if (entry.function)
-            entry.function(step, opcode, entry.kind);
-    } else {
-        step.opcode = uint16_t(ReadDecodeWord(step, address));
-        LineDecoders[step.opcode >> 12](step, execute);
-    }
-    uint32_t length = 0;
-    if (!execute) {
-        if (step.valid) {
-            length = step.decodeCursor - address;
-        } else {
-            step.textLength = 0;
-            AppendText(step, "DC.W\t$");
-            AppendHexWord(step, step.opcode);
-            step.decodeCursor = address;
-            length = 2;
-        }
-    } else {
-        length = step.fetchCursor - address;
-        if (step.flowChangeCount == 0)
-            Cpu.PC += length;
-        else
-            flowChanged = 1;
-        if (step.traceAllowed && (Cpu.SR & SrTrace)) {
-            CpuException(step, VectorTrace);
-            flowChanged = 1;
-        }
+    if (step.flowChangeCount == 0)
+        Cpu.PC += length;
+    else
+        flowChanged = 1;
+    if (step.traceAllowed && (Cpu.SR & SrTrace)) {
+        CpuException(step, VectorTrace);
+        flowChanged = 1;
     }
     if (outFlowChanged)
         *outFlowChanged = flowChanged;
     return length;
 }
 
+// An executing step whose ten bytes lie in plain RAM or ROM, where the decode
+// reads would have no effect: the executor is looked up directly.
+[[gnu::always_inline]] inline uint32_t ExecuteFromHost(
+    uint32_t address, const uint8_t* host, uint32_t* outFlowChanged)
+{
+    const ExecutorEntry* entries = DispatchEntries;
+    if (!entries) [[unlikely]]
+        entries = BuildDispatch();
+    // The opcode kept in a register: reloading the field just stored would put
+    // a store-to-load round trip in front of the lookup.
+    const uint16_t opcode = uint16_t((host[0] << 8) | host[1]);
+    const ExecutorEntry& entry = entries[opcode];
+    StepContext step;  // this call's own: a nested step cannot disturb it
+    step.opcode = opcode;
+    step.decodeCursor = address;
+    step.fetchCursor = address + 2;
+    step.instructionHost = host;
+    step.instructionAddress = address;
+    entry.function(step, opcode, entry.kind);
+    return FinishExecution(step, address, outFlowChanged);
+}
+
+// The faithful step: the decoders read through the memory map and call the
+// executor themselves.
+uint32_t DecodeStep(StepContext& step, uint32_t address, int execute, uint32_t* outFlowChanged)
+{
+    step.decodeCursor = address;
+    if (execute)
+        step.fetchCursor = address + 2;
+    step.opcode = uint16_t(ReadDecodeWord(step, address));
+    LineDecoders[step.opcode >> 12](step, execute);
+    if (execute)
+        return FinishExecution(step, address, outFlowChanged);
+    if (outFlowChanged)
+        *outFlowChanged = 0;
+    if (step.valid)
+        return step.decodeCursor - address;
+    step.textLength = 0;
+    AppendText(step, "DC.W\t$");
+    AppendHexWord(step, step.opcode);
+    step.decodeCursor = address;
+    return 2;
+}
+
 }  // namespace
 
 uint32_t CpuStep(uint32_t address, int execute, int produceText, uint32_t* outFlowChanged)
 {
+    if (execute && !produceText) {
+        if (const uint8_t* host = DirectReadSpan(address, InstructionSpan))
+            return ExecuteFromHost(address, host, outFlowChanged);
+    }
     StepContext step;  // this call's own: a nested step cannot disturb it
     step.produceText = produceText ? 1 : 0;
-    const uint32_t length = Step(step, address, execute, outFlowChanged);
+    const uint32_t length = DecodeStep(step, address, execute, outFlowChanged);
     if (step.produceText) {
         step.text[step.textLength] = '\0';
         AppendDisassemblyText(step.text);
@@ -131,7 +155,7 @@ uint32_t DisassembleInstruction(uint32_t address, char* text, size_t size)
 {
     StepContext step;
     step.produceText = 1;
-    const uint32_t length = Step(step, address, 0, nullptr);
+    const uint32_t length = DecodeStep(step, address, 0, nullptr);
     if (text && size > 0) {
         const size_t count = step.textLength < size - 1 ? step.textLength : size - 1;
         std::memcpy(text, step.text, count);

@@ -211,13 +211,23 @@ void ExecuteClr(StepContext& step, uint16_t opcode, int)
     FoldMoveFlags(step, 0, 4);
 }
 
-void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
+namespace {
+
+// ADDA, SUBA, CMPA take the whole Ax at a size of bit 8.
+int RegisterArithmeticSize(uint16_t opcode)
 {
-    const uint32_t mode = FieldMode(opcode);
+    return (opcode & 0xC0) == 0xC0 ? ((opcode & 0x0100) ? 4 : 2) : SizeFromOpcode(opcode);
+}
+
+template <int Kind, int Size, int Mode>
+void RegisterArithmeticAs(StepContext& step, uint16_t opcode, int runTimeKind)
+{
+    const int kind = FixedOr<Kind>(runTimeKind);
+    const int size = FixedOr<Size>(RegisterArithmeticSize(opcode));
+    const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
     const uint32_t x = FieldX(opcode);
     const uint32_t y = FieldY(opcode);
     if ((opcode & 0xC0) == 0xC0) {  // ADDA, SUBA, CMPA on the whole Ax
-        const int size = (opcode & 0x0100) ? 4 : 2;
         if (!ReadOperand(step, mode, y, size))
             return;
         const uint32_t source = step.operandValue;
@@ -230,7 +240,6 @@ void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
             FoldSubFlags(step, source, destination, destination - source, 4, false);
         return;
     }
-    const int size = SizeFromOpcode(opcode);
     const bool toOperand = opcode & 0x0100;
     uint32_t source = 0;
     uint32_t destination = 0;
@@ -270,6 +279,24 @@ void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
             : kind == KindSub ? FlagClass::Subtract
                               : FlagClass::Logic,
         source, destination, result, size);
+}
+
+}  // namespace
+
+void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
+{
+    RegisterArithmeticAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
+}
+
+ExecutorFunction RegisterArithmeticVariant(uint16_t opcode, int kind)
+{
+    return PickVariant<KindOr, KindSub, KindAdda, KindEor, KindCmp, KindAnd, KindAdd, KindCmpa>(
+        kind, [&](auto k) {
+            return PickVariant<1, 2, 4>(RegisterArithmeticSize(opcode), [&](auto s) {
+                return PickVariant<0, 1>(int(FieldMode(opcode)),
+                    [&](auto m) { return &RegisterArithmeticAs<k.value, s.value, m.value>; });
+            });
+        });
 }
 
 void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)

@@ -39,6 +39,9 @@ void ExecuteSwap(StepContext& step, uint16_t opcode, int kind);
 void ExecuteExt(StepContext& step, uint16_t opcode, int kind);
 void ExecuteClr(StepContext& step, uint16_t opcode, int kind);
 void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind);
+// The variant of ExecuteRegisterArithmetic for one opcode and kind, with its
+// size, kind and register source fixed.
+ExecutorFunction RegisterArithmeticVariant(uint16_t opcode, int kind);
 void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind);
 void ExecuteQuick(StepContext& step, uint16_t opcode, int kind);
 // SUBX, CMPM or ADDX by the opcode line.

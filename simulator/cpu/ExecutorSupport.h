@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "simulator/MemoryMap.h"
 #include "simulator/cpu/ConditionCodes.h"
@@ -18,6 +19,29 @@ constexpr unsigned FlagsAll = FlagsNZVC | SrExtend;
 // The longest instruction (opcode, a long source and a long destination): the
 // bytes the step's fast path may read from the host.
 constexpr uint32_t InstructionSpan = 10;
+
+// Executor variants: the executor table fixes some of an opcode's fields (its
+// size, kind or operand mode) by template arguments, so that the variant
+// carries no run-time switch on them. Dynamic leaves a field to run time; the
+// executor the decoders call is the all-Dynamic variant.
+constexpr int Dynamic = 1000;
+
+template <int Value>
+[[gnu::always_inline]] inline int FixedOr(int runTime)
+{
+    return Value == Dynamic ? runTime : Value;
+}
+
+// make(std::integral_constant<int, V>) for the V among Values that equals
+// value, or make(...<Dynamic>) when none does.
+template <int... Values, class Make>
+ExecutorFunction PickVariant(int value, Make make)
+{
+    ExecutorFunction chosen = nullptr;
+    ((chosen = chosen || value != Values ? chosen : make(std::integral_constant<int, Values> {})),
+        ...);
+    return chosen ? chosen : make(std::integral_constant<int, Dynamic> {});
+}
 
 // The instruction's extension bytes at the fetch cursor when the step holds
 // them in host memory; null otherwise.

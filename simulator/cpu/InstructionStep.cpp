@@ -7,6 +7,7 @@
 #include "simulator/SimulatorHooks.h"
 #include "simulator/cpu/CpuMemory.h"
 #include "simulator/cpu/CpuState.h"
+#include "simulator/cpu/DataMovementExecutors.h"
 #include "simulator/cpu/DisassemblyText.h"
 #include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/ExecutorSupport.h"
@@ -38,6 +39,26 @@ constexpr LineDecoder LineDecoders[16] = {
 // A rejected first word: no effect, the step moves on by the opcode word.
 void ExecuteNothing(StepContext&, uint16_t, int) { }
 
+// The executors that have variants for fixed opcode fields, and how each
+// chooses the variant of an opcode.
+struct VariantRule {
+    ExecutorFunction generic;
+    ExecutorFunction (*variant)(uint16_t opcode, int kind);
+};
+
+constexpr VariantRule VariantRules[] = {
+    {ExecuteRegisterArithmetic, RegisterArithmeticVariant},
+};
+
+ExecutorFunction VariantOf(ExecutorFunction function, uint16_t opcode, int kind)
+{
+    for (const VariantRule& rule : VariantRules) {
+        if (function == rule.generic)
+            return rule.variant(opcode, kind);
+    }
+    return function ? function : ExecuteNothing;
+}
+
 // Executor of every first word, from the decoders' rows in their order: the
 // decoders choose the executor by the opcode alone, so looking it up gives the
 // same answer as walking the rows.
@@ -51,8 +72,7 @@ struct DispatchTable {
             ExecutorEntry& entry = entries[opcode];
             RecordingExecutor = &entry;
             LineDecoders[opcode >> 12](step, 1);
-            if (!entry.function)
-                entry.function = ExecuteNothing;
+            entry.function = VariantOf(entry.function, uint16_t(opcode), entry.kind);
         }
         RecordingExecutor = nullptr;
     }

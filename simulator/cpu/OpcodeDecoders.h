@@ -8,9 +8,6 @@
 #include "simulator/cpu/InstructionStep.h"
 #include "simulator/cpu/StepContext.h"
 
-// Every executor: the opcode word and, for the shared ones, a kind number.
-using ExecutorFunction = void (*)(StepContext& step, uint16_t opcode, int kind);
-
 struct ExecutorEntry {
     ExecutorFunction function = nullptr;
     int kind = 0;

@@ -43,3 +43,6 @@ struct StepContext {
     const uint8_t* instructionHost = nullptr;
     uint32_t instructionAddress = 0;
 };
+
+// Every executor: the opcode word and, for the shared ones, a kind number.
+using ExecutorFunction = void (*)(StepContext& step, uint16_t opcode, int kind);

@@ -63,30 +63,6 @@ void NegCarryOverflow(ConditionFlags& flags, uint32_t destination, uint32_t resu
         flags.V = flags.C = 0;
 }
 
-bool TestConditionOnSr(uint16_t sr, int condition)
-{
-    const bool c = sr & SrCarry, v = sr & SrOverflow, z = sr & SrZero, n = sr & SrNegative;
-    switch (condition) {
-    case 0: return true;  // T
-    case 1: return false;  // F
-    case 2: return !c && !z;  // HI
-    case 3: return c || z;  // LS
-    case 4: return !c;  // CC
-    case 5: return c;  // CS
-    case 6: return !z;  // NE
-    case 7: return z;  // EQ
-    case 8: return !v;  // VC
-    case 9: return v;  // VS
-    case 10: return !n;  // PL
-    case 11: return n;  // MI
-    case 12: return n == v;  // GE
-    case 13: return n != v;  // LT
-    case 14: return !z && n == v;  // GT
-    case 15: return z || n != v;  // LE
-    default: return false;
-    }
-}
-
 bool TestCondition(int condition) { return TestConditionOnSr(Cpu.SR, condition); }
 
 void FoldFlagsIntoSr(const ConditionFlags& flags, unsigned which)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "simulator/cpu/CpuState.h"
 #include "simulator/cpu/StepContext.h"
 
 // The size helpers of the executors' inner paths, looked up rather than
@@ -79,7 +80,30 @@ void NegCarryOverflow(ConditionFlags& flags, uint32_t destination, uint32_t resu
 // Condition 0..15 (T, F, HI, LS, CC, CS, NE, EQ, VC, VS, PL, MI, GE, LT, GT, LE)
 // on the flags in SR; any other value is false.
 bool TestCondition(int condition);
-bool TestConditionOnSr(uint16_t sr, int condition);
+// Inline: a branch variant with its condition fixed folds it to one test.
+inline bool TestConditionOnSr(uint16_t sr, int condition)
+{
+    const bool c = sr & SrCarry, v = sr & SrOverflow, z = sr & SrZero, n = sr & SrNegative;
+    switch (condition) {
+    case 0: return true;  // T
+    case 1: return false;  // F
+    case 2: return !c && !z;  // HI
+    case 3: return c || z;  // LS
+    case 4: return !c;  // CC
+    case 5: return c;  // CS
+    case 6: return !z;  // NE
+    case 7: return z;  // EQ
+    case 8: return !v;  // VC
+    case 9: return v;  // VS
+    case 10: return !n;  // PL
+    case 11: return n;  // MI
+    case 12: return n == v;  // GE
+    case 13: return n != v;  // LT
+    case 14: return !z && n == v;  // GT
+    case 15: return z || n != v;  // LE
+    default: return false;
+    }
+}
 
 // Copies the temporaries named by `which` (a mask of SrCarry, SrOverflow,
 // SrZero, SrNegative, SrExtend) into SR; the other SR bits are kept.

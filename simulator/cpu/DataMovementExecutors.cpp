@@ -24,20 +24,42 @@ enum class FlagClass { Logic, Add, Subtract };
 
 }  // namespace
 
-void ExecuteMove(StepContext& step, uint16_t opcode, int size)
+namespace {
+
+template <int Size, int SourceMode, int DestinationMode>
+void MoveAs(StepContext& step, uint16_t opcode, int runTimeSize)
 {
-    if (!ReadOperand(step, FieldMode(opcode), FieldY(opcode), size))
+    const int size = FixedOr<Size>(runTimeSize);
+    if (!ReadOperandIn<SourceMode>(step, FieldMode(opcode), FieldY(opcode), size))
         return;
     const uint32_t value = step.operandValue;
-    const uint32_t destinationMode = (opcode >> 6) & 7;
+    const uint32_t destinationMode = uint32_t(FixedOr<DestinationMode>((opcode >> 6) & 7));
     if (destinationMode == 1) {
         if (size != 1)
             Cpu.A[FieldX(opcode)] = ValueExtend(value, size);
         return;
     }
-    if (!WriteOperand(step, destinationMode, FieldX(opcode), size))
+    if (!WriteOperandIn<DestinationMode>(step, destinationMode, FieldX(opcode), size))
         return;
     FoldMoveFlags(step, value, size);
+}
+
+}  // namespace
+
+void ExecuteMove(StepContext& step, uint16_t opcode, int size)
+{
+    MoveAs<Dynamic, Dynamic, Dynamic>(step, opcode, size);
+}
+
+ExecutorFunction MoveVariant(uint16_t opcode, int size)
+{
+    return PickVariant<1, 2, 4>(size, [&](auto s) {
+        return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)), [&](auto source) {
+            return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>((opcode >> 6) & 7, [&](auto destination) {
+                return &MoveAs<s.value, source.value, destination.value>;
+            });
+        });
+    });
 }
 
 void ExecuteMoveq(StepContext& step, uint16_t opcode, int)
@@ -52,7 +74,7 @@ namespace {
 // MOVEM over plain RAM or ROM in one host span, with the same results as the
 // register-by-register accesses. False when the block needs the faithful path
 // (IO, bank or page edges, odd addresses, write-protected ROM).
-bool MovemThroughHost(
+[[gnu::always_inline]] inline bool MovemThroughHost(
     uint16_t mask, int size, uint32_t mode, uint32_t y, bool toRegisters, uint32_t address)
 {
     constexpr uint8_t NibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -104,16 +126,21 @@ bool MovemThroughHost(
 
 }  // namespace
 
-void ExecuteMovem(StepContext& step, uint16_t opcode, int)
+namespace {
+
+int MovemSize(uint16_t opcode) { return (opcode & 0x40) ? 4 : 2; }
+
+// Direction: 1 memory to registers, 0 registers to memory.
+template <int Size, int Direction, int Mode> void MovemAs(StepContext& step, uint16_t opcode, int)
 {
     uint32_t mask = 0;
     if (!FetchExtension(step, 2, &mask))
         return;
     mask &= 0xFFFF;
-    const int size = (opcode & 0x40) ? 4 : 2;
-    const uint32_t mode = FieldMode(opcode);
+    const int size = FixedOr<Size>(MovemSize(opcode));
+    const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
     const uint32_t y = FieldY(opcode);
-    const bool toRegisters = opcode & 0x0400;
+    const bool toRegisters = FixedOr<Direction>((opcode >> 10) & 1) != 0;
     if ((!toRegisters && mode == 4) || (toRegisters && mode == 3)) {
         if (MovemThroughHost(uint16_t(mask), size, mode, y, toRegisters, Cpu.A[y]))
             return;
@@ -140,7 +167,7 @@ void ExecuteMovem(StepContext& step, uint16_t opcode, int)
         return;
     }
     step.addressOnly = 1;
-    if (!ReadOperand(step, mode, y, 4))
+    if (!ReadOperandIn<Mode>(step, mode, y, 4))
         return;
     uint32_t address = step.effectiveAddress;
     if (MovemThroughHost(uint16_t(mask), size, mode, y, toRegisters, address))
@@ -160,11 +187,42 @@ void ExecuteMovem(StepContext& step, uint16_t opcode, int)
     }
 }
 
-void ExecuteLea(StepContext& step, uint16_t opcode, int)
+}  // namespace
+
+void ExecuteMovem(StepContext& step, uint16_t opcode, int kind)
+{
+    MovemAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
+}
+
+ExecutorFunction MovemVariant(uint16_t opcode, int)
+{
+    return PickVariant<2, 4>(MovemSize(opcode), [&](auto s) {
+        return PickVariant<0, 1>((opcode >> 10) & 1, [&](auto direction) {
+            return PickVariant<2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
+                [&](auto m) { return &MovemAs<s.value, direction.value, m.value>; });
+        });
+    });
+}
+
+namespace {
+
+template <int Mode> void LeaAs(StepContext& step, uint16_t opcode, int)
 {
     step.addressOnly = 1;
-    if (ReadOperand(step, FieldMode(opcode), FieldY(opcode), 4))
+    if (ReadOperandIn<Mode>(step, FieldMode(opcode), FieldY(opcode), 4))
         Cpu.A[FieldX(opcode)] = step.effectiveAddress;
+}
+
+}  // namespace
+
+void ExecuteLea(StepContext& step, uint16_t opcode, int kind)
+{
+    LeaAs<Dynamic>(step, opcode, kind);
+}
+
+ExecutorFunction LeaVariant(uint16_t opcode, int)
+{
+    return PickVariant<2, 5, 6, 7>(int(FieldMode(opcode)), [&](auto m) { return &LeaAs<m.value>; });
 }
 
 void ExecutePea(StepContext& step, uint16_t opcode, int)
@@ -228,7 +286,7 @@ void RegisterArithmeticAs(StepContext& step, uint16_t opcode, int runTimeKind)
     const uint32_t x = FieldX(opcode);
     const uint32_t y = FieldY(opcode);
     if ((opcode & 0xC0) == 0xC0) {  // ADDA, SUBA, CMPA on the whole Ax
-        if (!ReadOperand(step, mode, y, size))
+        if (!ReadOperandIn<Mode>(step, mode, y, size))
             return;
         const uint32_t source = step.operandValue;
         const uint32_t destination = Cpu.A[x];
@@ -246,11 +304,11 @@ void RegisterArithmeticAs(StepContext& step, uint16_t opcode, int runTimeKind)
     if (toOperand) {
         source = Cpu.D[x];
         step.eaCached = 1;
-        if (!ReadOperand(step, mode, y, size))
+        if (!ReadOperandIn<Mode>(step, mode, y, size))
             return;
         destination = step.operandValue;
     } else {
-        if (!ReadOperand(step, mode, y, size))
+        if (!ReadOperandIn<Mode>(step, mode, y, size))
             return;
         source = step.operandValue;
         destination = Cpu.D[x];
@@ -269,7 +327,7 @@ void RegisterArithmeticAs(StepContext& step, uint16_t opcode, int runTimeKind)
     }
     if (toOperand) {
         step.operandValue = result;
-        if (!WriteOperand(step, mode, y, size))
+        if (!WriteOperandIn<Mode>(step, mode, y, size))
             return;
     } else {
         StoreDataRegister(x, result, size);
@@ -293,15 +351,19 @@ ExecutorFunction RegisterArithmeticVariant(uint16_t opcode, int kind)
     return PickVariant<KindOr, KindSub, KindAdda, KindEor, KindCmp, KindAnd, KindAdd, KindCmpa>(
         kind, [&](auto k) {
             return PickVariant<1, 2, 4>(RegisterArithmeticSize(opcode), [&](auto s) {
-                return PickVariant<0, 1>(int(FieldMode(opcode)),
+                return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
                     [&](auto m) { return &RegisterArithmeticAs<k.value, s.value, m.value>; });
             });
         });
 }
 
-void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
+namespace {
+
+template <int Kind, int Size, int Mode>
+void ImmediateAs(StepContext& step, uint16_t opcode, int runTimeKind)
 {
-    const int size = SizeFromOpcode(opcode);
+    const int kind = FixedOr<Kind>(runTimeKind);
+    const int size = FixedOr<Size>(SizeFromOpcode(opcode));
     uint32_t immediate = 0;
     if (!FetchExtension(step, size == 4 ? 4 : 2, &immediate))
         return;
@@ -327,10 +389,10 @@ void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
         Cpu.SR = size == 1 ? uint16_t((Cpu.SR & 0xFF00) | (result & 0xFF)) : uint16_t(result);
         return;
     }
-    const uint32_t mode = FieldMode(opcode);
+    const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
     const uint32_t y = FieldY(opcode);
     step.eaCached = 1;
-    if (!ReadOperand(step, mode, y, size))
+    if (!ReadOperandIn<Mode>(step, mode, y, size))
         return;
     const uint32_t destination = step.operandValue;
     const uint32_t result = compute(destination, immediate);
@@ -339,7 +401,7 @@ void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
         return;
     }
     step.operandValue = result;
-    if (!WriteOperand(step, mode, y, size))
+    if (!WriteOperandIn<Mode>(step, mode, y, size))
         return;
     FoldResultFlags(step,
         kind == KindAddi       ? FlagClass::Add
@@ -348,12 +410,33 @@ void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
         immediate, destination, result, size);
 }
 
-void ExecuteQuick(StepContext& step, uint16_t opcode, int)
+}  // namespace
+
+void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
+{
+    ImmediateAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
+}
+
+ExecutorFunction ImmediateVariant(uint16_t opcode, int kind)
+{
+    return PickVariant<KindOri, KindAndi, KindSubi, KindAddi, KindEori, KindCmpi>(
+        kind, [&](auto k) {
+            return PickVariant<1, 2, 4>(SizeFromOpcode(opcode), [&](auto s) {
+                return PickVariant<0, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
+                    [&](auto m) { return &ImmediateAs<k.value, s.value, m.value>; });
+            });
+        });
+}
+
+namespace {
+
+// Direction: 1 SUBQ, 0 ADDQ.
+template <int Direction, int Size, int Mode> void QuickAs(StepContext& step, uint16_t opcode, int)
 {
     const uint32_t quick = FieldX(opcode) == 0 ? 8 : FieldX(opcode);
-    const bool subtract = opcode & 0x0100;
-    const int size = SizeFromOpcode(opcode);
-    const uint32_t mode = FieldMode(opcode);
+    const bool subtract = FixedOr<Direction>((opcode >> 8) & 1) != 0;
+    const int size = FixedOr<Size>(SizeFromOpcode(opcode));
+    const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
     const uint32_t y = FieldY(opcode);
     uint32_t destination = 0;
     if (mode == 1) {
@@ -364,20 +447,37 @@ void ExecuteQuick(StepContext& step, uint16_t opcode, int)
         destination = Cpu.A[y];  // byte size: flags only, register kept
     } else {
         step.eaCached = 1;
-        if (!ReadOperand(step, mode, y, size))
+        if (!ReadOperandIn<Mode>(step, mode, y, size))
             return;
         destination = step.operandValue;
     }
     const uint32_t result = subtract ? destination - quick : destination + quick;
     if (mode != 1) {
         step.operandValue = result;
-        if (!WriteOperand(step, mode, y, size))
+        if (!WriteOperandIn<Mode>(step, mode, y, size))
             return;
     }
     if (subtract)
         FoldSubFlags(step, quick, destination, result, size, true);
     else
         FoldAddFlags(step, quick, destination, result, size);
+}
+
+}  // namespace
+
+void ExecuteQuick(StepContext& step, uint16_t opcode, int kind)
+{
+    QuickAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
+}
+
+ExecutorFunction QuickVariant(uint16_t opcode, int)
+{
+    return PickVariant<0, 1>((opcode >> 8) & 1, [&](auto direction) {
+        return PickVariant<1, 2, 4>(SizeFromOpcode(opcode), [&](auto s) {
+            return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
+                [&](auto m) { return &QuickAs<direction.value, s.value, m.value>; });
+        });
+    });
 }
 
 void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int)

@@ -28,9 +28,14 @@ enum ImmediateKind : int {
 };
 
 void ExecuteMove(StepContext& step, uint16_t opcode, int size);
+// Each executor with variants has a chooser: the variant for one opcode and
+// kind, with its size, kind and operand modes fixed where they matter.
+ExecutorFunction MoveVariant(uint16_t opcode, int size);
 void ExecuteMoveq(StepContext& step, uint16_t opcode, int kind);
 void ExecuteMovem(StepContext& step, uint16_t opcode, int kind);
+ExecutorFunction MovemVariant(uint16_t opcode, int kind);
 void ExecuteLea(StepContext& step, uint16_t opcode, int kind);
+ExecutorFunction LeaVariant(uint16_t opcode, int kind);
 void ExecutePea(StepContext& step, uint16_t opcode, int kind);
 // 1 Dx with Dy, 2 Ax with Ay, 3 Dx with Ay.
 void ExecuteExg(StepContext& step, uint16_t opcode, int kind);
@@ -39,11 +44,11 @@ void ExecuteSwap(StepContext& step, uint16_t opcode, int kind);
 void ExecuteExt(StepContext& step, uint16_t opcode, int kind);
 void ExecuteClr(StepContext& step, uint16_t opcode, int kind);
 void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind);
-// The variant of ExecuteRegisterArithmetic for one opcode and kind, with its
-// size, kind and register source fixed.
 ExecutorFunction RegisterArithmeticVariant(uint16_t opcode, int kind);
 void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind);
+ExecutorFunction ImmediateVariant(uint16_t opcode, int kind);
 void ExecuteQuick(StepContext& step, uint16_t opcode, int kind);
+ExecutorFunction QuickVariant(uint16_t opcode, int kind);
 // SUBX, CMPM or ADDX by the opcode line.
 void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int kind);
 void ExecuteNeg(StepContext& step, uint16_t opcode, int kind);

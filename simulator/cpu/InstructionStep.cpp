@@ -12,6 +12,8 @@
 #include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/ExecutorSupport.h"
 #include "simulator/cpu/OpcodeDecoders.h"
+#include "simulator/cpu/ProgramControlExecutors.h"
+#include "simulator/cpu/ShiftRotateExecutors.h"
 
 ExecutorEntry* RecordingExecutor = nullptr;
 
@@ -47,7 +49,15 @@ struct VariantRule {
 };
 
 constexpr VariantRule VariantRules[] = {
+    {ExecuteMove, MoveVariant},
+    {ExecuteMovem, MovemVariant},
     {ExecuteRegisterArithmetic, RegisterArithmeticVariant},
+    {ExecuteImmediate, ImmediateVariant},
+    {ExecuteQuick, QuickVariant},
+    {ExecuteLea, LeaVariant},
+    {ExecuteShift, ShiftVariant},
+    {ExecuteBranch, BranchVariant},
+    {ExecuteDbcc, DbccVariant},
 };
 
 ExecutorFunction VariantOf(ExecutorFunction function, uint16_t opcode, int kind)

@@ -35,27 +35,29 @@ bool RequireSupervisor(StepContext& step)
 
 }  // namespace
 
-void ExecuteBranch(StepContext& step, uint16_t opcode, int)
+namespace {
+
+template <int Condition> void BranchAs(StepContext& step, uint16_t opcode, int)
 {
     uint32_t displacement = ValueExtend(opcode & 0xFF, 1);
     if ((opcode & 0xFF) == 0 && !FetchExtension(step, 2, &displacement))
         return;
     const uint32_t target = Cpu.PC + 2 + displacement;
-    const uint32_t condition = ConditionOf(opcode);
+    const int condition = FixedOr<Condition>(int(ConditionOf(opcode)));
     if (condition == 1) {  // BSR pushes the address after the instruction
         if (PushLong(step, step.fetchCursor))
             JumpTo(step, target);
-    } else if (TestCondition(int(condition))) {
+    } else if (TestConditionOnSr(Cpu.SR, condition)) {
         JumpTo(step, target);
     }
 }
 
-void ExecuteDbcc(StepContext& step, uint16_t opcode, int)
+template <int Condition> void DbccAs(StepContext& step, uint16_t opcode, int)
 {
     uint32_t displacement = 0;
     if (!FetchExtension(step, 2, &displacement))
         return;
-    if (TestCondition(int(ConditionOf(opcode))))
+    if (TestConditionOnSr(Cpu.SR, FixedOr<Condition>(int(ConditionOf(opcode)))))
         return;
     uint32_t& reg = Cpu.D[FieldY(opcode)];
     const uint32_t counter = reg & 0xFFFF;
@@ -65,6 +67,42 @@ void ExecuteDbcc(StepContext& step, uint16_t opcode, int)
     if (counter != 0)
         JumpTo(step, step.fetchCursor - 2 + displacement);
 }
+
+// The variant of a conditional executor with its condition fixed.
+template <template <int> class Executor> ExecutorFunction ConditionVariant(uint16_t opcode)
+{
+    return PickVariant<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15>(
+        int(ConditionOf(opcode)), [](auto c) { return &Executor<c.value>::Run; });
+}
+
+template <int Condition> struct BranchOf {
+    static void Run(StepContext& step, uint16_t opcode, int kind)
+    {
+        BranchAs<Condition>(step, opcode, kind);
+    }
+};
+
+template <int Condition> struct DbccOf {
+    static void Run(StepContext& step, uint16_t opcode, int kind)
+    {
+        DbccAs<Condition>(step, opcode, kind);
+    }
+};
+
+}  // namespace
+
+void ExecuteBranch(StepContext& step, uint16_t opcode, int kind)
+{
+    BranchAs<Dynamic>(step, opcode, kind);
+}
+
+void ExecuteDbcc(StepContext& step, uint16_t opcode, int kind)
+{
+    DbccAs<Dynamic>(step, opcode, kind);
+}
+
+ExecutorFunction BranchVariant(uint16_t opcode, int) { return ConditionVariant<BranchOf>(opcode); }
+ExecutorFunction DbccVariant(uint16_t opcode, int) { return ConditionVariant<DbccOf>(opcode); }
 
 void ExecuteScc(StepContext& step, uint16_t opcode, int)
 {

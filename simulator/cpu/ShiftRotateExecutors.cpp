@@ -127,11 +127,21 @@ void FoldShiftFlags(StepContext& step, uint32_t result, int size)
 
 }  // namespace
 
-void ExecuteShift(StepContext& step, uint16_t opcode, int)
+namespace {
+
+bool IsMemoryShift(uint16_t opcode) { return (opcode & 0xC0) == 0xC0; }
+
+// AS, LS, ROX or RO: bits 10-9 in the memory form, bits 4-3 in the register form.
+uint32_t ShiftType(uint16_t opcode)
 {
-    const uint32_t left = (opcode >> 8) & 1;
-    if ((opcode & 0xC0) == 0xC0) {  // memory: one bit of a word
-        const uint32_t type = (opcode >> 9) & 3;
+    return IsMemoryShift(opcode) ? (opcode >> 9) & 3 : (opcode >> 3) & 3;
+}
+
+template <int Type, int Direction, int Size> void ShiftAs(StepContext& step, uint16_t opcode, int)
+{
+    const uint32_t left = uint32_t(FixedOr<Direction>((opcode >> 8) & 1));
+    const uint32_t type = uint32_t(FixedOr<Type>(int(ShiftType(opcode))));
+    if (IsMemoryShift(opcode)) {  // memory: one bit of a word
         const uint32_t mode = FieldMode(opcode);
         const uint32_t y = FieldY(opcode);
         step.eaCached = 1;
@@ -145,8 +155,7 @@ void ExecuteShift(StepContext& step, uint16_t opcode, int)
         FoldShiftFlags(step, result, 2);
         return;
     }
-    const uint32_t type = (opcode >> 3) & 3;
-    const int size = SizeFromOpcode(opcode);
+    const int size = FixedOr<Size>(SizeFromOpcode(opcode));
     const uint32_t x = FieldX(opcode);
     const uint32_t count = (opcode & 0x20) ? Cpu.D[x] % 64 : (x == 0 ? 8 : x);
     const uint32_t y = FieldY(opcode);
@@ -154,6 +163,25 @@ void ExecuteShift(StepContext& step, uint16_t opcode, int)
     const uint32_t result = ShiftRoutines[type][left](step.flags, Cpu.D[y], size, count);
     StoreDataRegister(y, result, size);
     FoldShiftFlags(step, result, size);
+}
+
+}  // namespace
+
+void ExecuteShift(StepContext& step, uint16_t opcode, int kind)
+{
+    ShiftAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
+}
+
+ExecutorFunction ShiftVariant(uint16_t opcode, int)
+{
+    if (IsMemoryShift(opcode))
+        return ExecuteShift;
+    return PickVariant<0, 1, 2, 3>(int(ShiftType(opcode)), [&](auto type) {
+        return PickVariant<0, 1>((opcode >> 8) & 1, [&](auto direction) {
+            return PickVariant<1, 2, 4>(SizeFromOpcode(opcode),
+                [&](auto s) { return &ShiftAs<type.value, direction.value, s.value>; });
+        });
+    });
 }
 
 void ExecuteMovep(StepContext&, uint16_t, int) { ReportUnsupportedInstruction("MOVEP"); }

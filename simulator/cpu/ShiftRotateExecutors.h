@@ -17,5 +17,7 @@ uint32_t RotateLeftExtended(ConditionFlags& flags, uint32_t value, int size, uin
 uint32_t RotateRightExtended(ConditionFlags& flags, uint32_t value, int size, uint32_t count);
 
 void ExecuteShift(StepContext& step, uint16_t opcode, int kind);
+// The register form with its type, direction and size fixed.
+ExecutorFunction ShiftVariant(uint16_t opcode, int kind);
 void ExecuteMovep(StepContext& step, uint16_t opcode, int kind);
 void ExecuteRtd(StepContext& step, uint16_t opcode, int kind);

@@ -77,7 +77,7 @@ namespace {
 [[gnu::always_inline]] inline bool MovemThroughHost(
     uint16_t mask, int size, uint32_t mode, uint32_t y, bool toRegisters, uint32_t address)
 {
-    constexpr uint8_t NibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    static constexpr uint8_t NibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
     const uint32_t count = NibbleBits[mask & 15] + NibbleBits[(mask >> 4) & 15] +
         NibbleBits[(mask >> 8) & 15] + NibbleBits[mask >> 12];
     const uint32_t bytes = count * uint32_t(size);

@@ -256,34 +256,39 @@ template <int Mode>
     Cpu.SR = uint16_t((Cpu.SR & ~which) | (bits & which));
 }
 
+// The folds below define every temporary they fold and end the instruction's
+// flag work, so their temporaries live in a local: nothing reads them later,
+// and storing them in the step would cost more than the fold itself.
+
 // Data move and logic class: N, Z from the result, V = C = 0, X kept.
-[[gnu::always_inline]] inline void FoldMoveFlags(StepContext& step, uint32_t result, int size)
+[[gnu::always_inline]] inline void FoldMoveFlags(StepContext&, uint32_t result, int size)
 {
-    SetResultFlags(step.flags, result, size);
-    step.flags.V = 0;
-    step.flags.C = 0;
-    StoreFlags(step.flags, FlagsNZVC);
+    ConditionFlags flags;
+    SetResultFlags(flags, result, size);
+    StoreFlags(flags, FlagsNZVC);
 }
 
 inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
 
 // Add class: N, Z, V, C and X = C.
 [[gnu::always_inline]] inline void FoldAddFlags(
-    StepContext& step, uint32_t source, uint32_t destination, uint32_t result, int size)
+    StepContext&, uint32_t source, uint32_t destination, uint32_t result, int size)
 {
-    SetResultFlags(step.flags, result, size);
-    AddFlagsOf(step.flags, source, destination, result, size);
-    StoreFlags(step.flags, FlagsAll);
+    ConditionFlags flags;
+    SetResultFlags(flags, result, size);
+    AddFlagsOf(flags, source, destination, result, size);
+    StoreFlags(flags, FlagsAll);
 }
 
 // Subtract class (X = C) or, without setExtend, the compare class (X kept).
-[[gnu::always_inline]] inline void FoldSubFlags(StepContext& step, uint32_t source,
-    uint32_t destination, uint32_t result, int size, bool setExtend)
+[[gnu::always_inline]] inline void FoldSubFlags(
+    StepContext&, uint32_t source, uint32_t destination, uint32_t result, int size, bool setExtend)
 {
-    SetResultFlags(step.flags, result, size);
-    SubFlagsOf(step.flags, source, destination, result, size);
-    step.flags.X = step.flags.C;
-    StoreFlags(step.flags, setExtend ? FlagsAll : FlagsNZVC);
+    ConditionFlags flags;
+    SetResultFlags(flags, result, size);
+    SubFlagsOf(flags, source, destination, result, size);
+    flags.X = flags.C;
+    StoreFlags(flags, setExtend ? FlagsAll : FlagsNZVC);
 }
 
 // The extended classes (ADDX, SUBX, NEGX): Z is only ever cleared, X = C.

@@ -110,7 +110,7 @@ const ExecutorEntry* DispatchEntries = nullptr;
         Cpu.PC += length;
     else
         flowChanged = 1;
-    if (step.traceAllowed && (Cpu.SR & SrTrace)) {
+    if ((Cpu.SR & SrTrace) && step.traceAllowed) {
         CpuException(step, VectorTrace);
         flowChanged = 1;
     }

@@ -34,14 +34,15 @@ struct StepContext {
     int eaCached = 0;  // the write reuses effectiveAddress (read-modify-write)
     int addressOnly = 0;  // the read computes effectiveAddress only
     ConditionFlags flags;  // the instruction's condition-code temporaries
-    // The instruction's text, held back until the decoder has accepted it.
-    // Left uninitialised: only textLength bytes are ever read.
-    char text[StepTextCapacity];
     uint16_t textLength = 0;
     // Host bytes of the instruction's first ten bytes when they lie in plain
     // RAM or ROM (else null), so that its extension words are fetched fast.
     const uint8_t* instructionHost = nullptr;
     uint32_t instructionAddress = 0;
+    // The instruction's text, held back until the decoder has accepted it.
+    // Last and left uninitialised, so that a step sets up one short block:
+    // only textLength bytes are ever read.
+    char text[StepTextCapacity];
 };
 
 // Every executor: the opcode word and, for the shared ones, a kind number.

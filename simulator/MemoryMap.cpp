@@ -6,6 +6,7 @@
 #include "simulator/DeviceAccess.h"
 #include "simulator/SimulatorHooks.h"
 
+MemoryPage UnservedPages[1u << (32 - MemoryPageShift)];
 TargetMemoryMap TargetMemory;
 
 namespace {
@@ -93,7 +94,7 @@ void MarkPages(TargetMemoryMap& map, bool forWrite)
             const uint64_t start = uint64_t(page) << PageShift;
             const bool covers = bank.first <= start && uint64_t(bank.last) >= start + PageSize - 1;
             uint8_t* host = covers ? &bank.buffer[uint32_t(start) - bank.first] : nullptr;
-            MemoryPage& entry = map.pages[page];
+            MemoryPage& entry = map.pageTable.owned[page];
             if (forWrite)
                 entry.write = host;
             else
@@ -109,15 +110,17 @@ void MarkPages(TargetMemoryMap& map, bool forWrite)
 
 void RebuildPages(TargetMemoryMap& map)
 {
-    if (!map.pages) {
+    MemoryPageTable& table = map.pageTable;
+    if (!table.owned) {
         // Value-initialised: every page starts on the bank search.
-        map.pages.reset(new (std::nothrow) MemoryPage[PageCount]());
-        if (!map.pages)
+        table.owned.reset(new (std::nothrow) MemoryPage[PageCount]());
+        if (!table.owned)
             return;  // without the lookup every access takes the bank search
+        table.pages = table.owned.get();
     }
     for (int k = 0; k < map.markedCount; ++k) {
         for (uint32_t page = map.markedFirst[k];; ++page) {
-            map.pages[page] = MemoryPage {};
+            table.owned[page] = MemoryPage {};
             if (page == map.markedLast[k])
                 break;
         }
@@ -206,9 +209,9 @@ int WriteTargetByteSlow(TargetMemoryMap& map, uint32_t address, uint8_t value)
     return 0;
 }
 
-inline const MemoryPage* PageOf(const TargetMemoryMap& map, uint32_t address)
+inline const MemoryPage& PageOf(const TargetMemoryMap& map, uint32_t address)
 {
-    return map.pages ? &map.pages[address >> PageShift] : nullptr;
+    return map.pageTable.pages[address >> PageShift];
 }
 
 }  // namespace
@@ -287,7 +290,7 @@ bool DebugTargetIsSimulator() { return TargetMemory.debugTargetIsSimulator; }
 bool IsMappedAddress(uint32_t address)
 {
     TargetMemoryMap& map = TargetMemory;
-    if (const MemoryPage* page = PageOf(map, address); page && (page->read || page->write))
+    if (const MemoryPage& page = PageOf(map, address); page.read || page.write)
         return true;
     return FindStorageBank(map, address, false) || IoBankHolds(map, address);
 }
@@ -295,7 +298,7 @@ bool IsMappedAddress(uint32_t address)
 bool IsWritableAddress(uint32_t address)
 {
     TargetMemoryMap& map = TargetMemory;
-    if (const MemoryPage* page = PageOf(map, address); page && page->write)
+    if (PageOf(map, address).write)
         return true;
     return FindStorageBank(map, address, true);
 }

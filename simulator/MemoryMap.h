@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 constexpr int BanksPerKind = 4;
 
@@ -35,6 +36,30 @@ struct MemoryPage {
     uint8_t* write = nullptr;
 };
 
+// The lookup of every map that has no table of its own (before its first
+// rebuild, or when the table could not be allocated): all pages unserved.
+// Never written.
+extern MemoryPage UnservedPages[];
+
+// The page lookup's table. Never null, so the inline span checks need no
+// test for it; a moved-from table falls back to the unserved pages.
+struct MemoryPageTable {
+    const MemoryPage* pages = UnservedPages;
+    std::unique_ptr<MemoryPage[]> owned;  // the table pages points to, once built
+
+    MemoryPageTable() = default;
+    MemoryPageTable(MemoryPageTable&& other) noexcept { *this = std::move(other); }
+    MemoryPageTable& operator=(MemoryPageTable&& other) noexcept
+    {
+        if (this != &other) {
+            owned = std::move(other.owned);
+            pages = owned ? owned.get() : UnservedPages;
+            other.pages = UnservedPages;
+        }
+        return *this;
+    }
+};
+
 struct TargetMemoryMap {
     MemoryBank ram[BanksPerKind];
     MemoryBank rom[BanksPerKind];
@@ -44,8 +69,8 @@ struct TargetMemoryMap {
     bool debugTargetIsSimulator = true;
     // Lookup from 4 KB page to the host bytes of the bank that serves the whole
     // page, rebuilt whenever banks, buffers, the ROM write option or the debug
-    // target change. Null (or no table) means the page takes the bank search.
-    std::unique_ptr<MemoryPage[]> pages;
+    // target change. A null entry means the page takes the bank search.
+    MemoryPageTable pageTable;
     // The page ranges the lookup holds entries for (each RAM and ROM bank, for
     // reads and for writes), so that a rebuild clears only those.
     uint32_t markedFirst[4 * BanksPerKind] = {};
@@ -105,20 +130,18 @@ int WriteDeviceRegister(uint32_t address, uint8_t value);
 // they are on the path of every instruction.
 inline const uint8_t* DirectReadSpan(uint32_t address, uint32_t count)
 {
-    const MemoryPage* pages = TargetMemory.pages.get();
     const uint32_t offset = address & (MemoryPageSize - 1);
-    if (!pages || offset + count > MemoryPageSize)
+    if (offset + count > MemoryPageSize)
         return nullptr;
-    const uint8_t* host = pages[address >> MemoryPageShift].read;
+    const uint8_t* host = TargetMemory.pageTable.pages[address >> MemoryPageShift].read;
     return host ? host + offset : nullptr;
 }
 
 inline uint8_t* DirectWriteSpan(uint32_t address, uint32_t count)
 {
-    const MemoryPage* pages = TargetMemory.pages.get();
     const uint32_t offset = address & (MemoryPageSize - 1);
-    if (!pages || offset + count > MemoryPageSize)
+    if (offset + count > MemoryPageSize)
         return nullptr;
-    uint8_t* host = pages[address >> MemoryPageShift].write;
+    uint8_t* host = TargetMemory.pageTable.pages[address >> MemoryPageShift].write;
     return host ? host + offset : nullptr;
 }

@@ -131,9 +131,8 @@ const ExecutorEntry* DispatchEntries = nullptr;
     // a store-to-load round trip in front of the lookup.
     const uint16_t opcode = uint16_t((host[0] << 8) | host[1]);
     const ExecutorEntry& entry = entries[opcode];
-    StepContext step;  // this call's own: a nested step cannot disturb it
+    StepContext step {ForExecutor {}};  // this call's own: a nested step cannot disturb it
     step.opcode = opcode;
-    step.decodeCursor = address;
     step.fetchCursor = address + 2;
     step.instructionHost = host;
     step.instructionAddress = address;

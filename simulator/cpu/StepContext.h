@@ -20,12 +20,21 @@ struct ConditionFlags {
 // and an indexed operand needs 75 characters).
 constexpr int StepTextCapacity = 96;
 
+// Tag of the step record an executing step sets up when it calls the
+// executor directly.
+struct ForExecutor { };
+
 struct StepContext {
+    StepContext() : secondWord(0), produceText(0), valid(1), decodeCursor(0), textLength(0) { }
+    // Leaves unset what only the decoders and the text use: no executor reads
+    // them, and the short path of an executing step runs no decoder.
+    explicit StepContext(ForExecutor) { }
+
     uint16_t opcode = 0;  // the instruction's first word
-    uint16_t secondWord = 0;  // an extension word a decoder keeps for its text
-    int produceText = 0;  // text is appended only while 1
-    int valid = 1;  // cleared when a decoder rejects the opcode or an operand
-    uint32_t decodeCursor = 0;  // next word the decoders read (no exceptions)
+    uint16_t secondWord;  // an extension word a decoder keeps for its text
+    int produceText;  // text is appended only while 1
+    int valid;  // cleared when a decoder rejects the opcode or an operand
+    uint32_t decodeCursor;  // next word the decoders read (no exceptions)
     uint32_t fetchCursor = 0;  // next byte the executors fetch (bus errors)
     uint32_t flowChangeCount = 0;  // handlers entered and PC changes made by the instruction
     int traceAllowed = 1;  // RTE clears it: no trace exception after an RTE
@@ -34,7 +43,7 @@ struct StepContext {
     int eaCached = 0;  // the write reuses effectiveAddress (read-modify-write)
     int addressOnly = 0;  // the read computes effectiveAddress only
     ConditionFlags flags;  // the instruction's condition-code temporaries
-    uint16_t textLength = 0;
+    uint16_t textLength;
     // Host bytes of the instruction's first ten bytes when they lie in plain
     // RAM or ROM (else null), so that its extension words are fetched fast.
     const uint8_t* instructionHost = nullptr;

@@ -77,9 +77,11 @@ namespace {
 [[gnu::always_inline]] inline bool MovemThroughHost(
     uint16_t mask, int size, uint32_t mode, uint32_t y, bool toRegisters, uint32_t address)
 {
-    static constexpr uint8_t NibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-    const uint32_t count = NibbleBits[mask & 15] + NibbleBits[(mask >> 4) & 15] +
-        NibbleBits[(mask >> 8) & 15] + NibbleBits[mask >> 12];
+    // The number of registers: bits counted in parallel within the word.
+    uint32_t bitCount = mask - ((mask >> 1) & 0x5555u);
+    bitCount = (bitCount & 0x3333u) + ((bitCount >> 2) & 0x3333u);
+    bitCount = (bitCount + (bitCount >> 4)) & 0x0F0Fu;
+    const uint32_t count = (bitCount + (bitCount >> 8)) & 0x1Fu;
     const uint32_t bytes = count * uint32_t(size);
     if (!toRegisters && mode == 4) {
         const uint32_t lowest = Cpu.A[y] - bytes;

@@ -287,7 +287,10 @@ void RegisterArithmeticAs(StepContext& step, uint16_t opcode, int runTimeKind)
     const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
     const uint32_t x = FieldX(opcode);
     const uint32_t y = FieldY(opcode);
-    if ((opcode & 0xC0) == 0xC0) {  // ADDA, SUBA, CMPA on the whole Ax
+    // ADDA, SUBA, CMPA on the whole Ax; SUB shares its kind with SUBA.
+    constexpr bool AddressOnly = Kind == KindAdda || Kind == KindCmpa;
+    constexpr bool AddressPossible = AddressOnly || Kind == KindSub || Kind == Dynamic;
+    if (AddressOnly || (AddressPossible && (opcode & 0xC0) == 0xC0)) {
         if (!ReadOperandIn<Mode>(step, mode, y, size))
             return;
         const uint32_t source = step.operandValue;
@@ -300,7 +303,11 @@ void RegisterArithmeticAs(StepContext& step, uint16_t opcode, int runTimeKind)
             FoldSubFlags(step, source, destination, destination - source, 4, false);
         return;
     }
-    const bool toOperand = opcode & 0x0100;
+    // Bit 8 with a register operand is ADDX or SUBX, and CMP has no such
+    // form: those variants always write Dx.
+    constexpr bool ToRegisterOnly =
+        Kind == KindCmp || ((Mode == 0 || Mode == 1) && (Kind == KindAdd || Kind == KindSub));
+    const bool toOperand = !ToRegisterOnly && (opcode & 0x0100);
     uint32_t source = 0;
     uint32_t destination = 0;
     if (toOperand) {
@@ -380,7 +387,8 @@ void ImmediateAs(StepContext& step, uint16_t opcode, int runTimeKind)
         default: return destination - source;  // SUBI, CMPI
         }
     };
-    if ((opcode & 0x3F) == 0x3C) {  // CCR (byte) and SR (word) forms
+    // CCR (byte) and SR (word) forms: mode 7, so no other variant has them.
+    if ((Mode == Dynamic || Mode == 7) && (opcode & 0x3F) == 0x3C) {
         if (size == 2 && !CpuIsSupervisor()) {
             PrivilegeViolation(step);
             return;

@@ -141,7 +141,9 @@ template <int Type, int Direction, int Size> void ShiftAs(StepContext& step, uin
 {
     const uint32_t left = uint32_t(FixedOr<Direction>((opcode >> 8) & 1));
     const uint32_t type = uint32_t(FixedOr<Type>(int(ShiftType(opcode))));
-    if (IsMemoryShift(opcode)) {  // memory: one bit of a word
+    // Memory: one bit of a word. Its size field is 11, so a variant of a
+    // fixed size is a register form.
+    if (Size == Dynamic && IsMemoryShift(opcode)) {
         const uint32_t mode = FieldMode(opcode);
         const uint32_t y = FieldY(opcode);
         step.eaCached = 1;

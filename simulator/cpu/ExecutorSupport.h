@@ -227,25 +227,31 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
 }
 
 // Operand access with the mode fixed by a variant (Mode 0-7) or left to run
-// time (Dynamic, then mode decides).
+// time (Dynamic, then mode decides). A fixed memory mode is inlined whole.
+template <int Mode, bool Write>
+[[gnu::always_inline]] inline bool OperandIn(
+    StepContext& step, uint32_t mode, uint32_t reg, int size)
+{
+    const uint32_t fixed = uint32_t(FixedOr<Mode>(int(mode)));
+    if constexpr (Mode != Dynamic && Mode > 1) {
+        return Write ? WriteMemoryOperandInline(step, fixed, reg, size)
+                     : ReadMemoryOperandInline(step, fixed, reg, size);
+    }
+    return Write ? WriteOperand(step, fixed, reg, size) : ReadOperand(step, fixed, reg, size);
+}
+
 template <int Mode>
 [[gnu::always_inline]] inline bool ReadOperandIn(
     StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
-    if constexpr (Mode == Dynamic || Mode <= 1)
-        return ReadOperand(step, uint32_t(FixedOr<Mode>(int(mode))), reg, size);
-    else
-        return ReadMemoryOperandInline(step, Mode, reg, size);
+    return OperandIn<Mode, false>(step, mode, reg, size);
 }
 
 template <int Mode>
 [[gnu::always_inline]] inline bool WriteOperandIn(
     StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
-    if constexpr (Mode == Dynamic || Mode <= 1)
-        return WriteOperand(step, uint32_t(FixedOr<Mode>(int(mode))), reg, size);
-    else
-        return WriteMemoryOperandInline(step, Mode, reg, size);
+    return OperandIn<Mode, true>(step, mode, reg, size);
 }
 
 // Copies the temporaries named by which (Sr* flag bits) into SR.

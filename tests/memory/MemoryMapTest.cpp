@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "simulator/MemoryMap.h"
 #include "tests/memory/SimulatorFakes.h"
@@ -213,6 +214,25 @@ TEST_F(MemoryMapTest, PageLookupAgreesWithTheBankSearch)
             EXPECT_EQ(IsWritableAddress(a), writeTarget >= 0 && writeTarget != 0xFF);
         }
     }
+}
+
+// The page lookup moves with its map: the map that was moved reads its RAM
+// through the lookup again once back, and the one left behind, whose buffers
+// went too, serves no page directly.
+TEST_F(MemoryMapTest, ThePageLookupMovesWithItsMap)
+{
+    ASSERT_EQ(WriteTargetByte(0x1234, 0x42), 0);
+    TargetMemoryMap moved = std::move(TargetMemory);
+    EXPECT_EQ(DirectReadSpan(0x1234, 1), nullptr);
+    EXPECT_EQ(DirectWriteSpan(0x1234, 1), nullptr);
+    int result = 0;
+    EXPECT_EQ(Read(0x1234, &result), Untouched);
+    EXPECT_EQ(result, 1);
+    TargetMemory = std::move(moved);
+    const uint8_t* host = DirectReadSpan(0x1234, 1);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(*host, 0x42);
+    EXPECT_EQ(DirectWriteSpan(0x1234, 1), host);
 }
 
 TEST_F(MemoryMapTest, NewAllocationRefillsEveryBank)

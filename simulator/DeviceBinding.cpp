@@ -216,6 +216,16 @@ void DisconnectAllDevices()
     }
 }
 
+void DisconnectDevicesAt(uint32_t base)
+{
+    for (DeviceSlot& slot : DeviceBinding.deviceSlots) {
+        if (!SlotInUse(slot) || slot.base != base)
+            continue;
+        Panelux.CloseSim(slot.handle);
+        EmptySlot(slot);
+    }
+}
+
 void DropDeadDevices()
 {
     for (DeviceSlot& slot : DeviceBinding.deviceSlots)

@@ -75,6 +75,8 @@ const DeviceKindEntry* FindDeviceKindEntry(int kind);
 // The slot index, or -1. The base is taken as given: the dialog checks it.
 int ConnectDevice(uint32_t base, int option, int kind);
 void DisconnectAllDevices();
+// Closes every device connected at exactly this base.
+void DisconnectDevicesAt(uint32_t base);
 void DropDeadDevices();
 int FindConsoleDevice();
 int IsDeviceIrqPending();

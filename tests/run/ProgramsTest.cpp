@@ -297,3 +297,36 @@ TEST_F(ProgramsTest, MonitorReadsKeysTypedIntoTheConsole)
 }
 
 }  // namespace
+
+// A program in a RAM bank the default map does not have, reading a device in
+// an IO bank of its own: both come from the target description file.
+TEST_F(ProgramsTest, RunsOnADescribedTarget)
+{
+    const std::string source = "\torg\t$20000\n"
+                               "start\tmove.l\t#$12345678,d0\n"
+                               "\tmove.l\td0,$20100\n"
+                               "\tmove.l\t$20100,d2\n"
+                               "\tmoveq\t#-1,d1\n"
+                               "\tmoveq\t#0,d3\n"
+                               "\tmove.b\t$900001,d1\n"  // the IO port's register
+                               "\tmove.b\t$900003,d3\n"  // past it: nothing answers
+                               "\tstop\t#$2700\n"
+                               "\tend\tstart\n";
+    std::ofstream(dir + "/board.m68ksim") << "; RAM at $20000, an IO port at $900001\n"
+                                             ":rwmem:1:131072:196607:\n"
+                                             ":iomem:1:9437184:9441279:\n"
+                                             ":plux:11:0:9437185:\n";
+    ToolRun run = AssembleAndRun(source, "--target '" + dir + "/board.m68ksim'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
+    EXPECT_EQ(run.registers["D2"], "12345678") << run.output;
+    EXPECT_EQ(run.registers["D1"], "FFFFFF00");
+    EXPECT_EQ(run.registers["D3"], "000000FF");
+
+    // Without the file the program has nowhere to go.
+    EXPECT_NE(AssembleAndRun(source).status, 0);
+    ToolRun missing = AssembleAndRun(source, "--target '" + dir + "/none.m68ksim'");
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.output.find("Can't open '" + dir + "/none.m68ksim'"), std::string::npos)
+        << missing.output;
+}

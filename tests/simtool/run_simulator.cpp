@@ -5,7 +5,7 @@
 //
 //   run_simulator [-t ticks] [-b address]... [-i level]...
 //                 [--device kind:option:base]... [--disc drive:path]...
-//                 [--console [--keys TEXT]] file.s19
+//                 [--console [--keys TEXT]] [--target FILE.m68ksim] file.s19
 //
 // -b sets a breakpoint (hexadecimal address); -i presses that IRQ button the
 // next time the program waits in STOP, one press per STOP, in order.
@@ -13,6 +13,8 @@
 // hexadecimal) as a target description file would; --disc then inserts an
 // image into a drive of the last disc controller connected, through its
 // drive front and file dialog, answering "not write-protected".
+// --target applies a target description file (banks and devices) before the
+// program is loaded, as the simulator window does when it is created.
 // --console connects a console (interface 1) of libpanelux.so at the monitor's
 // console address; --keys types the characters of TEXT into its window, the
 // next once the program has read and acknowledged the one before. At the end a
@@ -30,6 +32,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Dialogs.h"
 #include "platform/ShellServices.h"
 #include "simulator/Breakpoints.h"
 #include "simulator/DeviceBinding.h"
@@ -39,6 +42,7 @@
 #include "simulator/SimulatorCommands.h"
 #include "simulator/SimulatorState.h"
 #include "simulator/SimulatorView.h"
+#include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
 #include "tests/devices/DiscUser.h"
 
@@ -67,6 +71,18 @@ struct BindingErrors final : BindingMessages {
     }
 };
 
+// The target description's boxes are its errors.
+struct ConsoleDialogs final : platform::Dialogs {
+    int boxes = 0;
+    int MessageBox(const std::string& text, const std::string&, unsigned flags) override
+    {
+        ++boxes;
+        std::fprintf(stderr, "run_simulator: %s\n", text.c_str());
+        return platform::FirstButton(flags);
+    }
+    bool FileDialog(const platform::FileDialogRequest&, std::string&) override { return false; }
+};
+
 // The offscreen platform's notes would mix with the report the tests read.
 void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
@@ -90,7 +106,7 @@ int Usage()
     std::fprintf(stderr,
         "usage: run_simulator [-t ticks] [-b address]... [-i level]...\n"
         "                     [--device kind:option:base]... [--disc drive:path]...\n"
-        "                     [--console [--keys TEXT]] file.s19\n");
+        "                     [--console [--keys TEXT]] [--target FILE.m68ksim] file.s19\n");
     return 2;
 }
 
@@ -207,11 +223,14 @@ int main(int argc, char** argv)
     const char* path = nullptr;
     bool console = false;
     const char* keys = nullptr;
+    const char* target = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         unsigned long value = 0;
         if (arg == "--console") {
             console = true;
+        } else if (arg == "--target" && i + 1 < argc) {
+            target = argv[++i];
         } else if (arg == "--keys" && i + 1 < argc) {
             keys = argv[++i];
         } else if ((arg == "-t" || arg == "-b" || arg == "-i") && i + 1 < argc) {
@@ -247,7 +266,7 @@ int main(int argc, char** argv)
     // Devices are windows of their own: they need an application, on no screen.
     std::unique_ptr<QApplication> application;
     ConnectedConsole screen;
-    if (!devices.empty() || console) {
+    if (!devices.empty() || console || target) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietQt);
@@ -265,6 +284,17 @@ int main(int argc, char** argv)
     if (InitTargetMemory() != 1) {
         std::fprintf(stderr, "run_simulator: cannot allocate target memory\n");
         return 2;
+    }
+    ConsoleDialogs boxes;
+    platform::SetDialogs(&boxes);
+    if (target) {
+        LoadDeviceKindList();
+        LoadTargetDescriptionFile(target);
+        if (boxes.boxes > 0) {
+            DisconnectAllDevices();
+            FreeTargetMemory();
+            return 2;
+        }
     }
     ResetSimulatorState(true);
     const int loaded = LoadSRecordFile(path);
@@ -321,6 +351,7 @@ int main(int argc, char** argv)
     simulator::SetSimulatorHooks(nullptr);
     platform::Seam<simulator::SimulatorView>::Install(nullptr);
     platform::SetShellServices(nullptr);
+    platform::SetDialogs(nullptr);
     FreeTargetMemory();
     return 0;
 }

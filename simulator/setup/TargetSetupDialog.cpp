@@ -1,5 +1,6 @@
 #include "simulator/setup/TargetSetupDialog.h"
 
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,8 +23,14 @@ QPushButton* NoAutoDefault(QPushButton* button)
 
 QFont ListFont()
 {
-    const QFont& fixed = GetStartupState().FixedFont;
-    return fixed.family().isEmpty() ? QFont("Monospace") : fixed;
+    // Before start-up has made the shell's fonts (tests), a fixed face of the same kind.
+    QFont fixed = GetStartupState().FixedFont;
+    if (!QFontInfo(fixed).fixedPitch()) {
+        fixed = QFont("Courier");
+        fixed.setStyleHint(QFont::TypeWriter);
+        fixed.setFixedPitch(true);
+    }
+    return fixed;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ if(TARGET tarnik_shell_ui)
     ${CMAKE_CURRENT_SOURCE_DIR}/window/SimulatorPictures.cpp)
   set_target_properties(tarnik_simulator_window PROPERTIES AUTOMOC ON)
   target_link_libraries(tarnik_simulator_window PUBLIC tarnik_simulator tarnik_binding
-                        tarnik_shell_ui tarnik_assemble_core)
+                        tarnik_shell_ui tarnik_assemble_core tarnik_target_ui)
   # Start-up installs the window's hooks.
   target_link_libraries(tarnik_shell_ui PUBLIC tarnik_simulator_window)
 endif()

@@ -13,7 +13,9 @@
 #include "simulator/SRecordLoader.h"
 #include "simulator/SimulatorCommands.h"
 #include "simulator/SimulatorHooks.h"
+#include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
+#include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/SimulatorPictures.h"
 
 #include <QAction>
@@ -57,6 +59,18 @@ struct ShellBindingMessages final : BindingMessages {
 };
 ShellBindingMessages bindingMessages;
 
+// The kept target path and the name field belong to the panel.
+struct PanelTargetHost final : simulator::TargetHost {
+    void SetKeptTargetPath(const char* path) override { ::SetKeptTargetPath(path); }
+    void InvalidateTargetName() override
+    {
+        SimulatorPanel.targetName = GetTargetName();
+        if (auto* window = dynamic_cast<SimulatorChild*>(SimulatorWindow))
+            window->InvalidateTargetName();
+    }
+};
+PanelTargetHost targetHost;
+
 }  // namespace
 
 QSize SimulatorChild::PanelSize()
@@ -73,6 +87,16 @@ SimulatorChild* SimulatorChild::Create()
         platform::GetDialogs().MessageBox("FATAL ERROR: CAN'T OBTAIN MEMORY FOR TARGET",
             SimulatorCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return nullptr;
+    }
+    // The target loaded earlier in this run comes back with the window.
+    const std::string kept = SimulatorPanel.keptTargetPath;
+    if (!kept.empty()) {
+        LoadTargetDescriptionFile(kept.c_str());
+        if (InitTargetMemory() != 1) {
+            FreeTargetMemory();
+            DisconnectAllDevices();
+            return nullptr;
+        }
     }
     return new SimulatorChild();
 }
@@ -496,6 +520,20 @@ void SimulatorChild::ReloadCommand()
     LoadEpilogue();
 }
 
+void SimulatorChild::SetupCommand()
+{
+    // Offered while halted only: the run timer never changes the banks under the dialog.
+    if (!TargetSetupAllowed())
+        return;
+    TargetSetupDlgProc(this);
+    // The memory may be new: the program goes back into it, the PC stays.
+    const std::string& path = GetFileDialogState().LoadFilePath;
+    if (!path.empty()) {
+        LoadSRecordFileWithMessage(path.c_str());
+        RefreshAll();
+    }
+}
+
 void SimulatorChild::ApplyChanges()
 {
     // PC, SP, SR, D0-D7, A0-A7, USP: a text that does not parse, or does not
@@ -525,8 +563,8 @@ intptr_t SimulatorChild::command(int id, intptr_t param, bool)
     case IDM_SIM_RELOAD: ReloadCommand(); break;
     case IDM_SIM_LOADFILE: answer = LoadFileCommand(reinterpret_cast<const char*>(param)); break;
     case IDM_SIM_APPLY: ApplyChanges(); break;
+    case IDM_SIM_SETUP: SetupCommand(); break;
     case IDM_SIM_BREAKPOINTS:  // the Breakpoints dialog
-    case IDM_SIM_SETUP:  // the Target Setup dialog
         break;
     default: RunControlCommand(id); break;
     }
@@ -563,6 +601,7 @@ void InstallSimulatorHooks(ShellHooks& hooks)
 {
     simulator::SetSimulatorHooks(&simulator::RunControlHooks());
     SetBindingMessages(&bindingMessages);
+    platform::Seam<simulator::TargetHost>::Install(&targetHost);
 
     DebugTargetServices& debug = GetDebugTargetState().services;
     debug.SetSimulatorViewsEnabled = [](int enabled) { SetSimulatorViewsEnabled(enabled != 0); };

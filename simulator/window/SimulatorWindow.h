@@ -84,6 +84,7 @@ private:
     void RefreshAll();
     int LoadFileCommand(const char* path);
     void ReloadCommand();
+    void SetupCommand();  // the Target Setup dialog, then the load file again
     void ApplyChanges();
     void LineMenu(int line, const QPoint& globalPos);
     void GeneralMenu(const QPoint& globalPos);

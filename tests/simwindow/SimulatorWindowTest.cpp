@@ -18,15 +18,19 @@
 #include "simulator/SRecordLoader.h"
 #include "simulator/SimulatorCommands.h"
 #include "simulator/SimulatorState.h"
+#include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
+#include "simulator/setup/TargetSetupDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -455,3 +459,117 @@ TEST_F(SimulatorWindowTest, AssembledProgramLoadedAndSteppedShowsItsRegisters)
 }
 
 }  // namespace
+
+// Runs `act` on the modal dialog of type D once it is up.
+template <class D> void WhenModal(std::function<void(D&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+void TypeInto(QWidget* dialog, int id, const char* text)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QString::number(id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void Press(QWidget* dialog, int id)
+{
+    auto* button = dialog->findChild<QPushButton*>(QString::number(id));
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool IoPortAnswersAt(uint32_t address)
+{
+    uint8_t value = 0x5A;
+    return ReadTargetByte(address, &value) == 0 && value == 0;  // unanswered IO reads FF
+}
+
+uint8_t ByteAt(uint32_t address)
+{
+    uint8_t value = 0x5A;
+    ReadTargetByte(address, &value);
+    return value;
+}
+
+// A target edited, given a device and saved; the program started again and
+// the file selected; the window created anew loads it again by itself.
+TEST_F(SimulatorWindowTest, TargetSetupSavedAndLoadedInALaterRun)
+{
+    TargetDescription = TargetDescriptionState {};
+    const std::string saved = dir.file("board.m68ksim");
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    bool ran = false;
+    WhenModal<TargetSetupDialog>([&](TargetSetupDialog& setup) {
+        TypeInto(&setup, 1299, "20000");
+        TypeInto(&setup, 1303, "10000");
+        WhenModal<IoSetupDialog>([](IoSetupDialog& io) {
+            io.findChild<QListWidget*>("1280")->setCurrentRow(10);  // IO-Port
+            TypeInto(&io, 1281, "3E0101");
+            Press(&io, 1282);
+            Press(&io, 1);
+        });
+        Press(&setup, 1297);
+        dialogs.ChooseFile(saved);
+        Press(&setup, 1296);
+        Press(&setup, 1);
+        ran = true;
+    });
+    window->command(IDM_SIM_SETUP, 0, false);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(ByteAt(0x1000), 0x4E);  // the program went back into the new memory
+    EXPECT_TRUE(IoPortAnswersAt(0x3E0101));
+    EXPECT_EQ(SimulatorPanel.targetName, "<DEFAULT>");  // saving names nothing
+
+    // The next run starts with nothing of this one.
+    frame->sendCommand(IDM_CLOSEALL);
+    QApplication::processEvents();
+    TargetMemory = TargetMemoryMap {};
+    TargetDescription = TargetDescriptionState {};
+    SimulatorPanel = SimulatorPanelState {};
+    window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(IsMappedAddress(0x20000));
+    WhenModal<TargetSetupDialog>([&](TargetSetupDialog& setup) {
+        dialogs.ChooseFile(saved);
+        Press(&setup, 1295);
+        EXPECT_EQ(setup.findChild<QLineEdit*>("1299")->text(), "20000");
+        Press(&setup, 1);
+    });
+    window->command(IDM_SIM_SETUP, 0, false);
+    EXPECT_TRUE(IsWritableAddress(0x2FFFF));
+    EXPECT_TRUE(IoPortAnswersAt(0x3E0101));
+    EXPECT_EQ(SimulatorPanel.targetName, "board");
+    EXPECT_EQ(ByteAt(0x1000), 0x4E);
+
+    // A window created anew in the same run loads the kept file again.
+    frame->sendCommand(IDM_CLOSEALL);
+    QApplication::processEvents();
+    EXPECT_FALSE(IoPortAnswersAt(0x3E0101));
+    ResetTargetMemoryToDefault();
+    window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(IsWritableAddress(0x2FFFF));
+    EXPECT_TRUE(IoPortAnswersAt(0x3E0101));
+    EXPECT_EQ(SimulatorPanel.targetName, "board");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(SimulatorWindowTest, TargetSetupWaitsForTheHalt)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    window->command(IDM_SIM_RUN, 0, false);
+    ASSERT_NE(SimulatorState.runMode, RunModeHalted);
+    window->command(IDM_SIM_SETUP, 0, false);  // a dialog here would block the test
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    window->command(IDM_SIM_HALT, 0, false);
+}

@@ -211,11 +211,17 @@ void LoadTargetDescriptionFile(const char* path, bool fileNameOnly)
         InitTargetMemory();
     FreeTargetMemory();
     ReadTargetDescription(text);
-    if (InitTargetMemory() != 1) {
-        ProgramErrorBox("Failed to initialize target memory");
-        FreeTargetMemory();
-    }
+    RecreateTargetMemory();
     SetTargetPath(path);
+}
+
+bool RecreateTargetMemory()
+{
+    if (InitTargetMemory() == 1)
+        return true;
+    ProgramErrorBox("Failed to initialize target memory");
+    FreeTargetMemory();
+    return false;
 }
 
 void SelectTargetDescriptionFile()

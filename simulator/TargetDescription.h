@@ -43,6 +43,9 @@ std::string WriteTargetDescription();
 // Loads a file by path; fileNameOnly names the file without its directory
 // in the message when it cannot be opened.
 void LoadTargetDescriptionFile(const char* path, bool fileNameOnly = false);
+// New buffers for the banks as they stand; on failure "Failed to initialize
+// target memory" and the memory is freed.
+bool RecreateTargetMemory();
 // The open and save file dialogs, then the load or the save.
 void SelectTargetDescriptionFile();
 void SaveTargetDescriptionFile();

@@ -42,8 +42,6 @@ bool BankInUse(const BankKind& kind, const BankRanges& r, int i)
     return kind.get == GetRamBanks ? r.last[i] != 0 : r.first[i] != r.last[i];
 }
 
-void ErrorBox(const char* text) { ProgramErrorBox(text); }
-
 bool IsDeviceBase(uint32_t base)
 {
     for (const DeviceSlot& slot : DeviceBinding.deviceSlots)
@@ -152,8 +150,8 @@ void TargetSetupLogic::Initialise()
 bool TargetSetupLogic::ApplyWithMessage()
 {
     switch (ApplyTargetSetupDialog(dialog)) {
-    case ApplyBadNumber: ErrorBox("Hexadecimal number expected"); return false;
-    case ApplyWholeSpaceBank: ErrorBox(WholeAddressSpaceBankText); return false;
+    case ApplyBadNumber: ProgramErrorBox("Hexadecimal number expected"); return false;
+    case ApplyWholeSpaceBank: ProgramErrorBox(WholeAddressSpaceBankText); return false;
     default: return true;
     }
 }
@@ -165,17 +163,14 @@ void TargetSetupLogic::Command(int id)
         if (!ApplyWithMessage())
             return;
         if (memoryChanged) {
-            if (InitTargetMemory() != 1) {
-                ErrorBox("Failed to initialize target memory");
-                FreeTargetMemory();
-            }
+            RecreateTargetMemory();
             result = 1;
         }
         actions.EndDialog(result);
         return;
     case SetupDefaultId:
         if (ResetTargetMemoryToDefault() != 1)
-            ErrorBox("Failed to initialize target memory");
+            ProgramErrorBox("Failed to initialize target memory");
         FillTargetSetupDialog(dialog);
         SetTargetPath(nullptr);
         return;
@@ -188,11 +183,8 @@ void TargetSetupLogic::Command(int id)
         if (!ApplyWithMessage())
             return;
         if (memoryChanged) {
-            if (InitTargetMemory() != 1) {
-                ErrorBox("Failed to initialize target memory");
-                FreeTargetMemory();
+            if (!RecreateTargetMemory())
                 return;
-            }
             memoryChanged = false;
             result = 1;
         }
@@ -268,16 +260,16 @@ void ConnectSelectedDevice(DialogControls& dialog)
         text[0] = '0';
     uint32_t base = 0;
     if (!ReadHexAddress(text, &base) || !IsIoAddress(base)) {
-        ErrorBox("Invalid base address specified");
+        ProgramErrorBox("Invalid base address specified");
         return;
     }
     // Overlapping windows at different bases are the user's affair.
     if (IsDeviceBase(base)) {
-        ErrorBox("You can't connect this address to multiple devices");
+        ProgramErrorBox("You can't connect this address to multiple devices");
         return;
     }
     if ((base & 1) == 0) {
-        ErrorBox("Kaltu: can't connect to even base address");
+        ProgramErrorBox("Kaltu: can't connect to even base address");
         return;
     }
     ConnectDevice(base, 0, kind);

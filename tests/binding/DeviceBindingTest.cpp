@@ -7,16 +7,9 @@
 
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
+#include "tests/binding/RecordedBindingBoxes.h"
 
 namespace {
-
-struct RecordedBoxes final : BindingMessages {
-    RecordedBoxes() { previous = SetBindingMessages(this); }
-    ~RecordedBoxes() override { SetBindingMessages(previous); }
-    void ProgramErrorBox(const char* text) override { boxes.emplace_back(text); }
-    std::vector<std::string> boxes;
-    BindingMessages* previous;
-};
 
 constexpr int IoPortKind = 11;
 constexpr int HexDisplayKind = 12;
@@ -53,7 +46,7 @@ protected:
             if (w->objectName() == "plux" && w->windowTitle() == title)
                 w->close();
     }
-    RecordedBoxes messages;
+    RecordedBindingBoxes messages;
 };
 
 TEST_F(Binding, KindTableFromTheLibraryList)

@@ -21,6 +21,7 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
 #include "simulator/setup/TargetSetupDialog.h"
+#include "tests/target/DialogDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -460,30 +461,9 @@ TEST_F(SimulatorWindowTest, AssembledProgramLoadedAndSteppedShowsItsRegisters)
 
 }  // namespace
 
-// Runs `act` on the modal dialog of type D once it is up.
-template <class D> void WhenModal(std::function<void(D&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-    });
-}
-
-void TypeInto(QWidget* dialog, int id, const char* text)
-{
-    auto* edit = dialog->findChild<QLineEdit*>(QString::number(id));
-    ASSERT_NE(edit, nullptr) << id;
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-void Press(QWidget* dialog, int id)
-{
-    auto* button = dialog->findChild<QPushButton*>(QString::number(id));
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using dialogdriver::Click;
+using dialogdriver::Type;
+using dialogdriver::WhenModal;
 
 bool IoPortAnswersAt(uint32_t address)
 {
@@ -508,18 +488,18 @@ TEST_F(SimulatorWindowTest, TargetSetupSavedAndLoadedInALaterRun)
     ASSERT_NE(window, nullptr);
     bool ran = false;
     WhenModal<TargetSetupDialog>([&](TargetSetupDialog& setup) {
-        TypeInto(&setup, 1299, "20000");
-        TypeInto(&setup, 1303, "10000");
+        Type(&setup, 1299, "20000");
+        Type(&setup, 1303, "10000");
         WhenModal<IoSetupDialog>([](IoSetupDialog& io) {
             io.findChild<QListWidget*>("1280")->setCurrentRow(10);  // IO-Port
-            TypeInto(&io, 1281, "3E0101");
-            Press(&io, 1282);
-            Press(&io, 1);
+            Type(&io, 1281, "3E0101");
+            Click(&io, 1282);
+            Click(&io, 1);
         });
-        Press(&setup, 1297);
+        Click(&setup, 1297);
         dialogs.ChooseFile(saved);
-        Press(&setup, 1296);
-        Press(&setup, 1);
+        Click(&setup, 1296);
+        Click(&setup, 1);
         ran = true;
     });
     window->command(IDM_SIM_SETUP, 0, false);
@@ -540,9 +520,9 @@ TEST_F(SimulatorWindowTest, TargetSetupSavedAndLoadedInALaterRun)
     EXPECT_FALSE(IsMappedAddress(0x20000));
     WhenModal<TargetSetupDialog>([&](TargetSetupDialog& setup) {
         dialogs.ChooseFile(saved);
-        Press(&setup, 1295);
+        Click(&setup, 1295);
         EXPECT_EQ(setup.findChild<QLineEdit*>("1299")->text(), "20000");
-        Press(&setup, 1);
+        Click(&setup, 1);
     });
     window->command(IDM_SIM_SETUP, 0, false);
     EXPECT_TRUE(IsWritableAddress(0x2FFFF));

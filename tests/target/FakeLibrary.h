@@ -8,15 +8,7 @@
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/TargetDescription.h"
-
-// The binding's own boxes (the full device table).
-struct RecordedBindingBoxes final : BindingMessages {
-    RecordedBindingBoxes() { previous = SetBindingMessages(this); }
-    ~RecordedBindingBoxes() override { SetBindingMessages(previous); }
-    void ProgramErrorBox(const char* text) override { boxes.emplace_back(text); }
-    std::vector<std::string> boxes;
-    BindingMessages* previous;
-};
+#include "tests/binding/RecordedBindingBoxes.h"
 
 namespace fake {
 

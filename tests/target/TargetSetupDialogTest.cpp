@@ -22,16 +22,18 @@
 #include "simulator/SimulatorState.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
+#include "tests/target/BoxTexts.h"
+#include "tests/target/DialogDriver.h"
 
 namespace {
 
 constexpr int IoPortRow = 10;  // kind 11
 constexpr int ConsoleRow = 9;  // kind 10
 
-template <class W> W* Control(QWidget* dialog, int id)
-{
-    return dialog->findChild<W*>(QString::number(id));
-}
+using dialogdriver::Click;
+using dialogdriver::Control;
+using dialogdriver::Type;
+using dialogdriver::WhenModal;
 
 QWidget* DeviceWindow(const char* title)
 {
@@ -46,16 +48,6 @@ uint8_t Read(uint32_t address)
     uint8_t value = 0x5A;
     EXPECT_EQ(ReadTargetByte(address, &value), 0);
     return value;
-}
-
-// Runs `act` on the modal dialog of type D once it is up.
-template <class D> void WhenModal(std::function<void(D&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-    });
 }
 
 class SetupDialog : public testing::Test {
@@ -80,26 +72,6 @@ protected:
     std::string Path(const char* name) const
     {
         return QDir(work.path()).filePath(name).toStdString();
-    }
-    std::vector<std::string> BoxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& b : dialogs.boxes)
-            texts.push_back(b.text);
-        return texts;
-    }
-    static void Type(QWidget* dialog, int id, const QString& text)
-    {
-        auto* edit = Control<QLineEdit>(dialog, id);
-        ASSERT_NE(edit, nullptr) << id;
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    static void Click(QWidget* dialog, int id)
-    {
-        auto* button = Control<QPushButton>(dialog, id);
-        ASSERT_NE(button, nullptr) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     platform::RecordingDialogs dialogs;
@@ -170,7 +142,7 @@ TEST_F(SetupDialog, ABadEditKeepsTheDialogOpenWithTheEditSelected)
     Type(&dialog, 1315, "3E00G0");
     Click(&dialog, 1);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string> {"Hexadecimal number expected"});
+    EXPECT_EQ(BoxTexts(dialogs), std::vector<std::string> {"Hexadecimal number expected"});
     auto* edit = Control<QLineEdit>(&dialog, 1315);
     EXPECT_EQ(dialog.focusWidget(), edit);
     EXPECT_EQ(edit->selectedText(), "3E00G0");
@@ -253,7 +225,7 @@ TEST_F(SetupDialog, ConnectDialogChecksAndConnects)
     });
     Click(&setup, 1297);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(BoxTexts(),
+    EXPECT_EQ(BoxTexts(dialogs),
         (std::vector<std::string> {"Kaltu: can't connect to even base address",
             "Invalid base address specified",
             "You can't connect this address to multiple devices"}));

@@ -7,6 +7,7 @@
 #include "platform/RecordingDialogs.h"
 #include "simulator/SimulatorState.h"
 #include "simulator/TargetSetup.h"
+#include "tests/target/BoxTexts.h"
 #include "tests/target/FakeLibrary.h"
 
 namespace {
@@ -45,13 +46,6 @@ protected:
         SimulatorState = SimulatorWindowState {};
     }
     void TearDown() override { fake::EndSimulator(); }
-    std::vector<std::string> BoxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& b : dialogs.boxes)
-            texts.push_back(b.text);
-        return texts;
-    }
     platform::RecordingDialogs dialogs;
     Controls controls;
 };
@@ -181,7 +175,7 @@ TEST_F(SetupLogic, BadEditsKeepTheDialogOpen)
     logic.Command(SetupOkId);
     EXPECT_TRUE(controls.ended.empty());
     EXPECT_TRUE(dialogs.fileDialogs.empty());  // Save As stopped before its dialog
-    EXPECT_EQ(BoxTexts(),
+    EXPECT_EQ(BoxTexts(dialogs),
         (std::vector<std::string> {"Hexadecimal number expected", "Hexadecimal number expected",
             WholeAddressSpaceBankText}));
     // Attach stores what it can and opens the connect dialog without a message.
@@ -299,7 +293,7 @@ TEST_F(SetupLogic, ConnectChecksTheBaseAddress)
         controls.texts[BaseAddressEditId] = c.base;
         ConnectSelectedDevice(controls);
         if (c.box) {
-            EXPECT_EQ(BoxTexts(), std::vector<std::string> {c.box}) << c.base;
+            EXPECT_EQ(BoxTexts(dialogs), std::vector<std::string> {c.box}) << c.base;
         } else {
             EXPECT_TRUE(dialogs.boxes.empty()) << c.base;
             ++connected;

@@ -541,6 +541,9 @@ TEST_F(SimulatorWindowTest, TargetSetupSavedAndLoadedInALaterRun)
     EXPECT_TRUE(IoPortAnswersAt(0x3E0101));
     EXPECT_EQ(SimulatorPanel.targetName, "board");
     EXPECT_TRUE(dialogs.boxes.empty());
+    // With TARNIK_SNAPSHOTS set to a directory, the panel with the name is grabbed there.
+    if (const QByteArray shots = qgetenv("TARNIK_SNAPSHOTS"); !shots.isEmpty())
+        window->grab().save(QString(shots) + "/target-name.png");
 }
 
 TEST_F(SimulatorWindowTest, TargetSetupWaitsForTheHalt)

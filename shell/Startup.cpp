@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "platform/Accelerators.h"
+#include "platform/Fonts.h"
 #include "platform/QtDialogs.h"
 #include "shell/AboutBox.h"
 #include "shell/Commands.h"
@@ -33,7 +34,7 @@ StartupState& GetStartupState()
 void CreateFixedFonts(QWidget* window)
 {
     StartupState& state = GetStartupState();
-    QFont font("Courier");
+    QFont font(platform::FixedFontFamily);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     font.setFixedPitch(true);
     font.setPointSize(10);

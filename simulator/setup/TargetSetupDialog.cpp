@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Fonts.h"
 #include "shell/Startup.h"
 #include "shell/WindowPlacement.h"
 
@@ -26,7 +27,7 @@ QFont ListFont()
     // Before start-up has made the shell's fonts (tests), a fixed face of the same kind.
     QFont fixed = GetStartupState().FixedFont;
     if (!QFontInfo(fixed).fixedPitch()) {
-        fixed = QFont("Courier");
+        fixed = QFont(platform::FixedFontFamily);
         fixed.setStyleHint(QFont::TypeWriter);
         fixed.setFixedPitch(true);
     }

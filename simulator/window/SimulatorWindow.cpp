@@ -22,7 +22,6 @@
 #include "simulator/window/SimulatorPictures.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -633,7 +632,7 @@ bool SimulatorChild::eventFilter(QObject* watched, QEvent* event)
 
 void SimulatorChild::MoveCellFocus(int command)
 {
-    QWidget* focused = QApplication::focusWidget();
+    QWidget* focused = focusWidget();
     for (int cell = 0; cell < DumpCells; ++cell) {
         if (cellEdits[cell] && cellEdits[cell] == focused) {
             cellEdits[CellAfterArrow(cell, command)]->setFocus(Qt::OtherFocusReason);
@@ -699,14 +698,15 @@ void SimulatorChild::AddressEntry()
     const bool valid = EnterDumpAddress(entry->text().left(127).toStdString());
     button->setText("mem");
     entry->setReadOnly(true);
-    // The next dump shows the row address in the edit again.
+    // The edit shows the row address again, whatever was typed into it.
     p.rowAddress[0].clear();
-    RowAddressChanged(0);
-    if (valid)
+    if (valid) {
         ShowDumpAtScrollBars();
-    else
-        ProgramErrorBox(BadAddressMessage);
+        return;
+    }
+    ShowMemoryDump();
     FlushEdits();
+    ProgramErrorBox(BadAddressMessage);
 }
 
 void SimulatorChild::Activated()

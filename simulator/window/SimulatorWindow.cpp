@@ -202,9 +202,10 @@ void SimulatorChild::CreateSimulatorControls()
                 registerEdits[index] = edit;
                 // Only a user's typing enables Apply Changes, never a refresh.
                 connect(edit, &QLineEdit::textEdited, this, [this, index] {
+                    // Whatever was typed, the next refresh shows the register.
+                    SimulatorPanel.ForgetRegisterText(index);
                     if (SimulatorState.runMode != RunModeHalted || SimulatorPanel.refreshing)
                         return;
-                    SimulatorPanel.ForgetRegisterText(index);
                     EnableApplyChanges(true);
                 });
             } else if (c.id >= DumpRowAddressId && c.id < DumpRowAddressId + DumpRows) {
@@ -603,14 +604,15 @@ intptr_t SimulatorChild::command(int id, intptr_t param, bool)
 void SimulatorChild::CellEdited(int cell, const QString& text)
 {
     SimulatorPanelState& p = SimulatorPanel;
+    // The next dump refresh rewrites whatever the user left in the cell.
+    p.cell[cell] = text.toStdString();
     if (SimulatorState.runMode != RunModeHalted || p.refreshing)
         return;
     const std::optional<std::string> shown = ApplyMemoryCellEdit(cell, text.toStdString());
     if (p.cellEditGuard != 0 || !p.viewsEnabled)
         return;
-    // The next dump refresh rewrites whatever the user left in the cell.
-    p.cell[cell] = shown ? *shown : text.toStdString();
     if (shown) {
+        p.cell[cell] = *shown;
         ++p.cellEditGuard;
         cellEdits[cell]->setText(QString::fromStdString(*shown));
         --p.cellEditGuard;

@@ -13,6 +13,13 @@ namespace {
 
 using PanelEditingTest = PanelFixture;
 
+// An address typed by the user, whether it is taken, and where it leads.
+struct AddressCase {
+    const char* text;
+    bool accepted;
+    uint32_t address;
+};
+
 TEST_F(PanelEditingTest, DialogRowsAreSortedAsTextAndShowOnlyDisabled)
 {
     SetBreakpoint(0x2000, false);
@@ -50,12 +57,7 @@ TEST_F(PanelEditingTest, ButtonsFollowTheSelectedRowsEntry)
 
 TEST_F(PanelEditingTest, AddTakesHexAddressesOfThirtyTwoBitsOnly)
 {
-    struct Case {
-        const char* text;
-        bool accepted;
-        uint32_t address;
-    };
-    const Case cases[] = {
+    const AddressCase cases[] = {
         {"1f00", true, 0x1F00},
         {"", true, 0},
         {"FFFFFFFE", true, 0xFFFFFFFE},
@@ -63,7 +65,7 @@ TEST_F(PanelEditingTest, AddTakesHexAddressesOfThirtyTwoBitsOnly)
         {"$1000", false, 0},
         {"10 00", false, 0},
     };
-    for (const Case& c : cases) {
+    for (const AddressCase& c : cases) {
         SCOPED_TRACE(c.text);
         Breakpoints = BreakpointTable {};
         EXPECT_EQ(AddBreakpointText(c.text), c.accepted);
@@ -193,21 +195,16 @@ TEST_F(PanelEditingTest, ScrollBarsMoveTheDumpByRowsAndPages)
 
 TEST_F(PanelEditingTest, AddressEntryRoundsToARowAndRefusesBadText)
 {
-    struct Case {
-        const char* text;
-        bool accepted;
-        uint32_t shown;
-    };
-    // One after another, as a user types them.
-    const Case cases[] = {
+    // One after another, as a user types them; the address is where the dump starts.
+    const AddressCase cases[] = {
         {"300000", true, 0x300000}, {"20", true, 0x20}, {"1FFF5", true, 0x1FFC0},
         {"27", true, 0x20}, {"12345678", true, 0x12345670}, {"1 0", false, 0x12345670},
         {"100000020", false, 0x12345670},  // not cut to $20
     };
-    for (const Case& c : cases) {
+    for (const AddressCase& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(EnterDumpAddress(c.text), c.accepted);
-        EXPECT_EQ(DumpScrollAddress(), c.shown);
+        EXPECT_EQ(DumpScrollAddress(), c.address);
     }
     EnterDumpAddress("300000");
     EXPECT_EQ(SimulatorPanel.highScroll, 0x30);

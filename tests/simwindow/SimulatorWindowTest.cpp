@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -598,7 +599,11 @@ TEST_F(SimulatorWindowTest, ByteTypedIntoACellReachesMemoryAndTheDisassembly)
     QLineEdit* cell = Cell(window, 0);
     EXPECT_EQ(cell->text(), "4E");
     cell->setFocus();
-    cell->selectAll();
+    // A cell that takes the focus, even by a click, has its whole text selected.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(cell, &focusIn);
+    QApplication::processEvents();
+    EXPECT_EQ(cell->selectedText(), "4E");
     QTest::keyClick(cell, Qt::Key_5);
     uint8_t byte = 0;
     ReadTargetByte(0x1000, &byte);
@@ -623,7 +628,7 @@ TEST_F(SimulatorWindowTest, ByteTypedIntoACellReachesMemoryAndTheDisassembly)
     EXPECT_EQ(RowAddress(window), "00001000");  // the dump did not scroll
 }
 
-TEST_F(SimulatorWindowTest, CellsOverRomAreReadOnlyAndNothingIsWrittenWhileRunning)
+TEST_F(SimulatorWindowTest, CellsOverRomAreReadOnlyAndNoEditCountsWhileRunning)
 {
     SimulatorChild* window = OpenSimulator(WriteNopProgram());
     ASSERT_NE(window, nullptr);
@@ -640,7 +645,15 @@ TEST_F(SimulatorWindowTest, CellsOverRomAreReadOnlyAndNothingIsWrittenWhileRunni
     uint8_t byte = 0xEE;
     ReadTargetByte(0x2000, &byte);
     EXPECT_EQ(byte, 0x00);
+    // A register typed into while running: no Apply Changes, and the halt
+    // shows the register as it is.
+    auto* d0 = qobject_cast<QLineEdit*>(window->control(RegisterEditId + RegisterD0));
+    d0->selectAll();
+    QTest::keyClicks(d0, "AB");
+    EXPECT_FALSE(window->control(IDM_SIM_APPLY)->isEnabled());
     window->command(IDM_SIM_HALT, 0, false);
+    EXPECT_EQ(EditText(window, RegisterD0), "00000000");
+    EXPECT_EQ(Cell(window, 0)->text(), "00");
 }
 
 TEST_F(SimulatorWindowTest, ScrollBarsAndAddressEntryMoveTheDump)

@@ -656,7 +656,9 @@ void SimulatorChild::ScrollBarAction(int id, int action)
     case QAbstractSlider::SliderToMinimum: Scroll(id, ScrollRequest::Top, 0); break;
     case QAbstractSlider::SliderToMaximum: Scroll(id, ScrollRequest::Bottom, 0); break;
     case QAbstractSlider::SliderMove:
-        Scroll(id, ScrollRequest::ThumbTrack, bar->sliderPosition());
+        // A wheel's move is over at once; a drag ends when the thumb is let go.
+        Scroll(id, bar->isSliderDown() ? ScrollRequest::ThumbTrack : ScrollRequest::ThumbPosition,
+            bar->sliderPosition());
         break;
     default: break;
     }

@@ -682,11 +682,26 @@ TEST_F(SimulatorWindowTest, ScrollBarsAndAddressEntryMoveTheDump)
     EXPECT_EQ(high->value(), 0);  // wrapped from 65535
     EXPECT_EQ(RowAddress(window), "00000100");
 
+    // Dragging the low thumb moves the dump as it goes; the high one only
+    // when it is let go. A move without a drag (the wheel) counts at once.
+    low->setSliderDown(true);
+    low->setSliderPosition(4096);
+    EXPECT_EQ(RowAddress(window), "0000FFC0");
+    low->setSliderDown(false);
+    EXPECT_EQ(low->value(), 4092);
+    high->setSliderDown(true);
+    high->setSliderPosition(7);
+    EXPECT_EQ(RowAddress(window), "0000FFC0");
+    high->setSliderDown(false);
+    EXPECT_EQ(RowAddress(window), "0007FFC0");
+    high->setSliderPosition(2);
+    EXPECT_EQ(RowAddress(window), "0002FFC0");
+
     // A bad address says so and leaves the dump where it was.
     EnterAddress(window, "12G");
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "Badly formed address");
-    EXPECT_EQ(RowAddress(window), "00000100");
+    EXPECT_EQ(RowAddress(window), "0002FFC0");
 }
 
 TEST_F(SimulatorWindowTest, BreakpointTableCommandOpensTheDialogOverTheWindow)
@@ -707,6 +722,29 @@ TEST_F(SimulatorWindowTest, BreakpointTableCommandOpensTheDialogOverTheWindow)
     window->toolbarAction(IDM_SIM_BREAKPOINTS)->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(StateOfBreak(0x1004), BreakpointEnabled);
+}
+
+TEST_F(SimulatorWindowTest, BreakOnIoAndIrqFromTheMenuLightTheirLamps)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    const QPoint outsideTheLines(20, 164 + 12 * SimulatorPanel.lineHeight);
+    auto lamp = [window](int which) {
+        const LampPlace& place = LampPlaceOf(which);
+        return window->grab().toImage().pixelColor(place.x, place.y);
+    };
+    const QColor on(255, 0, 0);
+    EXPECT_NE(lamp(LampBreakOnIo), on);
+    RightClick(window, outsideTheLines, IDM_SIM_ENABLEIOBREAK);
+    RightClick(window, outsideTheLines, IDM_SIM_ENABLEIRQBREAK);
+    EXPECT_TRUE(SimulatorState.breakOnIo && SimulatorState.breakOnIrq);
+    EXPECT_EQ(lamp(LampBreakOnIo), on);
+    EXPECT_EQ(lamp(LampBreakOnIrq), on);
+    SetBreakpoint(0x1002, false);
+    RightClick(window, outsideTheLines, IDM_SIM_CLEARBREAKS);
+    EXPECT_FALSE(SimulatorState.breakOnIo || SimulatorState.breakOnIrq || HasBreakpoint(0x1002));
+    EXPECT_NE(lamp(LampBreakOnIo), on);
+    EXPECT_NE(lamp(LampBreakOnIrq), on);
 }
 
 }  // namespace

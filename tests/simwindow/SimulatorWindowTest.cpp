@@ -21,6 +21,7 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
 #include "simulator/setup/TargetSetupDialog.h"
+#include "simulator/window/BreakpointsDialog.h"
 #include "tests/target/DialogDriver.h"
 
 #include <QAction>
@@ -709,15 +710,11 @@ TEST_F(SimulatorWindowTest, BreakpointTableCommandOpensTheDialogOverTheWindow)
     SimulatorChild* window = OpenSimulator(WriteNopProgram());
     ASSERT_NE(window, nullptr);
     bool seen = false;
-    QTimer::singleShot(0, [&seen] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        seen = dialog->windowTitle() == "Breakpoints";
-        auto* edit = dialog->findChild<QLineEdit*>("1284");
-        edit->selectAll();
-        QTest::keyClicks(edit, "1004");
-        QTest::mouseClick(dialog->findChild<QPushButton*>("1285"), Qt::LeftButton);
-        QTest::mouseClick(dialog->findChild<QPushButton*>("1231"), Qt::LeftButton);
+    WhenModal<BreakpointsDialog>([&seen](BreakpointsDialog& dialog) {
+        seen = dialog.windowTitle() == "Breakpoints";
+        Type(&dialog, BreakpointAddressEditId, "1004");
+        Click(&dialog, BreakpointAddId);
+        Click(&dialog, BreakpointOkId);
     });
     window->toolbarAction(IDM_SIM_BREAKPOINTS)->trigger();
     EXPECT_TRUE(seen);

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QRect>
 
+#include <string>
+
 class QLineEdit;
 class QListWidget;
 class QPushButton;

@@ -67,6 +67,10 @@ struct SimulatorPanelState {
     std::string rowAddress[DumpRows];
     std::string cell[DumpCells];
     bool cellReadOnly[DumpCells] = {};
+    int lowScroll = 0;  // scroll bar 512: 16-byte steps, 0..4092
+    int highScroll = 0;  // scroll bar 513: 64 KB pages, 0..65535
+    bool addressEntryActive = false;  // "set" shows; edit 90 takes an address
+    int cellEditGuard = 0;  // nonzero while the cell writer rewrites a cell
 
     std::string registerText[RegisterEditCount];
     // The value each text was made from; a refresh formats only what moved.

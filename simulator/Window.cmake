@@ -4,6 +4,8 @@ if(TARGET tarnik_shell_ui)
   add_library(tarnik_simulator_window STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/window/SimulatorWindow.h
     ${CMAKE_CURRENT_SOURCE_DIR}/window/SimulatorWindow.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/window/BreakpointsDialog.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/window/BreakpointsDialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/window/SimulatorPictures.h
     ${CMAKE_CURRENT_SOURCE_DIR}/window/SimulatorPictures.cpp)
   set_target_properties(tarnik_simulator_window PROPERTIES AUTOMOC ON)

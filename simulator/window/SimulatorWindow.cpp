@@ -1,6 +1,7 @@
 #include "simulator/window/SimulatorWindow.h"
 
 #include "platform/Dialogs.h"
+#include "shell/Commands.h"
 #include "shell/DebugTarget.h"
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
@@ -9,6 +10,7 @@
 #include "shell/WindowPlacement.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
+#include "simulator/PanelEditing.h"
 #include "simulator/RunControl.h"
 #include "simulator/SRecordLoader.h"
 #include "simulator/SimulatorCommands.h"
@@ -16,6 +18,7 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
 #include "simulator/setup/TargetSetupDialog.h"
+#include "simulator/window/BreakpointsDialog.h"
 #include "simulator/window/SimulatorPictures.h"
 
 #include <QAction>
@@ -199,15 +202,21 @@ void SimulatorChild::CreateSimulatorControls()
                 registerEdits[index] = edit;
                 // Only a user's typing enables Apply Changes, never a refresh.
                 connect(edit, &QLineEdit::textEdited, this, [this, index] {
+                    // Whatever was typed, the next refresh shows the register.
+                    SimulatorPanel.ForgetRegisterText(index);
                     if (SimulatorState.runMode != RunModeHalted || SimulatorPanel.refreshing)
                         return;
-                    SimulatorPanel.ForgetRegisterText(index);
                     EnableApplyChanges(true);
                 });
             } else if (c.id >= DumpRowAddressId && c.id < DumpRowAddressId + DumpRows) {
                 rowEdits[c.id - DumpRowAddressId] = edit;
             } else if (c.id >= DumpCellId && c.id < DumpCellId + DumpCells) {
-                cellEdits[c.id - DumpCellId] = edit;
+                const int cell = c.id - DumpCellId;
+                cellEdits[cell] = edit;
+                // A user's change only: the dump's own refreshes write nothing.
+                connect(edit, &QLineEdit::textEdited, this,
+                    [this, cell](const QString& text) { CellEdited(cell, text); });
+                edit->installEventFilter(this);
             }
             break;
         }
@@ -223,7 +232,19 @@ void SimulatorChild::CreateSimulatorControls()
                 applyButton = button;
             break;
         }
-        case PanelControl::ScrollBar: widget = new QScrollBar(Qt::Vertical, this); break;
+        case PanelControl::ScrollBar: {
+            auto* bar = new QScrollBar(Qt::Vertical, this);
+            bar->setSingleStep(1);
+            bar->setPageStep(16);
+            const int id = c.id;
+            connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, id](int action) { ScrollBarAction(id, action); });
+            connect(bar, &QAbstractSlider::sliderReleased, this, [this, id, bar] {
+                Scroll(id, ScrollRequest::ThumbPosition, bar->sliderPosition());
+            });
+            widget = bar;
+            break;
+        }
         }
         if (c.font == PanelControl::ViewFont)
             widget->setFont(fontView);
@@ -536,17 +557,15 @@ void SimulatorChild::SetupCommand()
 
 void SimulatorChild::ApplyChanges()
 {
-    // PC, SP, SR, D0-D7, A0-A7, USP: a text that does not parse, or does not
-    // fit its register, leaves that register as it was.
+    std::string texts[RegisterEditCount];
     for (int index = 0; index < RegisterEditCount; ++index) {
-        const int radix = CpuRegisterRadix(index);
-        if (radix == 0 || !registerEdits[index])
-            continue;
-        uint64_t value = 0;
-        const std::string text = registerEdits[index]->text().left(255).toStdString();
-        if (ParseNumber(text.c_str(), &value, radix, CpuRegisterWidth(index)) == 0)
-            CpuSetRegister(index, value);
+        if (registerEdits[index])
+            texts[index] = registerEdits[index]->text().toStdString();
+        else  // a missing edit writes back what the register holds
+            texts[index] = FormatRegisterValue(
+                CpuRegisterRadix(index), CpuRegisterWidth(index), CpuGetRegister(index));
     }
+    ApplyRegisterTexts(texts);
     SimulatorPanel.ForgetTexts();
     RefreshAll();
     EnableApplyChanges(false);
@@ -564,12 +583,134 @@ intptr_t SimulatorChild::command(int id, intptr_t param, bool)
     case IDM_SIM_LOADFILE: answer = LoadFileCommand(reinterpret_cast<const char*>(param)); break;
     case IDM_SIM_APPLY: ApplyChanges(); break;
     case IDM_SIM_SETUP: SetupCommand(); break;
-    case IDM_SIM_BREAKPOINTS:  // the Breakpoints dialog
+    case IDM_SIM_BREAKPOINTS:
+        BreakpointsDlgProc(this, fontView);
+        InvalidateDisassembly();  // the lines' breakpoint colours
+        break;
+    case AddressEntryId: AddressEntry(); break;
+    case IDM_LEFT:
+    case IDM_UP:
+    case IDM_DOWN:
+    case IDM_RIGHT:
+        MoveCellFocus(id);
+        answer = 1;
         break;
     default: RunControlCommand(id); break;
     }
     FlushEdits();
     return answer;
+}
+
+void SimulatorChild::CellEdited(int cell, const QString& text)
+{
+    SimulatorPanelState& p = SimulatorPanel;
+    // The next dump refresh rewrites whatever the user left in the cell.
+    p.cell[cell] = text.toStdString();
+    if (SimulatorState.runMode != RunModeHalted || p.refreshing)
+        return;
+    const std::optional<std::string> shown = ApplyMemoryCellEdit(cell, text.toStdString());
+    if (p.cellEditGuard != 0 || !p.viewsEnabled)
+        return;
+    if (shown) {
+        p.cell[cell] = *shown;
+        ++p.cellEditGuard;
+        cellEdits[cell]->setText(QString::fromStdString(*shown));
+        --p.cellEditGuard;
+    }
+    // Code changed in memory shows at once.
+    InvalidateStackView();
+    RefreshDisassembly(true);
+    FlushEdits();
+}
+
+bool SimulatorChild::eventFilter(QObject* watched, QEvent* event)
+{
+    // A cell that takes the focus has its text selected, so typing replaces it.
+    if (event->type() == QEvent::FocusIn)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void SimulatorChild::MoveCellFocus(int command)
+{
+    QWidget* focused = focusWidget();
+    for (int cell = 0; cell < DumpCells; ++cell) {
+        if (cellEdits[cell] && cellEdits[cell] == focused) {
+            cellEdits[CellAfterArrow(cell, command)]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void SimulatorChild::ScrollBarAction(int id, int action)
+{
+    auto* bar = qobject_cast<QScrollBar*>(control(id));
+    if (!bar)
+        return;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: Scroll(id, ScrollRequest::LineDown, 0); break;
+    case QAbstractSlider::SliderSingleStepSub: Scroll(id, ScrollRequest::LineUp, 0); break;
+    case QAbstractSlider::SliderPageStepAdd: Scroll(id, ScrollRequest::PageDown, 0); break;
+    case QAbstractSlider::SliderPageStepSub: Scroll(id, ScrollRequest::PageUp, 0); break;
+    case QAbstractSlider::SliderToMinimum: Scroll(id, ScrollRequest::Top, 0); break;
+    case QAbstractSlider::SliderToMaximum: Scroll(id, ScrollRequest::Bottom, 0); break;
+    case QAbstractSlider::SliderMove:
+        // A wheel's move is over at once; a drag ends when the thumb is let go.
+        Scroll(id, bar->isSliderDown() ? ScrollRequest::ThumbTrack : ScrollRequest::ThumbPosition,
+            bar->sliderPosition());
+        break;
+    default: break;
+    }
+}
+
+void SimulatorChild::Scroll(int id, ScrollRequest request, int thumb)
+{
+    if (!ScrollDump(id, request, thumb))
+        return;
+    ShowDumpAtScrollBars();
+}
+
+void SimulatorChild::ShowDumpAtScrollBars()
+{
+    const SimulatorPanelState& p = SimulatorPanel;
+    // Inside a scroll bar's action this overrides where Qt would move it.
+    if (auto* low = qobject_cast<QScrollBar*>(control(DumpScrollLowId)))
+        low->setSliderPosition(p.lowScroll);
+    if (auto* high = qobject_cast<QScrollBar*>(control(DumpScrollHighId)))
+        high->setSliderPosition(p.highScroll);
+    ShowMemoryDumpAt(DumpScrollAddress());
+    FlushEdits();
+}
+
+void SimulatorChild::AddressEntry()
+{
+    SimulatorPanelState& p = SimulatorPanel;
+    QLineEdit* entry = rowEdits[0];
+    auto* button = qobject_cast<QPushButton*>(control(AddressEntryId));
+    if (!entry || !button)
+        return;
+    if (!p.addressEntryActive) {
+        p.addressEntryActive = true;
+        entry->setFocus(Qt::OtherFocusReason);
+        button->setText("set");
+        entry->setReadOnly(false);
+        entry->selectAll();
+        return;
+    }
+    p.addressEntryActive = false;
+    const bool valid = EnterDumpAddress(entry->text().left(127).toStdString());
+    button->setText("mem");
+    entry->setReadOnly(true);
+    // The edit shows the row address again, whatever was typed into it.
+    p.rowAddress[0].clear();
+    if (valid) {
+        ShowDumpAtScrollBars();
+        return;
+    }
+    ShowMemoryDump();
+    FlushEdits();
+    ProgramErrorBox(BadAddressMessage);
 }
 
 void SimulatorChild::Activated()

@@ -5,6 +5,7 @@
 // no state of its own beyond its widgets.
 
 #include "platform/MdiChild.h"
+#include "simulator/PanelEditing.h"
 #include "simulator/SimulatorPanel.h"
 
 #include <QFont>
@@ -64,6 +65,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
     // PanelView: what changed reaches the widgets.
@@ -86,6 +88,14 @@ private:
     void ReloadCommand();
     void SetupCommand();  // the Target Setup dialog, then the load file again
     void ApplyChanges();
+    // The halted panel's editing: a byte typed into a cell, the arrows between
+    // cells, the dump's scroll bars and the "mem"/"set" address entry.
+    void CellEdited(int cell, const QString& text);
+    void MoveCellFocus(int command);
+    void ScrollBarAction(int id, int action);
+    void Scroll(int id, ScrollRequest request, int thumb);
+    void ShowDumpAtScrollBars();
+    void AddressEntry();
     void LineMenu(int line, const QPoint& globalPos);
     void GeneralMenu(const QPoint& globalPos);
 

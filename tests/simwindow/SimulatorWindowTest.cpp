@@ -21,15 +21,19 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
 #include "simulator/setup/TargetSetupDialog.h"
+#include "simulator/window/BreakpointsDialog.h"
 #include "tests/target/DialogDriver.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -556,3 +560,188 @@ TEST_F(SimulatorWindowTest, TargetSetupWaitsForTheHalt)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     window->command(IDM_SIM_HALT, 0, false);
 }
+
+namespace {
+
+QLineEdit* Cell(SimulatorChild* window, int cell)
+{
+    return qobject_cast<QLineEdit*>(window->control(DumpCellId + cell));
+}
+
+QString RowAddress(SimulatorChild* window)
+{
+    return qobject_cast<QLineEdit*>(window->control(DumpRowAddressId))->text();
+}
+
+// "mem", the address typed into the first row's edit, then "set".
+void EnterAddress(SimulatorChild* window, const char* text)
+{
+    auto* entry = qobject_cast<QLineEdit*>(window->control(DumpRowAddressId));
+    window->command(AddressEntryId, 0, false);
+    EXPECT_FALSE(entry->isReadOnly());
+    EXPECT_EQ(qobject_cast<QPushButton*>(window->control(AddressEntryId))->text(), "set");
+    entry->selectAll();
+    QTest::keyClicks(entry, text);
+    window->command(AddressEntryId, 0, false);
+    EXPECT_TRUE(entry->isReadOnly());
+    EXPECT_EQ(qobject_cast<QPushButton*>(window->control(AddressEntryId))->text(), "mem");
+}
+
+TEST_F(SimulatorWindowTest, ByteTypedIntoACellReachesMemoryAndTheDisassembly)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    window->command(IDM_SIM_RESET, 0, false);
+    EnterAddress(window, "1000");
+    EXPECT_EQ(RowAddress(window), "00001000");
+    const QString before = QString::fromLatin1(SimulatorPanel.LineText(0));
+    EXPECT_TRUE(before.contains("NOP"));
+
+    QLineEdit* cell = Cell(window, 0);
+    EXPECT_EQ(cell->text(), "4E");
+    cell->setFocus();
+    // A cell that takes the focus, even by a click, has its whole text selected.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(cell, &focusIn);
+    QApplication::processEvents();
+    EXPECT_EQ(cell->selectedText(), "4E");
+    QTest::keyClick(cell, Qt::Key_5);
+    uint8_t byte = 0;
+    ReadTargetByte(0x1000, &byte);
+    EXPECT_EQ(byte, 0x05);
+    QTest::keyClick(cell, Qt::Key_A);
+    ReadTargetByte(0x1000, &byte);
+    EXPECT_EQ(byte, 0x5A);
+    EXPECT_EQ(cell->text(), "5a");
+    EXPECT_NE(QString::fromLatin1(SimulatorPanel.LineText(0)), before);  // at once
+
+    // A character that is not hexadecimal puts memory's byte back.
+    QTest::keyClick(cell, Qt::Key_Z);
+    EXPECT_EQ(cell->text(), "5A");
+    ReadTargetByte(0x1000, &byte);
+    EXPECT_EQ(byte, 0x5A);
+
+    // The arrows move between cells, round the 64 of them.
+    window->command(IDM_LEFT, 0, true);
+    EXPECT_EQ(window->focusWidget(), Cell(window, 63));
+    window->command(IDM_DOWN, 0, true);
+    EXPECT_EQ(window->focusWidget(), Cell(window, 15));
+    EXPECT_EQ(RowAddress(window), "00001000");  // the dump did not scroll
+}
+
+TEST_F(SimulatorWindowTest, CellsOverRomAreReadOnlyAndNoEditCountsWhileRunning)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    EnterAddress(window, "300000");
+    EXPECT_FALSE(Cell(window, 0)->isReadOnly());  // ROM write on
+    window->command(IDM_SIM_ROMWRITE, 0, false);
+    EXPECT_TRUE(Cell(window, 0)->isReadOnly());
+    EnterAddress(window, "2000");
+    EXPECT_FALSE(Cell(window, 0)->isReadOnly());
+
+    window->command(IDM_SIM_RESET, 0, false);
+    window->command(IDM_SIM_RUNFAST, 0, false);
+    QTest::keyClicks(Cell(window, 0), "77");
+    uint8_t byte = 0xEE;
+    ReadTargetByte(0x2000, &byte);
+    EXPECT_EQ(byte, 0x00);
+    // A register typed into while running: no Apply Changes, and the halt
+    // shows the register as it is.
+    auto* d0 = qobject_cast<QLineEdit*>(window->control(RegisterEditId + RegisterD0));
+    d0->selectAll();
+    QTest::keyClicks(d0, "AB");
+    EXPECT_FALSE(window->control(IDM_SIM_APPLY)->isEnabled());
+    window->command(IDM_SIM_HALT, 0, false);
+    EXPECT_EQ(EditText(window, RegisterD0), "00000000");
+    EXPECT_EQ(Cell(window, 0)->text(), "00");
+}
+
+TEST_F(SimulatorWindowTest, ScrollBarsAndAddressEntryMoveTheDump)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    auto* low = qobject_cast<QScrollBar*>(window->control(DumpScrollLowId));
+    auto* high = qobject_cast<QScrollBar*>(window->control(DumpScrollHighId));
+    ASSERT_TRUE(low && high);
+
+    EnterAddress(window, "1FFF5");
+    EXPECT_EQ(RowAddress(window), "0001FFC0");
+    EXPECT_EQ(low->value(), 4092);
+    EXPECT_EQ(high->value(), 1);
+    low->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(RowAddress(window), "00010000");
+    low->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(RowAddress(window), "00010100");
+    EXPECT_EQ(low->value(), 16);
+
+    high->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(high->value(), 65531);
+    EXPECT_EQ(RowAddress(window), "FFFB0100");
+    for (int i = 0; i < 5; ++i)
+        high->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(high->value(), 0);  // wrapped from 65535
+    EXPECT_EQ(RowAddress(window), "00000100");
+
+    // Dragging the low thumb moves the dump as it goes; the high one only
+    // when it is let go. A move without a drag (the wheel) counts at once.
+    low->setSliderDown(true);
+    low->setSliderPosition(4096);
+    EXPECT_EQ(RowAddress(window), "0000FFC0");
+    low->setSliderDown(false);
+    EXPECT_EQ(low->value(), 4092);
+    high->setSliderDown(true);
+    high->setSliderPosition(7);
+    EXPECT_EQ(RowAddress(window), "0000FFC0");
+    high->setSliderDown(false);
+    EXPECT_EQ(RowAddress(window), "0007FFC0");
+    high->setSliderPosition(2);
+    EXPECT_EQ(RowAddress(window), "0002FFC0");
+
+    // A bad address says so and leaves the dump where it was.
+    EnterAddress(window, "12G");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Badly formed address");
+    EXPECT_EQ(RowAddress(window), "0002FFC0");
+}
+
+TEST_F(SimulatorWindowTest, BreakpointTableCommandOpensTheDialogOverTheWindow)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    bool seen = false;
+    WhenModal<BreakpointsDialog>([&seen](BreakpointsDialog& dialog) {
+        seen = dialog.windowTitle() == "Breakpoints";
+        Type(&dialog, BreakpointAddressEditId, "1004");
+        Click(&dialog, BreakpointAddId);
+        Click(&dialog, BreakpointOkId);
+    });
+    window->toolbarAction(IDM_SIM_BREAKPOINTS)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(StateOfBreak(0x1004), BreakpointEnabled);
+}
+
+TEST_F(SimulatorWindowTest, BreakOnIoAndIrqFromTheMenuLightTheirLamps)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    const QPoint outsideTheLines(20, 164 + 12 * SimulatorPanel.lineHeight);
+    auto lamp = [window](int which) {
+        const LampPlace& place = LampPlaceOf(which);
+        return window->grab().toImage().pixelColor(place.x, place.y);
+    };
+    const QColor on(255, 0, 0);
+    EXPECT_NE(lamp(LampBreakOnIo), on);
+    RightClick(window, outsideTheLines, IDM_SIM_ENABLEIOBREAK);
+    RightClick(window, outsideTheLines, IDM_SIM_ENABLEIRQBREAK);
+    EXPECT_TRUE(SimulatorState.breakOnIo && SimulatorState.breakOnIrq);
+    EXPECT_EQ(lamp(LampBreakOnIo), on);
+    EXPECT_EQ(lamp(LampBreakOnIrq), on);
+    SetBreakpoint(0x1002, false);
+    RightClick(window, outsideTheLines, IDM_SIM_CLEARBREAKS);
+    EXPECT_FALSE(SimulatorState.breakOnIo || SimulatorState.breakOnIrq || HasBreakpoint(0x1002));
+    EXPECT_NE(lamp(LampBreakOnIo), on);
+    EXPECT_NE(lamp(LampBreakOnIrq), on);
+}
+
+}  // namespace

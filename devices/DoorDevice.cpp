@@ -41,7 +41,7 @@ void Command(SimDevice& d, DeviceView& view, uint8_t value)
     }
 }
 
-void Step(SimDevice& d, DeviceView& view)
+void DoorTimerStep(SimDevice& d, DeviceView& view)
 {
     const uint32_t position = DoorPosition(d);
     if (d.state & DoorOpening) {
@@ -151,7 +151,7 @@ void DoorTimer(SimDevice& d, DeviceView& view, int id)
 {
     if (id != DoorStepTimer)
         return;
-    Step(d, view);
+    DoorTimerStep(d, view);
     view.Invalidate(nullptr, false);
 }
 

@@ -73,7 +73,7 @@ void DrawAddresses(QPainter& dc, const SimDevice& d)
     dc.restore();
 }
 
-void Paint(QPainter& dc, SimDevice& d)
+void DrawDrill(QPainter& dc, SimDevice& d)
 {
     DrawDisc(dc, d);
     DrawLedRow(dc, 7, 35, d.out[0]);
@@ -249,7 +249,7 @@ void DrawPose(QPainter& p, const Pose& pose)
 
 }  // namespace
 
-const KindPainter DrillPainter {Paint, nullptr};
+const KindPainter DrillPainter {DrawDrill, nullptr};
 
 void DrawDrillUp(QPainter& p) { DrawPose(p, {0, true, false, false, "DRILL UP"}); }
 void DrawDrillDown(QPainter& p) { DrawPose(p, {54, true, true, false, "DRILL DOWN"}); }

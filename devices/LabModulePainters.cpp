@@ -108,7 +108,7 @@ constexpr Segment DigitSegments[7] = {
     {5, 4, 18, 6, 9},
 };
 
-void PaintDisplay(QPainter& dc, SimDevice& d)
+void DrawDisplay(QPainter& dc, SimDevice& d)
 {
     const DrawingObjects& shared = Drawing();
     for (int k = 0; k < DisplayDigits; ++k) {
@@ -134,7 +134,7 @@ int RowLampY(int row) { return 108 + 26 * row; }
 int ColumnLampX(int column) { return 58 + 26 * column; }
 
 const KindPainter KeypadPainter {PaintKeypad, DrawKey};
-const KindPainter DisplayPainter {PaintDisplay, nullptr};
+const KindPainter DisplayPainter {DrawDisplay, nullptr};
 
 void DrawPektraPicture(QPainter& p)
 {

@@ -23,7 +23,7 @@ const QColor Socket(60, 20, 20);
 
 bool Between(int n, int low, int high) { return n >= low && n <= high; }
 
-void Paint(QPainter& dc, SimDevice& d)
+void DrawPrinter(QPainter& dc, SimDevice& d)
 {
     const int n = d.option;
     DrawLedRow(dc, DataLedsX, DataLedsY, d.out[0]);
@@ -121,18 +121,18 @@ struct InterfaceText {
 const InterfaceText Interfaces[6] = {
     {"Interface 1: data port", "The printer prints whatever stands on D0-D7, again and again."},
     {"Interface 2: data port and ready",
-        "Each character written is printed; RDY is clear while busy."},
+        "The character written is printed again every 250 ms; RDY is clear while busy."},
     {"Interface 3: data valid strobe",
         "Write the character, then DV in the control register to print."},
     {"Interface 4: on-line and paper status",
-        "As 3; off-line or out of paper, the printer stays busy."},
-    {"Interface 5: interrupt when ready", "As 4; IRQ while ready, a data write acknowledges it."},
+        "As 3; off-line, the printer stays busy; a full paper clears PAPER."},
+    {"Interface 5: interrupt when ready", "As 4; IRQ is raised while RDY is set."},
     {"Interface 6: interrupt with mask", "As 5; MSK in the control register holds IRQ back."},
 };
 
 }  // namespace
 
-const KindPainter PrinterPainter {Paint, DrawButton};
+const KindPainter PrinterPainter {DrawPrinter, DrawButton};
 
 void DrawPrinterPicture(QPainter& p, int n)
 {

@@ -61,7 +61,9 @@ TEST_F(SplashAboutTest, StartupSplashShowsOverTheFrameAndGoesWithItsTimer)
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(splash->isEnabled());
     QWidget* client = frame->centralWidget();
-    EXPECT_EQ(splash->x(), client->width() / 2 - 200);
+    // Centred over the client area, below the menu bar.
+    EXPECT_EQ(splash->pos(),
+        client->pos() + QPoint(client->width() / 2 - 200, client->height() / 2 - 147));
     EXPECT_FALSE(splash->splashText().isEmpty());
 
     QImage shown = splash->grab().toImage();

@@ -127,14 +127,19 @@ TEST_F(SplashAboutTest, HelpAboutRunsTheModalBox)
 {
     InstallSubsystems(*frame);
     bool seen = false;
+    QPoint at, centred;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
         seen = box != nullptr;
-        if (box)
+        if (box) {
+            at = box->frameGeometry().topLeft();
+            centred = centredInFrame(box);
             QTest::keyClick(box, Qt::Key_Enter);
+        }
     });
     frame->sendCommand(IDM_ABOUT);
     EXPECT_TRUE(seen);
+    EXPECT_EQ(at, centred) << "centred in the frame at the size it shows";
 }
 
 }  // namespace

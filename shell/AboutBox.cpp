@@ -83,7 +83,12 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner)
 
     // WM_INITDIALOG: the caption becomes the program title.
     setWindowTitle(ProgramTitle);
-    adjustSize();
+}
+
+// Centred once its wrapped lines have their final height, as it shows.
+void AboutDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
     CenterWindowInFrame(this);
 }
 

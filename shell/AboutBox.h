@@ -25,6 +25,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 // Runs the box, owned by the frame; 1 when it ended.

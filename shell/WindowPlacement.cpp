@@ -58,8 +58,12 @@ void CenterWindowInFrame(QWidget* window)
     if (FrameWindow) {
         QWidget* client = FrameWindow->centralWidget() ? FrameWindow->centralWidget() : FrameWindow;
         area = client->size();
+        QWidget* parent = window->parentWidget();
         if (window->isWindow())
             origin = client->mapToGlobal(QPoint(0, 0));
+        else if (parent && parent->isAncestorOf(client))
+            // A child of the frame itself: its client area starts below the menu bar.
+            origin = client->mapTo(parent, QPoint(0, 0));
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         area = screen->size();
     }

@@ -374,7 +374,8 @@ FindDialog* OpenFindDialog(EditorWindow* owner)
         delete s.findDialog;
     s.walkStart = owner;
     auto* dialog = new FindDialog(owner);
-    CenterWindowInFrame(dialog);
     dialog->show();
+    // Centred once shown: before, it has a new window's default size.
+    CenterWindowInFrame(dialog);
     return dialog;
 }

@@ -6,9 +6,11 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -70,6 +72,32 @@ void DrawPageHeader(
     painter.restore();
 }
 
+// Whether the text from start reaches page fromPage. Laid out on a PDF writer of
+// the printer's page and resolution, so the printer itself opens no document,
+// whose first page would come out blank.
+bool ReachesPage(
+    Sci* c, const QPrinter& printer, const QRect& text, long start, long end, int fromPage)
+{
+    QBuffer discarded;
+    discarded.open(QIODevice::WriteOnly);
+    QPdfWriter probe(&discarded);
+    probe.setResolution(printer.resolution());
+    probe.setPageLayout(printer.pageLayout());
+    QPainter painter;
+    if (!painter.begin(&probe))
+        return true;
+    long printed = start;
+    for (int page = 1; page < fromPage && printed < end; ++page) {
+        long next = c->SendScintilla(Sci::SCI_FORMATRANGE, 0UL, &painter, text, printed, end);
+        if (next <= printed)
+            break;
+        printed = next;
+    }
+    c->SendScintilla(Sci::SCI_FORMATRANGE, 0UL, 0L);
+    painter.end();
+    return printed < end;
+}
+
 }  // namespace
 
 int PrintEditorPages(
@@ -84,11 +112,14 @@ int PrintEditorPages(
     headerFont.setPixelSize(std::max(1, 9 * printer.resolution() / 72));
     headerFont.setWeight(QFont::Bold);
     printer.setDocName(QString::fromUtf8(editor->data().path.c_str()));
+    const PageGeometry g = MeasurePage(printer, headerFont);
+    const bool someOnly = fromPage > 0;
+    // Chosen pages past the text's end: no page is drawn, so nothing comes out.
+    if (someOnly && fromPage > 1 && !ReachesPage(c, printer, g.text, start, end, fromPage))
+        return 0;
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    const PageGeometry g = MeasurePage(printer, headerFont);
-    const bool someOnly = fromPage > 0;
     int drawn = 0;
     long printed = start;
     for (int page = 1; printed < end; ++page) {

@@ -60,6 +60,16 @@ protected:
 
 using Range = std::pair<long, long>;
 
+// Centred at the size it shows, not at the size of a window never laid out.
+TEST_F(FindReplaceTest, DialogOpensCentredInTheFrame)
+{
+    EditorWindow* e = openText("centre.s68", "x\n");
+    FindDialog* d = openDialog(e);
+    ASSERT_NE(d, nullptr);
+    settle();
+    EXPECT_EQ(d->frameGeometry().topLeft(), centredInFrame(d));
+}
+
 TEST_F(FindReplaceTest, FindNextStopsAtTheEndOfTheDocumentAndDoesNotWrap)
 {
     EditorWindow* e = openText("one.s68", "  move.l d0,d1\n  rts\n");

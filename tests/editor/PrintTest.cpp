@@ -105,17 +105,31 @@ TEST_F(PrintTest, ChosenPagesKeepTheirNumbersAndLayout)
     std::vector<PrintedPage> full = ReadPdf(dir.file("all.pdf"));
     ASSERT_GE(full.size(), 4u);
 
-    platform::PrintChoice some = toPdf("some.pdf");
-    some.range = platform::PrintChoice::Range::Pages;
-    some.fromPage = 2;
-    some.toPage = 3;
-    dialogs.ChoosePrint(some);
-    e->command(IDM_PRINT, 0, false);
-    std::vector<PrintedPage> pages = ReadPdf(dir.file("some.pdf"));
-    ASSERT_EQ(pages.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(pages[i].header, full[i + 1].header);
-        EXPECT_EQ(pages[i].lines, full[i + 1].lines);
+    // Pages past the text's end are never printed; none at all puts out no sheet.
+    const int last = static_cast<int>(full.size());
+    const struct {
+        int from, to;
+        size_t pages;
+    } cases[] = {{2, 3, 2}, {last, last + 2, 1}, {last + 1, last + 3, 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string name = "some" + std::to_string(n++) + ".pdf";
+        platform::PrintChoice some = toPdf(name);
+        some.range = platform::PrintChoice::Range::Pages;
+        some.fromPage = c.from;
+        some.toPage = c.to;
+        dialogs.ChoosePrint(some);
+        e->command(IDM_PRINT, 0, false);
+        if (c.pages == 0) {
+            EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << c.from << "-" << c.to;
+            continue;
+        }
+        std::vector<PrintedPage> pages = ReadPdf(dir.file(name));
+        ASSERT_EQ(pages.size(), c.pages) << c.from << "-" << c.to;
+        for (size_t i = 0; i < c.pages; ++i) {
+            EXPECT_EQ(pages[i].header, full[size_t(c.from) - 1 + i].header);
+            EXPECT_EQ(pages[i].lines, full[size_t(c.from) - 1 + i].lines);
+        }
     }
 }
 

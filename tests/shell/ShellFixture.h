@@ -48,6 +48,15 @@ protected:
         return editor;
     }
 
+    // Where a dialog of its shown size sits when centred in the frame's client area.
+    QPoint centredInFrame(const QWidget* dialog) const
+    {
+        QWidget* client = frame->centralWidget();
+        QSize outer = dialog->frameGeometry().size();
+        return client->mapToGlobal(QPoint(
+            client->width() / 2 - outer.width() / 2, client->height() / 2 - outer.height() / 2));
+    }
+
     platform::RecordingDialogs dialogs;
     FrameServices services;
     platform::ShellServices* previousServices = nullptr;

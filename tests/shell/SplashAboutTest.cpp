@@ -61,7 +61,9 @@ TEST_F(SplashAboutTest, StartupSplashShowsOverTheFrameAndGoesWithItsTimer)
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(splash->isEnabled());
     QWidget* client = frame->centralWidget();
-    EXPECT_EQ(splash->x(), client->width() / 2 - 200);
+    // Centred over the client area, below the menu bar.
+    EXPECT_EQ(splash->pos(),
+        client->pos() + QPoint(client->width() / 2 - 200, client->height() / 2 - 147));
     EXPECT_FALSE(splash->splashText().isEmpty());
 
     QImage shown = splash->grab().toImage();
@@ -125,14 +127,19 @@ TEST_F(SplashAboutTest, HelpAboutRunsTheModalBox)
 {
     InstallSubsystems(*frame);
     bool seen = false;
+    QPoint at, centred;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
         seen = box != nullptr;
-        if (box)
+        if (box) {
+            at = box->frameGeometry().topLeft();
+            centred = centredInFrame(box);
             QTest::keyClick(box, Qt::Key_Enter);
+        }
     });
     frame->sendCommand(IDM_ABOUT);
     EXPECT_TRUE(seen);
+    EXPECT_EQ(at, centred) << "centred in the frame at the size it shows";
 }
 
 }  // namespace

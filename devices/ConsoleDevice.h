@@ -48,7 +48,8 @@ int ConsoleCommand(SimDevice& d, DeviceView& view, int id);
 
 // Characters typed into a console that wait in the window system's queue while
 // the program reads a register (a read may come from inside a simulator step).
-// The host hands them to the console's model and runs nothing else.
+// The host hands the first of them to the console's model and runs nothing
+// else; the others wait for the next read.
 struct WaitingCharacters {
     virtual ~WaitingCharacters() = default;
     virtual void DeliverWaitingCharacters() { }

@@ -236,6 +236,22 @@ TEST_F(DeviceExports, ReadTakesAWaitingKeyAndRunsNothingElse)
     QCoreApplication::removePostedEvents(&other);
 }
 
+// Keys typed faster than the program reads wait their turn: each read takes one,
+// so none is overwritten before the program has seen it.
+TEST_F(DeviceExports, EachReadTakesOneWaitingKey)
+{
+    Open(ConsoleKind);
+    for (const char* key : {"a", "b", "c"})
+        QCoreApplication::postEvent(
+            window, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key));
+    std::string read;
+    for (int i = 0; i < 4; ++i) {
+        read += InputSim(handle, 0);
+        OutputSim(handle, 0, 0);  // acknowledge
+    }
+    EXPECT_EQ(read, std::string("abc") + '\0');
+}
+
 // Flip-flop: one action in its window or on its registers, then what it holds.
 struct FlipAction {
     enum { Click, Menu, Write, Option } op;

@@ -113,9 +113,10 @@ struct QueuedKeys final : WaitingCharacters {
     void DeliverWaitingCharacters() override
     {
         ++asked;
-        for (unsigned c : keys)
-            library->Character(handle, c);
-        keys.clear();
+        if (keys.empty())
+            return;
+        library->Character(handle, static_cast<unsigned char>(keys[0]));
+        keys.erase(0, 1);
     }
     DeviceLibrary* library = nullptr;
     int handle = -1;
@@ -130,8 +131,10 @@ TEST_F(ConsoleFixture, ReadTakesTheWaitingKeysFirst)
     queue.handle = handle;
     platform::ScopedInstall<WaitingCharacters> install(queue);
     queue.keys = "pq";
-    EXPECT_EQ(library.InputSim(handle, 0), 'q');  // the later key overwrites
+    EXPECT_EQ(library.InputSim(handle, 0), 'p');
     EXPECT_EQ(queue.asked, 1);
+    library.OutputSim(handle, 0, 0);
+    EXPECT_EQ(library.InputSim(handle, 0), 'q');
     library.OutputSim(handle, 0, 0);
     EXPECT_EQ(library.InputSim(handle, 0), 0);
 }

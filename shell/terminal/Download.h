@@ -15,6 +15,10 @@
 // ends the command is dropped.
 std::string ExpandLoadCommand(const std::string& command, std::vector<char>& illegalEscapes);
 
+// The file to send, open for reading; null when it cannot be opened or is no
+// plain file (a directory reads as empty, a pipe would wait for a writer).
+std::FILE* OpenDownloadFile(const std::string& path);
+
 // 0 with the next line in `line` (carriage returns dropped, ending in its line
 // feed, of any length); 1 at the end of the file, also when the last line has
 // no line feed.

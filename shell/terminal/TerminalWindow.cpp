@@ -453,7 +453,7 @@ void TerminalWindow::LoadFileCommand(intptr_t param)
 
 int TerminalWindow::DownloadFile(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenDownloadFile(path);
     if (!file) {
         ProgramErrorBoxF("Can't open (load): %s", path.c_str());
         return 0;

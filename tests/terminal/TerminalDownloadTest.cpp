@@ -173,13 +173,17 @@ TEST_F(TerminalDownloadTest, TheLoadCommandsEscapesAndAMissingFile)
     EXPECT_EQ(boxTexts(dialogs),
         std::vector<std::string> {"Illegal escape character 'x' in load command, ignored"});
 
-    dialogs.boxes.clear();
-    std::string missing = work.filePath("missing.s19").toStdString();
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(missing.c_str()), false);
-    EXPECT_FALSE(t->data().downloading);
-    EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Can't open (load): " + missing});
-    EXPECT_EQ(board.receive(100, 300), "");
-    EXPECT_EQ(t->data().lastFile, path) << "only a sent file is remembered";
+    // Nothing to send: no load command goes out, so the board is not left waiting.
+    const std::string unsendable[] = {
+        work.filePath("missing.s19").toStdString(), work.path().toStdString()};
+    for (const std::string& bad : unsendable) {
+        dialogs.boxes.clear();
+        t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(bad.c_str()), false);
+        EXPECT_FALSE(t->data().downloading) << bad;
+        EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Can't open (load): " + bad});
+        EXPECT_EQ(board.receive(100, 300), "") << bad;
+        EXPECT_EQ(t->data().lastFile, path) << "only a sent file is remembered";
+    }
 }
 
 struct FailingThreads : DownloadThreads {

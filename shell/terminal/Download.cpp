@@ -67,7 +67,7 @@ PortWriter::~PortWriter()
         ::close(fd);
 }
 
-bool PortWriter::Write(const char* data, size_t length)
+bool PortWriter::Write(const char* data, size_t length, const std::atomic<int>* giveUp)
 {
     std::lock_guard<std::mutex> lock(mutex);
     if (fd < 0)
@@ -86,7 +86,7 @@ bool PortWriter::Write(const char* data, size_t length)
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return false;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || cancelled.load())
+        if (left.count() <= 0 || cancelled.load() || (giveUp && giveUp->load()))
             return false;
         pollfd p {fd, POLLOUT, 0};
         int ready = ::poll(&p, 1, int(std::min<long>(left.count(), 100)));
@@ -108,8 +108,9 @@ int DownloadThreadProc(DownloadJob& job)
         if (job.stop->load())
             break;
         std::this_thread::sleep_for(job.linePause);
-        if (!job.port->Write(line)) {
-            job.writeFailed = true;
+        // A stop gives up a line the board holds back, so the stop byte goes out.
+        if (!job.port->Write(line, job.stop)) {
+            job.writeFailed = !job.stop->load();
             break;
         }
         ++job.linesSent;

@@ -36,9 +36,13 @@ public:
 
     bool valid() const { return fd >= 0; }
     // False when the port refused the bytes or took longer than the write
-    // time-out: 10 s per byte plus 1 s.
-    bool Write(const char* data, size_t length);
-    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+    // time-out: 10 s per byte plus 1 s; also when `giveUp` is set while the
+    // line takes nothing.
+    bool Write(const char* data, size_t length, const std::atomic<int>* giveUp = nullptr);
+    bool Write(const std::string& bytes, const std::atomic<int>* giveUp = nullptr)
+    {
+        return Write(bytes.data(), bytes.size(), giveUp);
+    }
     // A write waiting for a line that takes nothing gives up within a tenth of a
     // second, and so does every later one: the terminal is going away.
     void Cancel() { cancelled.store(true); }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -122,6 +123,32 @@ TEST(DownloadThread, StopsBeforeTheNextLineWhenTheFlagIsSet)
     EXPECT_LT(run.job.linesSent, 1000);
     EXPECT_EQ(got, text.substr(0, got.size())) << "whole lines, in order";
     EXPECT_EQ(got.back(), '\n');
+    std::fclose(f);
+}
+
+// A line the board does not take (its buffer full, or flow control holding it)
+// does not hold the stop up: the thread gives the line up, and the port is free
+// for the stop byte at once. A stop is no failure of the port.
+TEST(DownloadThread, AStopEndsALineTheBoardDoesNotTake)
+{
+    BoardLine pty;  // never read: the line fills up
+    PortWriter port(pty.slave);
+    std::FILE* f = fileWith(std::string(1 << 20, 'S') + "\nS2 after\n");
+    JobRun run(f, port);
+    std::promise<void> ended;
+    std::thread t([&] {
+        DownloadThreadProc(run.job);
+        ended.set_value();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run.stop.store(1);
+    const bool gaveUp =
+        ended.get_future().wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    port.Cancel();  // frees a thread still writing
+    t.join();
+    EXPECT_TRUE(gaveUp);
+    EXPECT_FALSE(run.job.writeFailed);
+    EXPECT_EQ(run.job.linesSent, 0);
     std::fclose(f);
 }
 

@@ -112,29 +112,20 @@ TEST_F(TerminalWindowTest, ResizingRebuildsTheScreenInWholeCells)
     EXPECT_EQ(t->screen().rows(), t->height() / lh);
     EXPECT_EQ(rowText(t->screen(), t->screen().cursorRow), "third");
     EXPECT_FALSE(t->data().resizing);
-}
 
-// A size of more cells than a screen holds is refused: the old screen, its text and
-// its size stay, and the terminal goes on taking what the board sends.
-TEST_F(TerminalWindowTest, ASizeTooLargeKeepsTheScreen)
-{
-    TerminalWindow* t = open();
-    ASSERT_NE(t, nullptr);
-    board.send("kept\r\n");
-    ASSERT_TRUE(shows(t, "kept"));
-    platform::ChildSubWindow* sub = frame->subWindowOf(t);
-    const QSize before = sub->size();
-    const int cw = t->data().charWidth, lh = t->data().lineHeight;
+    // More cells than a screen holds: refused, and the screen, its text and its size
+    // stay while the terminal goes on taking what the board sends.
+    const QSize fitted = sub->size();
+    const int columns = t->screen().columns(), rows = t->screen().rows();
     sub->resize(sub->size() + QSize(600 * cw, 120 * lh));
     ASSERT_TRUE(WaitUntil([&] { return !dialogs.boxes.empty(); }));
     EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Not Enough Memory, operation aborted"});
-    ASSERT_TRUE(WaitUntil([&] { return sub->size() == before; }));
-    EXPECT_EQ(t->screen().columns(), 80);
-    EXPECT_EQ(t->screen().rows(), 25);
+    ASSERT_TRUE(WaitUntil([&] { return sub->size() == fitted; }));
+    EXPECT_EQ(t->screen().columns(), columns);
+    EXPECT_EQ(t->screen().rows(), rows);
     EXPECT_FALSE(t->data().resizing);
-    board.send("after");
-    EXPECT_TRUE(shows(t, "after"));
-    EXPECT_EQ(rowText(t->screen(), 0), "kept");
+    board.send(" after");
+    EXPECT_TRUE(shows(t, "third after"));
 }
 
 TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)

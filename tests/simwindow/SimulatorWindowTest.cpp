@@ -219,6 +219,42 @@ TEST_F(SimulatorWindowTest, GeneralMenuFollowsTheRunState)
     EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
 }
 
+TEST_F(SimulatorWindowTest, RightClicksOnLabelsAreThePanelsButNotOnButtonsOrTheToolbar)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    int menus = 0;
+    window->trackMenu = [&menus](QMenu&, const QPoint&) {
+        ++menus;
+        return 0;
+    };
+    struct Case {
+        const char* name;
+        QPoint at;
+        int menus;
+    };
+    const Case cases[] = {
+        {"column label 05", QPoint(85 + 26 * 5 + 11, 480), 1},
+        {"Step button", QPoint(160, 150), 0},
+        {"C button", QPoint(30, 425), 0},
+        {"toolbar", QPoint(30, 10), 0},
+        {"board picture", QPoint(450, 100), 1},
+    };
+    for (const Case& c : cases) {
+        // The press goes to the topmost widget under the point and on to its
+        // parents while they pass it on, as the window system delivers it.
+        QWidget* under = window;
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->isVisible() &&
+                QRect(child->mapTo(window, QPoint(0, 0)), child->size()).contains(c.at))
+                under = child;
+        }
+        menus = 0;
+        QTest::mouseClick(under, Qt::RightButton, {}, under->mapFrom(window, c.at));
+        EXPECT_EQ(menus, c.menus) << c.name;
+    }
+}
+
 TEST_F(SimulatorWindowTest, ReloadItemNamesTheFileWithoutItsDirectory)
 {
     // A name written with a backslash separator is cut there as well.

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QValidator>
 
 namespace {
 
@@ -57,6 +58,17 @@ QRect ToQRect(const PanelRect& r)
 {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
+
+// The panel's edits take what is typed in capitals.
+class UpperCaseValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
 
 struct ShellBindingMessages final : BindingMessages {
     void ProgramErrorBox(const char* text) override { ::ProgramErrorBox(text); }
@@ -198,6 +210,7 @@ void SimulatorChild::CreateSimulatorControls()
             edit->setAlignment(Qt::AlignCenter);
             edit->setReadOnly(c.readOnly);
             edit->setTextMargins(0, 0, 0, 0);
+            edit->setValidator(new UpperCaseValidator(edit));
             edit->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid #606060;padding:0;"
                                                "background:white;color:black}"
                                                "QLineEdit[readOnly=\"true\"]{background:#ececec}"));

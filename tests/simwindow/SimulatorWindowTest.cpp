@@ -469,6 +469,19 @@ TEST_F(SimulatorWindowTest, OnlyTypingEnablesApplyChanges)
     EXPECT_FALSE(apply->isEnabled());
 }
 
+TEST_F(SimulatorWindowTest, EditsShowWhatIsTypedInCapitals)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    for (int id : {RegisterEditId + RegisterD0, RegisterEditId + RegisterUsp, DumpCellId + 5}) {
+        auto* edit = qobject_cast<QLineEdit*>(window->control(id));
+        ASSERT_NE(edit, nullptr) << id;
+        edit->selectAll();
+        QTest::keyClicks(edit, "1fab");
+        EXPECT_EQ(edit->text(), "1FAB") << id;
+    }
+}
+
 TEST_F(SimulatorWindowTest, AssembledProgramLoadedAndSteppedShowsItsRegisters)
 {
     dir.write("prog.s68",
@@ -648,7 +661,7 @@ TEST_F(SimulatorWindowTest, ByteTypedIntoACellReachesMemoryAndTheDisassembly)
     QTest::keyClick(cell, Qt::Key_A);
     ReadTargetByte(0x1000, &byte);
     EXPECT_EQ(byte, 0x5A);
-    EXPECT_EQ(cell->text(), "5a");
+    EXPECT_EQ(cell->text(), "5A");
     EXPECT_NE(QString::fromLatin1(SimulatorPanel.LineText(0)), before);  // at once
 
     // A character that is not hexadecimal puts memory's byte back.

@@ -14,6 +14,7 @@
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "simulator/Breakpoints.h"
+#include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/SRecordLoader.h"
 #include "simulator/SimulatorCommands.h"
@@ -401,16 +402,24 @@ TEST_F(SimulatorWindowTest, NoWindowWithoutTargetMemoryAndNoLoad)
     EXPECT_TRUE(frame->childWindows().isEmpty());
 }
 
-TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsAndFreesTheTarget)
+TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsFreesTheTargetAndClosesTheDevices)
 {
     SimulatorChild* window = OpenSimulator(WriteNopProgram());
     ASSERT_NE(window, nullptr);
+    // A device of the library, with its own window, connected in an IO bank.
+    const int slot = ConnectDevice(0x3E0000, 0, 1);
+    ASSERT_GE(slot, 0);
+    const int handle = DeviceBinding.deviceSlots[slot].handle;
+    ASSERT_EQ(Panelux.QuerySim(handle), 1);
     window->command(IDM_SIM_RUNFAST, 0, false);
     ASSERT_EQ(SimulatorState.runMode, RunModeRunFast);
     frame->sendCommand(IDM_CLOSEALL);
     QApplication::processEvents();
     EXPECT_EQ(SimulatorWindow, nullptr);
     EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    // The device and its window went with the simulator.
+    EXPECT_EQ(Panelux.QuerySim(handle), 0);
+    EXPECT_EQ(DeviceBinding.deviceSlots[slot].handle, -1);
     EXPECT_FALSE(IsMappedAddress(0x1000) && TargetMemory.ram[0].buffer);
     EXPECT_TRUE(frame->childWindows().isEmpty());
     // Debug > Simulator makes a new one.

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QValidator>
 
 namespace {
 
@@ -56,6 +58,17 @@ QRect ToQRect(const PanelRect& r)
 {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
+
+// The panel's edits take what is typed in capitals.
+class UpperCaseValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
 
 struct ShellBindingMessages final : BindingMessages {
     void ProgramErrorBox(const char* text) override { ::ProgramErrorBox(text); }
@@ -182,20 +195,25 @@ void SimulatorChild::CreateSimulatorControls()
         SimulatorControlTable(p.lineHeight, p.charWidth, p.wideAddresses)) {
         QWidget* widget = nullptr;
         switch (c.kind) {
-        case PanelControl::Label:
+        case PanelControl::Label: {
+            auto* label = new QLabel(QString::fromStdString(c.text), this);
+            label->setAlignment(Qt::AlignCenter);
+            label->setStyleSheet(QStringLiteral(
+                "QLabel{border:1px solid #808080;padding:0;background:#d4d4d0;color:#101010}"));
+            // A label takes no clicks: a right-click on it is the panel's.
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = label;
+            break;
+        }
         case PanelControl::Edit: {
             auto* edit = new QLineEdit(QString::fromStdString(c.text), this);
             edit->setAlignment(Qt::AlignCenter);
             edit->setReadOnly(c.readOnly);
             edit->setTextMargins(0, 0, 0, 0);
-            edit->setStyleSheet(c.kind == PanelControl::Label
-                    ? QStringLiteral("QLineEdit{border:1px solid #808080;padding:0;"
-                                     "background:#d4d4d0;color:#101010}")
-                    : QStringLiteral("QLineEdit{border:1px solid #606060;padding:0;"
-                                     "background:white;color:black}"
-                                     "QLineEdit[readOnly=\"true\"]{background:#ececec}"));
-            if (c.kind == PanelControl::Label)
-                edit->setFocusPolicy(Qt::NoFocus);
+            edit->setValidator(new UpperCaseValidator(edit));
+            edit->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid #606060;padding:0;"
+                                               "background:white;color:black}"
+                                               "QLineEdit[readOnly=\"true\"]{background:#ececec}"));
             widget = edit;
             if (c.id >= RegisterEditId && c.id < RegisterEditId + RegisterEditCount) {
                 const int index = c.id - RegisterEditId;
@@ -440,6 +458,10 @@ void SimulatorChild::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QPoint at = event->position().toPoint();
+    // A button or the toolbar passes on a right-click it does not use; it is
+    // not a click on the panel.
+    if (childAt(at))
+        return;
     const int line = SimulatorPanel.DisassemblyLineAt(at.x(), at.y());
     if (line >= 0)
         LineMenu(line, event->globalPosition().toPoint());

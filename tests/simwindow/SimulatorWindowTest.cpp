@@ -14,6 +14,7 @@
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "simulator/Breakpoints.h"
+#include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/SRecordLoader.h"
 #include "simulator/SimulatorCommands.h"
@@ -219,6 +220,42 @@ TEST_F(SimulatorWindowTest, GeneralMenuFollowsTheRunState)
     EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
 }
 
+TEST_F(SimulatorWindowTest, RightClicksOnLabelsAreThePanelsButNotOnButtonsOrTheToolbar)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    int menus = 0;
+    window->trackMenu = [&menus](QMenu&, const QPoint&) {
+        ++menus;
+        return 0;
+    };
+    struct Case {
+        const char* name;
+        QPoint at;
+        int menus;
+    };
+    const Case cases[] = {
+        {"column label 05", QPoint(85 + 26 * 5 + 11, 480), 1},
+        {"Step button", QPoint(160, 150), 0},
+        {"C button", QPoint(30, 425), 0},
+        {"toolbar", QPoint(30, 10), 0},
+        {"board picture", QPoint(450, 100), 1},
+    };
+    for (const Case& c : cases) {
+        // The press goes to the topmost widget under the point and on to its
+        // parents while they pass it on, as the window system delivers it.
+        QWidget* under = window;
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->isVisible() &&
+                QRect(child->mapTo(window, QPoint(0, 0)), child->size()).contains(c.at))
+                under = child;
+        }
+        menus = 0;
+        QTest::mouseClick(under, Qt::RightButton, {}, under->mapFrom(window, c.at));
+        EXPECT_EQ(menus, c.menus) << c.name;
+    }
+}
+
 TEST_F(SimulatorWindowTest, ReloadItemNamesTheFileWithoutItsDirectory)
 {
     // A name written with a backslash separator is cut there as well.
@@ -365,16 +402,24 @@ TEST_F(SimulatorWindowTest, NoWindowWithoutTargetMemoryAndNoLoad)
     EXPECT_TRUE(frame->childWindows().isEmpty());
 }
 
-TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsAndFreesTheTarget)
+TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsFreesTheTargetAndClosesTheDevices)
 {
     SimulatorChild* window = OpenSimulator(WriteNopProgram());
     ASSERT_NE(window, nullptr);
+    // A device of the library, with its own window, connected in an IO bank.
+    const int slot = ConnectDevice(0x3E0000, 0, 1);
+    ASSERT_GE(slot, 0);
+    const int handle = DeviceBinding.deviceSlots[slot].handle;
+    ASSERT_EQ(Panelux.QuerySim(handle), 1);
     window->command(IDM_SIM_RUNFAST, 0, false);
     ASSERT_EQ(SimulatorState.runMode, RunModeRunFast);
     frame->sendCommand(IDM_CLOSEALL);
     QApplication::processEvents();
     EXPECT_EQ(SimulatorWindow, nullptr);
     EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    // The device and its window went with the simulator.
+    EXPECT_EQ(Panelux.QuerySim(handle), 0);
+    EXPECT_EQ(DeviceBinding.deviceSlots[slot].handle, -1);
     EXPECT_FALSE(IsMappedAddress(0x1000) && TargetMemory.ram[0].buffer);
     EXPECT_TRUE(frame->childWindows().isEmpty());
     // Debug > Simulator makes a new one.
@@ -431,6 +476,19 @@ TEST_F(SimulatorWindowTest, OnlyTypingEnablesApplyChanges)
     EXPECT_EQ(EditText(window, RegisterD0), "0000001F");
     EXPECT_EQ(EditText(window, RegisterSr), "0010011100000000");
     EXPECT_FALSE(apply->isEnabled());
+}
+
+TEST_F(SimulatorWindowTest, EditsShowWhatIsTypedInCapitals)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    for (int id : {RegisterEditId + RegisterD0, RegisterEditId + RegisterUsp, DumpCellId + 5}) {
+        auto* edit = qobject_cast<QLineEdit*>(window->control(id));
+        ASSERT_NE(edit, nullptr) << id;
+        edit->selectAll();
+        QTest::keyClicks(edit, "1fab");
+        EXPECT_EQ(edit->text(), "1FAB") << id;
+    }
 }
 
 TEST_F(SimulatorWindowTest, AssembledProgramLoadedAndSteppedShowsItsRegisters)
@@ -612,7 +670,7 @@ TEST_F(SimulatorWindowTest, ByteTypedIntoACellReachesMemoryAndTheDisassembly)
     QTest::keyClick(cell, Qt::Key_A);
     ReadTargetByte(0x1000, &byte);
     EXPECT_EQ(byte, 0x5A);
-    EXPECT_EQ(cell->text(), "5a");
+    EXPECT_EQ(cell->text(), "5A");
     EXPECT_NE(QString::fromLatin1(SimulatorPanel.LineText(0)), before);  // at once
 
     // A character that is not hexadecimal puts memory's byte back.

@@ -1,5 +1,7 @@
 #include "shell/DiagnosticLine.h"
 
+#include "shell/StringUtils.h"
+
 #include <climits>
 #include <cstring>
 
@@ -34,4 +36,20 @@ bool ParseDiagnosticLine(const char* line, std::string& file, int& number)
     file.assign(open + 1, close);
     number = int(value);
     return true;
+}
+
+std::string ResolveDiagnosticFile(const std::string& file, const char* sourcePath)
+{
+    const bool absolute =
+        file.empty() || file[0] == '/' || file[0] == '\\' || (file.size() > 1 && file[1] == ':');
+    if (absolute || !sourcePath || !*sourcePath)
+        return file;
+    std::string directory(std::strlen(sourcePath) + 1, '\0');
+    GetDirectoryPart(directory.data(), sourcePath);
+    directory.resize(std::strlen(directory.c_str()));
+    if (directory.empty())
+        return file;
+    if (directory.back() != '/' && directory.back() != '\\')
+        directory += '/';
+    return directory + file;
 }

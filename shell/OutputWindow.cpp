@@ -1,5 +1,6 @@
 #include "shell/OutputWindow.h"
 
+#include "shell/AssembleCommand.h"
 #include "shell/Commands.h"
 #include "shell/DiagnosticLine.h"
 #include "shell/Frame.h"
@@ -193,6 +194,7 @@ QWidget* OpenDiagnosticFile(const char* line, int& number)
     std::string file;
     if (!ParseDiagnosticLine(line, file, number) || !FrameWindow)
         return nullptr;
+    file = ResolveDiagnosticFile(file, GetAssembleCommandState().LastAssembledPath.c_str());
     ShellHooks& hooks = FrameWindow->hooks;
     if (hooks.FindEditorByPath)
         if (QWidget* editor = hooks.FindEditorByPath(file.c_str()))

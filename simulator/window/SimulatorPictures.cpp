@@ -349,18 +349,21 @@ QPixmap DrawToolbar()
     p.drawPolygon(octagon);
     p.setPen(QPen(Qt::white, 2));
     p.drawLine(QPointF(116.5, 8), QPointF(123.5, 8));
-    // 8: a tool (a spanner).
+    // 8: a tool (a spanner): a steel head on an orange grip, since an all-grey
+    // image looks the same whether the button is enabled or greyed.
     p.save();
     p.translate(136, 8);
     p.rotate(-45);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(120, 124, 132));
-    p.drawRoundedRect(QRectF(-2, -1, 9, 3), 1, 1);
+    p.setPen(QPen(QColor(70, 72, 78), 0.8));
+    p.setBrush(QColor(150, 156, 166));
+    p.drawRoundedRect(QRectF(-2, -1, 5, 3), 0.5, 0.5);
     QPainterPath jaw;
     jaw.addEllipse(QPointF(-3.5, 0.5), 4, 4);
     QPainterPath mouth;
     mouth.addRect(QRectF(-8, -1, 5, 3));
     p.drawPath(jaw.subtracted(mouth));
+    p.setBrush(QColor(230, 110, 20));
+    p.drawRoundedRect(QRectF(2.5, -1.5, 6, 4), 1.5, 1.5);
     p.restore();
     return strip;
 }

@@ -5,6 +5,8 @@
 #include "shell/StatusBar.h"
 #include "shell/editor/AssembleHooks.h"
 
+#include <QtTest/QTest>
+
 namespace {
 
 class AssembleEndToEndTest : public EditorFixture {
@@ -72,6 +74,34 @@ TEST_F(AssembleEndToEndTest, ErrorsGoToOutputAndTheFixedSourceGivesSRecords)
     EXPECT_TRUE(close(e));
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(ReadFile(path), " org $1000\n dc.w $4E71\n end\n");
+}
+
+TEST_F(AssembleEndToEndTest, ADoubleClickOnAnIncludedFilesErrorOpensThatFile)
+{
+    std::string source = dir.write("prog.s68", " org $1000\n use \"part.s68\"\n end\n");
+    std::string part = dir.write("part.s68", " nop\n bogus\n");
+    ASSERT_NE(open(source), nullptr);
+    frame->sendCommand(IDM_ASSEMBLE);
+    settle();
+    ASSERT_NE(OutputWindow, nullptr);
+    const auto& lines = OutputWindow->model().lines;
+    size_t row = 0;
+    while (row < lines.size() && lines[row].raw.rfind("\"part.s68\" (2)", 0) != 0)
+        ++row;
+    ASSERT_LT(row, lines.size()) << output();
+    ASSERT_NE(std::filesystem::current_path(), dir.path);
+
+    const int lineHeight = GetStartupState().lineHeight;
+    QTest::mouseDClick(OutputWindow->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(5, int(row) * lineHeight + lineHeight / 2));
+    settle();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    QWidget* shown = frame->hooks.FindEditorByPath(part.c_str());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(frame->activeChild()->widget(), shown);
+    Sci* c = static_cast<EditorWindow*>(shown)->component();
+    EXPECT_EQ(
+        c->SendScintilla(Sci::SCI_LINEFROMPOSITION, c->SendScintilla(Sci::SCI_GETCURRENTPOS)), 1);
 }
 
 TEST_F(AssembleEndToEndTest, UnsavedNotesAreNotSavedBeforeAssembling)

@@ -56,4 +56,24 @@ TEST(ParseDiagnosticLine, TakesPathsLongerThanTheOldBuffer)
     EXPECT_EQ(number, 9);
 }
 
+TEST(ResolveDiagnosticFile, RelativeNamesBelongToTheAssembledSourcesDirectory)
+{
+    const struct {
+        const char* file;
+        const char* source;
+        const char* path;
+    } cases[] = {
+        {"inc.s68", "/work/lab 1/prog.s68", "/work/lab 1/inc.s68"},
+        {"sub\\inc.s68", "/work/prog.s68", "/work/sub\\inc.s68"},
+        {"inc.s68", "/prog.s68", "/inc.s68"},
+        {"/work/prog.s68", "/work/prog.s68", "/work/prog.s68"},
+        {"d:\\src\\inc.s68", "/work/prog.s68", "d:\\src\\inc.s68"},
+        {"inc.s68", "prog.s68", "inc.s68"},
+        {"inc.s68", "", "inc.s68"},
+        {"inc.s68", nullptr, "inc.s68"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveDiagnosticFile(c.file, c.source), c.path) << c.file;
+}
+
 }  // namespace

@@ -194,6 +194,25 @@ TEST_F(SimulatorWindowTest, ToolbarHasOnlyHaltWhileRunningAndAllButHaltWhileHalt
     EXPECT_STREQ(GetToolbarTipText(IDM_SIM_STEP), "Huh?");
 }
 
+// The toolbar greys a disabled button by taking its colour away, so an image
+// drawn only in greys looks disabled even while its button works.
+TEST_F(SimulatorWindowTest, EveryToolbarImageCarriesColourThatGreyingTakesAway)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    for (const ToolbarButton& b : SimulatorToolbar) {
+        const QImage image = window->toolbarAction(b.command)->icon().pixmap(16, 16).toImage();
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 128 && c.hsvSaturation() > 100 && c.value() > 80)
+                    ++coloured;
+            }
+        EXPECT_GE(coloured, 6) << GetToolbarTipText(b.command);
+    }
+}
+
 TEST_F(SimulatorWindowTest, GeneralMenuFollowsTheRunState)
 {
     SimulatorChild* window = OpenSimulator(dir.file("prog.s19"));

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -198,6 +199,14 @@ TEST_F(ProgramsTest, ReadsTheFirstSectorOfADiscIntoRam)
     EXPECT_EQ(run.registers["D4"], "00010203");
     EXPECT_EQ(run.registers["D5"], "01020304");  // bytes 252 to 255
     EXPECT_EQ(run.registers["D6"], "00000000");  // nothing past the sector
+
+    // A disc that is no file is refused at once; the tool never waits on the drive's dialog.
+    for (const std::string& bad : {dir + "/missing.dsk", dir}) {
+        ToolRun refused = AssembleAndRun(source, devices + "--disc '0:" + bad + "'");
+        EXPECT_EQ(WEXITSTATUS(refused.status), 2) << refused.output;
+        EXPECT_NE(refused.output.find("not a disc image file"), std::string::npos)
+            << refused.output;
+    }
 
     // No disc: the drive is not ready and nothing is read.
     ToolRun empty = AssembleAndRun(source, devices);

@@ -31,6 +31,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/Dialogs.h"
 #include "platform/ShellServices.h"
@@ -189,6 +190,12 @@ bool ConnectDevices(const std::deque<DeviceArg>& devices, const std::deque<DiscA
         }
     }
     for (const DiscArg& disc : discs) {
+        // The drive's file dialog refuses what is not a file, and would be asked again and again.
+        struct stat info;
+        if (stat(disc.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            std::fprintf(stderr, "run_simulator: %s: not a disc image file\n", disc.path.c_str());
+            return false;
+        }
         QWidget* window = panelux::test::DeviceWindowTitled(controller.c_str());
         const panelux::test::DiscClick click =
             panelux::test::ClickDriveFront(window, disc.drive, disc.path, false);

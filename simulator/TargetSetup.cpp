@@ -71,6 +71,21 @@ bool ReadHexAddress(std::string text, uint32_t* value)
     return digits > 0;
 }
 
+// ParseNumberToken keeps only the low 32 bits: an edit with more significant
+// digits is refused rather than read as another address.
+bool FitsHexEdit(const std::string& text)
+{
+    size_t i = text.starts_with('-') ? 1 : 0;
+    if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0)
+        i += 2;
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    size_t digits = 0;
+    while (i + digits < text.size() && HexDigitValue(text[i + digits]) >= 0)
+        ++digits;
+    return digits <= 8;
+}
+
 }  // namespace
 
 void FillTargetSetupDialog(DialogControls& dialog)
@@ -101,7 +116,7 @@ int ValidateHexEdit(DialogControls& dialog, int id)
 {
     const std::string text = dialog.Text(id).substr(0, EditReadLimit);
     uint32_t value = 0;
-    if (text.empty() || ParseNumberToken(text.c_str(), &value, 16) == 0)
+    if (text.empty() || (ParseNumberToken(text.c_str(), &value, 16) == 0 && FitsHexEdit(text)))
         return 1;
     dialog.FocusAndSelect(id);
     return 0;

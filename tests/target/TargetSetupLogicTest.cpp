@@ -75,7 +75,7 @@ TEST_F(SetupLogic, ApplyReadsTheEdits)
     controls.texts[1309] = "800000";
     controls.texts[1313] = "0x10";
     controls.texts[1318] = "FFFFFF00";  // IO 3 up to the last address
-    controls.texts[1322] = "100";
+    controls.texts[1322] = "0000000000100";  // leading zeros are no more bits
     controls.texts[1307] = "";  // ROM 0: an empty base is 0
     controls.texts[1319] = "";  // IO 0: an empty size puts the bank out of use
     ASSERT_EQ(ApplyTargetSetupDialog(controls), ApplyDone);
@@ -105,6 +105,8 @@ TEST_F(SetupLogic, ApplyStopsAtTheFirstBadEditWithNothingChanged)
         {{{1298, "x"}, {1299, "y"}}, ApplyBadNumber, 1298},  // bases before sizes
         {{{1298, ""}, {1302, "0"}}, ApplyWholeSpaceBank, 1302},  // RAM of 4 GB
         {{{1308, "0"}, {1312, "0"}}, ApplyWholeSpaceBank, 1312},  // ROM of 4 GB
+        {{{1306, "100000000"}}, ApplyBadNumber, 1306},  // more than 32 bits
+        {{{1318, "0x1FFFFFFFF"}}, ApplyBadNumber, 1318},
     };
     for (const Case& c : cases) {
         fake::FreshSimulator();

@@ -176,6 +176,8 @@ int ReadTargetDescription(std::string_view text)
 
 std::string WriteTargetDescription()
 {
+    // A device whose window the user closed is no longer part of the target.
+    DropDeadDevices();
     std::string out;
     const WorkingCopy banks;
     for (int i = 0; i < BanksPerKind; ++i)

@@ -146,6 +146,21 @@ TEST_F(TargetFile, WriterOrderAndSignedAddresses)
         ":plux:10:2:4065281:\n");
 }
 
+// A device whose window the user closed is gone: a saved file must not bring it back.
+TEST_F(TargetFile, ADeviceClosedByHandIsNotWritten)
+{
+    ConnectDevice(0x3E0011, 3, 5);
+    const int console = ConnectDevice(0x3E0801, 2, 10);
+    ConnectDevice(0x3E0001, 0, 11);
+    fake::library.devices[DeviceBinding.deviceSlots[console].handle].open = false;
+    EXPECT_EQ(WriteTargetDescription(),
+        ":iomem:0:4063232:8388607:\n"
+        ":rwmem:0:0:65535:\n"
+        ":romem:0:3145728:3211263:\n"
+        ":plux:5:3:4063249:\n"
+        ":plux:11:0:4063233:\n");
+}
+
 // Each file is read over the default map; the lambda makes the banks expected.
 TEST_F(TargetFile, ReaderTable)
 {

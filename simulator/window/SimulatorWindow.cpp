@@ -571,10 +571,10 @@ void SimulatorChild::SetupCommand()
     TargetSetupDlgProc(this);
     // The memory may be new: the program goes back into it, the PC stays.
     const std::string& path = GetFileDialogState().LoadFilePath;
-    if (!path.empty()) {
+    if (!path.empty())
         LoadSRecordFileWithMessage(path.c_str());
-        RefreshAll();
-    }
+    // Even with no program the views must not show the bytes of the old buffers.
+    RefreshAll();
 }
 
 void SimulatorChild::ApplyChanges()

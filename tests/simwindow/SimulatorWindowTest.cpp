@@ -706,6 +706,25 @@ TEST_F(SimulatorWindowTest, ByteTypedIntoACellReachesMemoryAndTheDisassembly)
     EXPECT_EQ(RowAddress(window), "00001000");  // the dump did not scroll
 }
 
+// Without a load file nothing goes back into the new memory: the views must show it as it is.
+TEST_F(SimulatorWindowTest, TargetSetupWithoutALoadFileShowsTheNewMemory)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    window->command(IDM_SIM_RESET, 0, false);
+    EnterAddress(window, "1000");
+    ASSERT_EQ(Cell(window, 0)->text(), "4E");
+    GetFileDialogState().LoadFilePath.clear();
+    WhenModal<TargetSetupDialog>([](TargetSetupDialog& setup) {
+        Click(&setup, 2);  // Default: fresh buffers
+        Click(&setup, 1);
+    });
+    window->command(IDM_SIM_SETUP, 0, false);
+    EXPECT_EQ(ByteAt(0x1000), 0x00);
+    EXPECT_EQ(Cell(window, 0)->text(), "00");
+    EXPECT_FALSE(QString::fromLatin1(SimulatorPanel.LineText(0)).contains("NOP"));
+}
+
 TEST_F(SimulatorWindowTest, CellsOverRomAreReadOnlyAndNoEditCountsWhileRunning)
 {
     SimulatorChild* window = OpenSimulator(WriteNopProgram());

@@ -1,25 +1,24 @@
 #pragma once
 // Calls that the headless cores (assembler, simulator) make out to the IDE shell.
-// The program installs the frame's implementation; a test installs a recorder.
-// With none installed, output is dropped, as it is while no Output window exists,
-// and a fatal error ends nothing.
+// The program installs the frame's implementation through
+// platform::Seam<ShellServices>; a test installs a recorder with ScopedInstall.
+// The defaults are a run with no shell: output is dropped, as it is while no
+// Output window exists, and a fatal error ends nothing.
+
+#include "platform/Seam.h"
 
 namespace platform {
 
 struct ShellServices {
     virtual ~ShellServices() = default;
     // Text for the Output window; callers end their lines with "\n" themselves.
-    virtual void AppendOutputText(const char* text) = 0;
+    virtual void AppendOutputText(const char* text) { (void)text; }
     // Shows the fatal-error box and asks the frame to exit; returns to the caller.
-    virtual void ProgramFatalError(const char* text) = 0;
+    virtual void ProgramFatalError(const char* text) { (void)text; }
     // Ends the process after a fatal error. A test records the code instead, and
     // the caller then unwinds as if the process had ended.
-    virtual void EndProcess(int exitCode) = 0;
+    virtual void EndProcess(int exitCode) { (void)exitCode; }
 };
-
-// Installs services and returns the ones installed before (null at first).
-ShellServices* SetShellServices(ShellServices* services);
-ShellServices* GetShellServices();
 
 }  // namespace platform
 

@@ -96,7 +96,7 @@ int WinMain(QApplication& app)
     platform::QtDialogs dialogs(&frame);
     platform::Dialogs* previousDialogs = platform::SetDialogs(&dialogs);
     FrameServices services;
-    platform::ShellServices* previousServices = platform::SetShellServices(&services);
+    platform::ScopedInstall<platform::ShellServices> installServices(services);
     platform::AcceleratorFilter accelerators(&frame, MainAccelerators());
     app.installEventFilter(&accelerators);
 
@@ -125,7 +125,6 @@ int WinMain(QApplication& app)
     int code = app.exec();
 
     app.removeEventFilter(&accelerators);
-    platform::SetShellServices(previousServices);
     platform::SetDialogs(previousDialogs);
     return code;
 }

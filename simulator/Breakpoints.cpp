@@ -4,8 +4,6 @@
 
 #include "simulator/SimulatorState.h"
 
-BreakpointTable Breakpoints;
-
 Breakpoint* FindBreakpoint(uint32_t address)
 {
     // A free entry carries the marker's address: matching it would find

@@ -26,8 +26,8 @@ struct BreakpointTable {
     Breakpoint entries[MaxBreakpoints];
 };
 
-// The simulator's one table. A test starts afresh with `Breakpoints = BreakpointTable{}`.
-extern BreakpointTable Breakpoints;
+// The simulator's table, owned by its Simulator (simulator/Simulator.h).
+extern BreakpointTable& Breakpoints;
 
 // The entry holding the address, or null (always null for the free marker).
 Breakpoint* FindBreakpoint(uint32_t address);

@@ -1,10 +1,13 @@
 #pragma once
 // How the memory map and the monitor calls reach connected devices. The device
-// binding implements it over its DeviceSlot table and the device library; a
-// test implements it with fake devices. With none installed there are no
-// devices: reads answer nothing, writes are dropped, no console exists.
+// binding installs its implementation over its DeviceSlot table and the device
+// library through platform::Seam<DeviceAccess>; a test installs fake devices.
+// The defaults are no devices: reads answer nothing, writes are dropped, no
+// console exists.
 
 #include <cstdint>
+
+#include "platform/Seam.h"
 
 namespace simulator {
 
@@ -22,20 +25,37 @@ struct DeviceWindow {
 struct DeviceAccess {
     virtual ~DeviceAccess() = default;
     // The slot table, searched in index order.
-    virtual int DeviceSlotCount() = 0;
-    virtual DeviceWindow DeviceSlotWindow(int slot) = 0;
+    virtual int DeviceSlotCount() { return 0; }
+    virtual DeviceWindow DeviceSlotWindow(int slot)
+    {
+        (void)slot;
+        return {};
+    }
     // Empties a slot whose device is gone (handle -1, base 0).
-    virtual void EmptyDeviceSlot(int slot) = 0;
+    virtual void EmptyDeviceSlot(int slot) { (void)slot; }
     // Handle of the device at ConsoleDeviceAddress, or -1.
-    virtual int FindConsoleDevice() = 0;
+    virtual int FindConsoleDevice() { return -1; }
     // The library's calls; handle -1 answers 0 and does nothing.
-    virtual int QuerySim(int handle) = 0;
-    virtual uint8_t InputSim(int handle, unsigned reg) = 0;
-    virtual void OutputSim(int handle, unsigned value, unsigned reg) = 0;
+    virtual int QuerySim(int handle)
+    {
+        (void)handle;
+        return 0;
+    }
+    virtual uint8_t InputSim(int handle, unsigned reg)
+    {
+        (void)handle;
+        (void)reg;
+        return 0;
+    }
+    virtual void OutputSim(int handle, unsigned value, unsigned reg)
+    {
+        (void)handle;
+        (void)value;
+        (void)reg;
+    }
 };
 
-// Installs the device access and returns the one installed before.
-DeviceAccess* SetDeviceAccess(DeviceAccess* access);
-DeviceAccess* GetDeviceAccess();
+// The installed device access, or the one with no devices.
+inline DeviceAccess& Devices() { return platform::Seam<DeviceAccess>::Get(); }
 
 }  // namespace simulator

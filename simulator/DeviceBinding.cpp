@@ -9,8 +9,6 @@
 #include "devices/panelux.h"
 #include "simulator/RunControl.h"
 
-DeviceBindingState DeviceBinding;
-
 DeviceLibraryCalls LibraryExports()
 {
     return {::QueryIOListSize, ::GetIOList, ::GetIOVersion, ::OpenSim, ::CloseSim, ::QuerySim,
@@ -24,13 +22,7 @@ namespace {
 // The library has eight registers a device at most.
 constexpr int MaxRegisters = 8;
 
-BindingMessages* installedMessages = nullptr;
-
-void ErrorBox(const char* text)
-{
-    if (installedMessages)
-        installedMessages->ProgramErrorBox(text);
-}
+void ErrorBox(const char* text) { platform::Seam<BindingMessages>::Get().ProgramErrorBox(text); }
 
 bool RowEnd(char c) { return c == '\0' || c == '\r'; }
 
@@ -105,14 +97,13 @@ struct SlotAccess final : simulator::DeviceAccess {
 
 SlotAccess slotAccess;
 
-}  // namespace
+struct SlotIrqQuery final : simulator::DeviceIrqQuery {
+    int IsDeviceIrqPending() override { return ::IsDeviceIrqPending(); }
+};
 
-BindingMessages* SetBindingMessages(BindingMessages* messages)
-{
-    BindingMessages* previous = installedMessages;
-    installedMessages = messages;
-    return previous;
-}
+SlotIrqQuery slotIrqQuery;
+
+}  // namespace
 
 simulator::DeviceAccess& BindingDeviceAccess() { return slotAccess; }
 
@@ -158,9 +149,9 @@ void ParseDeviceKindLine(const char* row)
 
 void LoadDeviceKindList()
 {
-    simulator::SetDeviceAccess(&slotAccess);
+    platform::Seam<simulator::DeviceAccess>::Install(&slotAccess);
     // A device's request becomes the level-1 interrupt of the run loop.
-    SetDeviceIrqQuery(IsDeviceIrqPending);
+    platform::Seam<simulator::DeviceIrqQuery>::Install(&slotIrqQuery);
     if (DeviceBinding.kindListLoaded)
         return;
     const int size = Panelux.QueryIOListSize();

@@ -33,9 +33,9 @@ struct DeviceBindingState {
     bool kindListLoaded = false;
 };
 
-// The simulator's one binding. A test starts afresh with DisconnectAllDevices()
-// and `DeviceBinding = DeviceBindingState{}`.
-extern DeviceBindingState DeviceBinding;
+// The simulator's binding, owned by its Simulator (simulator/Simulator.h). A
+// test disconnects its devices (DisconnectAllDevices) before it starts afresh.
+extern DeviceBindingState& DeviceBinding;
 
 // The library's exports as the binding calls them; a test may replace one.
 struct DeviceLibraryCalls {
@@ -55,13 +55,13 @@ extern DeviceLibraryCalls Panelux;
 // The calls into libpanelux.so.
 DeviceLibraryCalls LibraryExports();
 
-// Where the binding's error boxes go: the program installs its error box, a
-// test a recorder. With none installed the text is dropped.
+// Where the binding's error boxes go, installed through
+// platform::Seam<BindingMessages>: the program installs its error box, a test a
+// recorder. With none installed the text is dropped.
 struct BindingMessages {
     virtual ~BindingMessages() = default;
-    virtual void ProgramErrorBox(const char* text) = 0;
+    virtual void ProgramErrorBox(const char* text) { (void)text; }
 };
-BindingMessages* SetBindingMessages(BindingMessages* messages);
 
 // Fills the kind table once per run from the library's list, and installs the
 // binding as the memory map's device access and as the run loop's device

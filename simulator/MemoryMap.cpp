@@ -7,7 +7,6 @@
 #include "simulator/SimulatorHooks.h"
 
 MemoryPage UnservedPages[1u << (32 - MemoryPageShift)];
-TargetMemoryMap TargetMemory;
 
 namespace {
 
@@ -325,12 +324,10 @@ int WriteTargetByte(uint32_t address, uint8_t value)
 
 int FindDeviceAtAddress(uint32_t address, uint32_t* reg)
 {
-    simulator::DeviceAccess* devices = simulator::GetDeviceAccess();
-    if (!devices)
-        return -1;
-    const int count = devices->DeviceSlotCount();
+    simulator::DeviceAccess& devices = simulator::Devices();
+    const int count = devices.DeviceSlotCount();
     for (int slot = 0; slot < count; ++slot) {
-        const simulator::DeviceWindow window = devices->DeviceSlotWindow(slot);
+        const simulator::DeviceWindow window = devices.DeviceSlotWindow(slot);
         if (window.handle < 0 || window.registerCount == 0 || address < window.base)
             continue;
         // In 64 bits, so a window near the top of the address space does not wrap.
@@ -352,13 +349,13 @@ simulator::DeviceAccess* LiveDevice(uint32_t address, int* handle, uint32_t* reg
     const int slot = FindDeviceAtAddress(address, reg);
     if (slot < 0)
         return nullptr;
-    simulator::DeviceAccess* devices = simulator::GetDeviceAccess();
-    *handle = devices->DeviceSlotWindow(slot).handle;
-    if (devices->QuerySim(*handle) == 0) {
-        devices->EmptyDeviceSlot(slot);
+    simulator::DeviceAccess& devices = simulator::Devices();
+    *handle = devices.DeviceSlotWindow(slot).handle;
+    if (devices.QuerySim(*handle) == 0) {
+        devices.EmptyDeviceSlot(slot);
         return nullptr;
     }
-    return devices;
+    return &devices;
 }
 
 }  // namespace

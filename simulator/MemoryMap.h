@@ -78,9 +78,8 @@ struct TargetMemoryMap {
     int markedCount = 0;
 };
 
-// The simulator's one memory map. A test makes a fresh one with
-// `TargetMemory = TargetMemoryMap{}`.
-extern TargetMemoryMap TargetMemory;
+// The simulator's memory map, owned by its Simulator (simulator/Simulator.h).
+extern TargetMemoryMap& TargetMemory;
 
 constexpr uint8_t FillRam = 0x00;
 constexpr uint8_t FillRom = 0xFF;

@@ -14,8 +14,6 @@ using simulator::View;
 
 namespace {
 
-int (*deviceIrqQuery)() = nullptr;
-
 bool IsRunning() { return SimulatorState.runMode != RunModeHalted; }
 
 // Every view redrawn from the CPU and memory as they now are.
@@ -285,7 +283,7 @@ void SimulateOneStep(bool show)
     SimulatorWindowState& s = SimulatorState;
     int level = TakeRequestedIrqLevel();
     // A device's request is level 1; a button press taken above is consumed.
-    if (deviceIrqQuery && deviceIrqQuery())
+    if (platform::Seam<simulator::DeviceIrqQuery>::Get().IsDeviceIrqPending())
         level = 1;
     if (level != 0) {
         if (!s.exceptionHandling) {
@@ -359,8 +357,6 @@ void ResetSimulatorState(bool clearBreakpoints)
 }
 
 void SoftResetSimulator() { ResetSimulatorState(false); }
-
-void SetDeviceIrqQuery(int (*query)()) { deviceIrqQuery = query; }
 
 namespace simulator {
 SimulatorHooks& RunControlHooks() { return runControlHooks; }

@@ -29,13 +29,18 @@ int TakeRequestedIrqLevel();
 void ResetSimulatorState(bool clearBreakpoints);
 void SoftResetSimulator();
 
-// Connected devices' interrupt requests (the device binding's
-// IsDeviceIrqPending); null or not set: none.
-void SetDeviceIrqQuery(int (*query)());
-
 namespace simulator {
+// Connected devices' interrupt requests, asked before every instruction (the
+// device binding answers with IsDeviceIrqPending), installed through
+// platform::Seam<DeviceIrqQuery>. The default: no device requests.
+struct DeviceIrqQuery {
+    virtual ~DeviceIrqQuery() = default;
+    // Nonzero while some connected device requests an interrupt.
+    virtual int IsDeviceIrqPending() { return 0; }
+};
+
 // The core's call-outs answered by run control and the installed view:
 // halts, boxes, the service lamps, the exception handling option and break
-// on IO. Install with SetSimulatorHooks(&RunControlHooks()).
+// on IO. Install with platform::ScopedInstall<SimulatorHooks>.
 SimulatorHooks& RunControlHooks();
 }  // namespace simulator

@@ -10,8 +10,6 @@
 #include "simulator/MemoryMap.h"
 #include "simulator/SimulatorView.h"
 
-SRecordLoadState SRecordLoad;
-
 namespace {
 
 // The loader writes ROM like RAM; whatever the user had set comes back on

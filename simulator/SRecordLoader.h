@@ -16,9 +16,9 @@ struct SRecordLoadState {
     timespec LoadFileTime = {};
 };
 
-// The simulator's one record of its loads. A test starts afresh with
-// `SRecordLoad = SRecordLoadState{}`.
-extern SRecordLoadState SRecordLoad;
+// The simulator's record of its loads, owned by its Simulator
+// (simulator/Simulator.h).
+extern SRecordLoadState& SRecordLoad;
 
 constexpr int LoadedOk = 0;
 constexpr int LoadCannotOpen = 1;

@@ -1,32 +1,12 @@
 #include "simulator/SimulatorHooks.h"
 
-namespace simulator {
 namespace {
-
-SimulatorHooks defaultHooks;  // all defaults: no window around the core
-SimulatorHooks* installedHooks = nullptr;
-
-SimulatorHooks& Hooks() { return installedHooks ? *installedHooks : defaultHooks; }
-
+simulator::SimulatorHooks& Hooks() { return platform::Seam<simulator::SimulatorHooks>::Get(); }
 }  // namespace
 
-SimulatorHooks* SetSimulatorHooks(SimulatorHooks* hooks)
-{
-    SimulatorHooks* previous = installedHooks;
-    installedHooks = hooks;
-    return previous;
-}
-
-SimulatorHooks* GetSimulatorHooks() { return installedHooks; }
-
-}  // namespace simulator
-
-void HaltSimulator() { simulator::Hooks().HaltSimulator(); }
-void HaltSimulatorWithMessage(const char* text)
-{
-    simulator::Hooks().HaltSimulatorWithMessage(text);
-}
-void EndInterruptService(int level) { simulator::Hooks().EndInterruptService(level); }
-bool IsExceptionHandlingEnabled() { return simulator::Hooks().IsExceptionHandlingEnabled(); }
-bool BreakOnIoAccess() { return simulator::Hooks().BreakOnIoAccess(); }
-void AppendDisassemblyText(const char* text) { simulator::Hooks().AppendDisassemblyText(text); }
+void HaltSimulator() { Hooks().HaltSimulator(); }
+void HaltSimulatorWithMessage(const char* text) { Hooks().HaltSimulatorWithMessage(text); }
+void EndInterruptService(int level) { Hooks().EndInterruptService(level); }
+bool IsExceptionHandlingEnabled() { return Hooks().IsExceptionHandlingEnabled(); }
+bool BreakOnIoAccess() { return Hooks().BreakOnIoAccess(); }
+void AppendDisassemblyText(const char* text) { Hooks().AppendDisassemblyText(text); }

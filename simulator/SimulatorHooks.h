@@ -1,8 +1,10 @@
 #pragma once
-// Calls that the headless simulator core makes out to the simulator window and
-// run control. The program installs the window's implementation; a test
-// installs a recorder. With none installed, halts and boxes do nothing,
-// exception handling is on and break on IO never breaks.
+// Calls that the headless simulator core makes out to run control, installed
+// through platform::Seam<SimulatorHooks>; a test installs a recorder. With none
+// installed, halts and boxes do nothing, exception handling is on and break on
+// IO never breaks.
+
+#include "platform/Seam.h"
 
 namespace simulator {
 
@@ -29,10 +31,6 @@ struct SimulatorHooks {
     // being built (the caller has written the address column already).
     virtual void AppendDisassemblyText(const char* text) { (void)text; }
 };
-
-// Installs hooks and returns the ones installed before (null at first).
-SimulatorHooks* SetSimulatorHooks(SimulatorHooks* hooks);
-SimulatorHooks* GetSimulatorHooks();
 
 }  // namespace simulator
 

@@ -2,8 +2,6 @@
 
 #include "simulator/MemoryMap.h"
 
-SimulatorWindowState SimulatorState;
-
 bool IsLampOn(int lamp)
 {
     const SimulatorWindowState& s = SimulatorState;

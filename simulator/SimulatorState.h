@@ -24,9 +24,8 @@ struct SimulatorWindowState {
     int haltCount = 0;  // halts so far, to see one inside a step
 };
 
-// The simulator's one run state. A test starts afresh with
-// `SimulatorState = SimulatorWindowState{}`.
-extern SimulatorWindowState SimulatorState;
+// The simulator's run state, owned by its Simulator (simulator/Simulator.h).
+extern SimulatorWindowState& SimulatorState;
 
 // The panel's lamps, in the order the window draws them: service lamp k is
 // LampService1 + k - 1.

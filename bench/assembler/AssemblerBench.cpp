@@ -127,13 +127,12 @@ void AssembleGeneratedProgram(benchmark::State& state, const char* options)
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(directory);
     SilentServices services;
-    platform::ShellServices* before = platform::SetShellServices(&services);
+    platform::ScopedInstall<platform::ShellServices> install(services);
     std::string commandLine = std::string(options) + "bench.s68";
     for (auto _ : state) {
         if (!RunAssembler(commandLine.c_str()))
             state.SkipWithError("the generated program did not assemble");
     }
-    platform::SetShellServices(before);
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(directory);
     int lines = InstructionLines + InstructionLines / LinesPerLabel + 2;

@@ -106,13 +106,12 @@ void BM_ReadByteDevice(benchmark::State& state)
 {
     DefaultMap();
     BenchDevice device;
-    simulator::DeviceAccess* previous = simulator::SetDeviceAccess(&device);
+    platform::ScopedInstall<simulator::DeviceAccess> install(device);
     uint8_t byte = 0;
     for (auto _ : state) {
         ReadTargetByte(simulator::ConsoleDeviceAddress + 2, &byte);
         benchmark::DoNotOptimize(byte);
     }
-    simulator::SetDeviceAccess(previous);
 }
 BENCHMARK(BM_ReadByteDevice);
 

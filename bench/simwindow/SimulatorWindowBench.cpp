@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::RecordingDialogs dialogs;
     FrameServices services;
-    platform::SetShellServices(&services);
+    platform::ScopedInstall<platform::ShellServices> installServices(services);
     {
         auto owned = std::make_unique<Frame>();
         frame = owned.get();
@@ -133,6 +133,5 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         frame = nullptr;
     }
-    platform::SetShellServices(nullptr);
     return 0;
 }

@@ -2,8 +2,6 @@
 
 #include "simulator/SimulatorHooks.h"
 
-CpuState Cpu;
-
 namespace {
 
 struct RegisterFormat {
@@ -72,6 +70,5 @@ int CpuRegisterWidth(int index)
 void ReportUnsupportedInstruction(const char* mnemonic)
 {
     HaltSimulator();
-    if (simulator::SimulatorHooks* hooks = simulator::GetSimulatorHooks())
-        hooks->ProgramWarningBox(mnemonic);
+    platform::Seam<simulator::SimulatorHooks>::Get().ProgramWarningBox(mnemonic);
 }

@@ -30,8 +30,8 @@ struct CpuState {
     bool Stopped = false;  // set by STOP, cleared by a taken interrupt or reset
 };
 
-// The simulator's one CPU. A test makes a fresh one with `Cpu = CpuState{}`.
-extern CpuState Cpu;
+// The simulator's CPU, owned by its Simulator (simulator/Simulator.h).
+extern CpuState& Cpu;
 
 inline bool CpuIsSupervisor() { return (Cpu.SR & SrSupervisor) != 0; }
 inline int CpuInterruptMask() { return (Cpu.SR & SrInterruptMask) >> SrInterruptShift; }

@@ -88,25 +88,21 @@ Outcome Process(StepContext& step, int vector, bool insideException)
     return Outcome::Entered;
 }
 
-simulator::DeviceAccess* Devices() { return simulator::GetDeviceAccess(); }
+using simulator::Devices;
 
-int ConsoleHandle()
-{
-    simulator::DeviceAccess* devices = Devices();
-    return devices ? devices->FindConsoleDevice() : -1;
-}
+int ConsoleHandle() { return Devices().FindConsoleDevice(); }
 
 uint8_t ConsoleInput(unsigned reg)
 {
     const int handle = ConsoleHandle();
-    return handle >= 0 ? Devices()->InputSim(handle, reg) : 0;
+    return handle >= 0 ? Devices().InputSim(handle, reg) : 0;
 }
 
 void ConsoleOutput(unsigned value, unsigned reg)
 {
     const int handle = ConsoleHandle();
     if (handle >= 0)
-        Devices()->OutputSim(handle, value, reg);
+        Devices().OutputSim(handle, value, reg);
 }
 
 void MonitorCall(uint32_t function)

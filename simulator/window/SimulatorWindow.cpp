@@ -762,8 +762,8 @@ int LoadFileIntoSimulator(const char* path)
 
 void InstallSimulatorHooks(ShellHooks& hooks)
 {
-    simulator::SetSimulatorHooks(&simulator::RunControlHooks());
-    SetBindingMessages(&bindingMessages);
+    platform::Seam<simulator::SimulatorHooks>::Install(&simulator::RunControlHooks());
+    platform::Seam<BindingMessages>::Install(&bindingMessages);
     platform::Seam<simulator::TargetHost>::Install(&targetHost);
 
     DebugTargetServices& debug = GetDebugTargetState().services;

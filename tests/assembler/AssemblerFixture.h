@@ -190,12 +190,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         directory_ = pattern;
         std::filesystem::current_path(directory_);
-        previousServices_ = platform::SetShellServices(&services);
     }
 
     void TearDown() override
     {
-        platform::SetShellServices(previousServices_);
         std::filesystem::current_path(previousDirectory_);
         std::error_code ignored;
         std::filesystem::remove_all(directory_, ignored);
@@ -255,10 +253,10 @@ protected:
 
     std::filesystem::path directory_;
     RecordingServices services;
+    platform::ScopedInstall<platform::ShellServices> installServices_ {services};
 
 private:
     std::filesystem::path previousDirectory_;
-    platform::ShellServices* previousServices_ = nullptr;
 };
 
 }  // namespace asmtest

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/DeviceBinding.h"
-#include "simulator/MemoryMap.h"
+#include "simulator/Simulator.h"
 #include "tests/binding/RecordedBindingBoxes.h"
 
 namespace {
@@ -20,9 +19,8 @@ class Binding : public testing::Test {
 protected:
     void SetUp() override
     {
-        DeviceBinding = DeviceBindingState {};
+        simulator::TheSimulator() = simulator::Simulator {};
         Panelux = LibraryExports();
-        TargetMemory = TargetMemoryMap {};
         ASSERT_EQ(InitTargetMemory(), 1);
         LoadDeviceKindList();
     }
@@ -31,7 +29,7 @@ protected:
         Panelux = LibraryExports();
         DisconnectAllDevices();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        simulator::SetDeviceAccess(nullptr);
+        platform::Seam<simulator::DeviceAccess>::Install(nullptr);
         FreeTargetMemory();
     }
     static uint8_t Read(uint32_t address)

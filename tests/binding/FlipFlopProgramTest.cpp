@@ -42,7 +42,6 @@ protected:
     void SetUp() override
     {
         RunFixture::SetUp();
-        DeviceBinding = DeviceBindingState {};
         Panelux = LibraryExports();
         LoadDeviceKindList();
 
@@ -75,7 +74,8 @@ protected:
         RunControlCommand(IDM_SIM_HALT);
         DisconnectAllDevices();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        simulator::SetDeviceAccess(nullptr);
+        platform::Seam<simulator::DeviceAccess>::Install(nullptr);
+        platform::Seam<simulator::DeviceIrqQuery>::Install(nullptr);
         std::system(("rm -rf '" + dir + "'").c_str());
         RunFixture::TearDown();
     }

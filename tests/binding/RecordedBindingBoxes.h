@@ -7,9 +7,7 @@
 #include "simulator/DeviceBinding.h"
 
 struct RecordedBindingBoxes final : BindingMessages {
-    RecordedBindingBoxes() { previous = SetBindingMessages(this); }
-    ~RecordedBindingBoxes() override { SetBindingMessages(previous); }
     void ProgramErrorBox(const char* text) override { boxes.emplace_back(text); }
     std::vector<std::string> boxes;
-    BindingMessages* previous;
+    platform::ScopedInstall<BindingMessages> install {*this};
 };

@@ -7,9 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "simulator/MemoryMap.h"
+#include "simulator/Simulator.h"
 #include "simulator/cpu/CpuMemory.h"
-#include "simulator/cpu/CpuState.h"
 #include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/StepContext.h"
 #include "tests/memory/SimulatorFakes.h"
@@ -21,17 +20,13 @@ class CpuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TargetMemory = TargetMemoryMap {};
+        simulator::TheSimulator() = simulator::Simulator {};
         ASSERT_EQ(InitTargetMemory(), 1);
         CpuReset(false);
         Cpu.PC = 0x1000;
         step.fetchCursor = 0x1002;
     }
-    void TearDown() override
-    {
-        TargetMemory = TargetMemoryMap {};
-        Cpu = CpuState {};
-    }
+    void TearDown() override { simulator::TheSimulator() = simulator::Simulator {}; }
 
     static void InstallVectors()
     {

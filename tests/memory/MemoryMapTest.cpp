@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "simulator/MemoryMap.h"
+#include "simulator/Simulator.h"
 #include "tests/memory/SimulatorFakes.h"
 
 namespace {
@@ -14,10 +14,10 @@ class MemoryMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TargetMemory = TargetMemoryMap {};
+        simulator::TheSimulator() = simulator::Simulator {};
         ASSERT_EQ(InitTargetMemory(), 1);
     }
-    void TearDown() override { TargetMemory = TargetMemoryMap {}; }
+    void TearDown() override { simulator::TheSimulator() = simulator::Simulator {}; }
 
     // Installs the banks and allocates them; each bank's buffer is then filled
     // with its own marker (RAM i: 0xA0 + i, ROM i: 0xB0 + i) so a read shows

@@ -19,8 +19,7 @@ struct RecordingHooks : simulator::SimulatorHooks {
     std::vector<std::string> warnings;  // ProgramWarningBox
     std::vector<int> endedLevels;  // EndInterruptService
 
-    simulator::SimulatorHooks* previous = simulator::SetSimulatorHooks(this);
-    ~RecordingHooks() override { simulator::SetSimulatorHooks(previous); }
+    platform::ScopedInstall<simulator::SimulatorHooks> install {*this};
 
     void HaltSimulator() override { ++halts; }
     void HaltSimulatorWithMessage(const char* text) override
@@ -57,8 +56,7 @@ struct FakeDevices : simulator::DeviceAccess {
     std::vector<Device> devices;
     std::vector<Call> calls;
 
-    simulator::DeviceAccess* previous = simulator::SetDeviceAccess(this);
-    ~FakeDevices() override { simulator::SetDeviceAccess(previous); }
+    platform::ScopedInstall<simulator::DeviceAccess> install {*this};
 
     // Connects a device in the next slot; returns its handle.
     int Connect(uint32_t base, uint32_t registerCount)

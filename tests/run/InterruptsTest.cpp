@@ -11,15 +11,16 @@ constexpr uint16_t Nop = 0x4E71;
 constexpr uint16_t Rte = 0x4E73;
 constexpr uint32_t Handler = 0x2000;
 
-int deviceRequest = 0;
-int DeviceRequest() { return deviceRequest; }
+struct DeviceRequest : simulator::DeviceIrqQuery {
+    int pending = 0;
+    int IsDeviceIrqPending() override { return pending; }
+};
 
 class InterruptsTest : public RunFixture {
 protected:
     void SetUp() override
     {
         RunFixture::SetUp();
-        deviceRequest = 0;
         // Every autovector leads to an RTE; the program is a row of NOPs.
         for (int level = 1; level <= IrqLevels; ++level)
             Poke(uint32_t(4 * (24 + level)), {0x0000, uint16_t(Handler)});
@@ -73,8 +74,9 @@ TEST_F(InterruptsTest, LevelSevenIsTakenWhateverTheMask)
 
 TEST_F(InterruptsTest, DeviceRequestIsLevelOneAndConsumesTheButtonPress)
 {
-    SetDeviceIrqQuery(DeviceRequest);
-    deviceRequest = 1;
+    DeviceRequest device;
+    platform::ScopedInstall<simulator::DeviceIrqQuery> install(device);
+    device.pending = 1;
     PressIrq(5);
     Step();
     EXPECT_EQ(CpuInterruptMask(), 1);

@@ -11,18 +11,9 @@ protected:
     void SetUp() override
     {
         SimulatorFixture::SetUp();
-        SetDeviceIrqQuery(nullptr);
-        previousHooks_ = simulator::SetSimulatorHooks(&simulator::RunControlHooks());
         ResetSimulatorState(true);
     }
 
-    void TearDown() override
-    {
-        simulator::SetSimulatorHooks(previousHooks_);
-        SetDeviceIrqQuery(nullptr);
-        SimulatorFixture::TearDown();
-    }
-
 private:
-    simulator::SimulatorHooks* previousHooks_ = nullptr;
+    platform::ScopedInstall<simulator::SimulatorHooks> installHooks_ {simulator::RunControlHooks()};
 };

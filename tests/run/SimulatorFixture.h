@@ -11,12 +11,8 @@
 #include <vector>
 
 #include "platform/ShellServices.h"
-#include "simulator/Breakpoints.h"
-#include "simulator/MemoryMap.h"
-#include "simulator/SRecordLoader.h"
-#include "simulator/SimulatorState.h"
+#include "simulator/Simulator.h"
 #include "simulator/SimulatorView.h"
-#include "simulator/cpu/CpuState.h"
 
 // The state of the breakpoint entry holding the address, or -1 for none.
 inline int StateOf(uint32_t address)
@@ -73,23 +69,12 @@ protected:
     {
         view = RecordingView {};
         shell.output.clear();
-        TargetMemory = TargetMemoryMap {};
+        simulator::TheSimulator() = simulator::Simulator {};
         SetDefaultMemoryMap();
         ASSERT_EQ(InitTargetMemory(), 1);
-        Cpu = CpuState {};
-        Breakpoints = BreakpointTable {};
-        SimulatorState = SimulatorWindowState {};
-        SRecordLoad = SRecordLoadState {};
-        previousView_ = platform::Seam<simulator::SimulatorView>::Install(&view);
-        previousShell_ = platform::SetShellServices(&shell);
     }
 
-    void TearDown() override
-    {
-        platform::SetShellServices(previousShell_);
-        platform::Seam<simulator::SimulatorView>::Install(previousView_);
-        FreeTargetMemory();
-    }
+    void TearDown() override { FreeTargetMemory(); }
 
     // Writes big-endian words into target memory from address on.
     static void Poke(uint32_t address, std::initializer_list<uint16_t> words)
@@ -108,6 +93,6 @@ protected:
     }
 
 private:
-    simulator::SimulatorView* previousView_ = nullptr;
-    platform::ShellServices* previousShell_ = nullptr;
+    platform::ScopedInstall<platform::ShellServices> installShell_ {shell};
+    platform::ScopedInstall<simulator::SimulatorView> installView_ {view};
 };

@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         GetFileDialogState() = FileDialogState();
-        previousServices = platform::SetShellServices(&services);
         frame = std::make_unique<Frame>();
         frame->BuildMainMenu();
         frame->resize(1000, 700);
@@ -26,7 +25,6 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        platform::SetShellServices(previousServices);
         SimulatorWindow = nullptr;
     }
 
@@ -59,7 +57,7 @@ protected:
 
     platform::RecordingDialogs dialogs;
     FrameServices services;
-    platform::ShellServices* previousServices = nullptr;
+    platform::ScopedInstall<platform::ShellServices> installServices {services};
     std::unique_ptr<Frame> frame;
     std::map<QWidget*, std::string> editorPaths;
 };

@@ -283,11 +283,11 @@ int main(int argc, char** argv)
 
     ConsoleServices services;
     BindingErrors bindingErrors;
-    SetBindingMessages(&bindingErrors);
+    platform::ScopedInstall<BindingMessages> installBindingErrors(bindingErrors);
     ConsoleView view;
-    platform::SetShellServices(&services);
-    platform::Seam<simulator::SimulatorView>::Install(&view);
-    simulator::SetSimulatorHooks(&simulator::RunControlHooks());
+    platform::ScopedInstall<platform::ShellServices> installServices(services);
+    platform::ScopedInstall<simulator::SimulatorView> installView(view);
+    platform::ScopedInstall<simulator::SimulatorHooks> installHooks(simulator::RunControlHooks());
     if (InitTargetMemory() != 1) {
         std::fprintf(stderr, "run_simulator: cannot allocate target memory\n");
         return 2;
@@ -354,10 +354,6 @@ int main(int argc, char** argv)
     }
     RunControlCommand(IDM_SIM_HALT);
     DisconnectAllDevices();
-    SetBindingMessages(nullptr);
-    simulator::SetSimulatorHooks(nullptr);
-    platform::Seam<simulator::SimulatorView>::Install(nullptr);
-    platform::SetShellServices(nullptr);
     platform::SetDialogs(nullptr);
     FreeTargetMemory();
     return 0;

@@ -44,13 +44,9 @@ protected:
         SimulatorFixture::SetUp();
         SimulatorPanel = SimulatorPanelState {};
         SimulatorPanel.viewsEnabled = true;
-        previousPanel = platform::Seam<simulator::SimulatorView>::Install(&panel);
-        previousHooks = simulator::SetSimulatorHooks(&simulator::RunControlHooks());
     }
     void TearDown() override
     {
-        simulator::SetSimulatorHooks(previousHooks);
-        platform::Seam<simulator::SimulatorView>::Install(previousPanel);
         SimulatorPanel = SimulatorPanelState {};
         SimulatorFixture::TearDown();
     }
@@ -75,6 +71,7 @@ protected:
     }
 
 private:
-    simulator::SimulatorView* previousPanel = nullptr;
-    simulator::SimulatorHooks* previousHooks = nullptr;
+    // Over the fixture's recording view.
+    platform::ScopedInstall<simulator::SimulatorView> installPanel {panel};
+    platform::ScopedInstall<simulator::SimulatorHooks> installHooks {simulator::RunControlHooks()};
 };

@@ -13,14 +13,9 @@
 #include "shell/FrameServices.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
-#include "simulator/Breakpoints.h"
-#include "simulator/DeviceBinding.h"
-#include "simulator/MemoryMap.h"
-#include "simulator/SRecordLoader.h"
+#include "simulator/Simulator.h"
 #include "simulator/SimulatorCommands.h"
-#include "simulator/SimulatorState.h"
 #include "simulator/TargetDescription.h"
-#include "simulator/cpu/CpuState.h"
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
 #include "tests/target/DialogDriver.h"
@@ -69,24 +64,15 @@ protected:
     {
         GetFileDialogState() = FileDialogState();
         GetDebugTargetState().DebugTarget = 0;
-        TargetMemory = TargetMemoryMap {};
-        Cpu = CpuState {};
-        Breakpoints = BreakpointTable {};
-        SimulatorState = SimulatorWindowState {};
-        SRecordLoad = SRecordLoadState {};
+        simulator::TheSimulator() = simulator::Simulator {};
         SimulatorPanel = SimulatorPanelState {};
-        previousServices = platform::SetShellServices(&services);
         frame = std::make_unique<Frame>();
         frame->BuildMainMenu();
         InstallSubsystems(*frame);
         frame->resize(1000, 800);
         frame->show();
     }
-    void TearDown() override
-    {
-        frame.reset();
-        platform::SetShellServices(previousServices);
-    }
+    void TearDown() override { frame.reset(); }
 
     std::string WriteNopProgram() { return dir.write("prog.s19", NopProgram); }
 
@@ -121,7 +107,7 @@ protected:
     TempDirectory dir;
     platform::RecordingDialogs dialogs;
     FrameServices services;
-    platform::ShellServices* previousServices = nullptr;
+    platform::ScopedInstall<platform::ShellServices> installServices {services};
     std::unique_ptr<Frame> frame;
 };
 

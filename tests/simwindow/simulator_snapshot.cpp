@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 
     platform::RecordingDialogs dialogs;
     FrameServices services;
-    platform::SetShellServices(&services);
+    platform::ScopedInstall<platform::ShellServices> installServices(services);
     int code = 0;
     {
         Frame frame;
@@ -60,6 +60,5 @@ int main(int argc, char** argv)
             }
         }
     }
-    platform::SetShellServices(nullptr);
     return code;
 }

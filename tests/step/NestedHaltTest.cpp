@@ -39,17 +39,7 @@ protected:
     void SetUp() override
     {
         StepTest::SetUp();
-        previousView = platform::Seam<simulator::SimulatorView>::Install(&view);
-        previousHooks = simulator::SetSimulatorHooks(&simulator::RunControlHooks());
-        SimulatorState = SimulatorWindowState {};
         devices.Connect(Io, 4);
-    }
-    void TearDown() override
-    {
-        simulator::SetSimulatorHooks(previousHooks);
-        platform::Seam<simulator::SimulatorView>::Install(previousView);
-        SimulatorState = SimulatorWindowState {};
-        StepTest::TearDown();
     }
     void RunFastWithBreakOnIo()
     {
@@ -59,8 +49,8 @@ protected:
     }
 
     DisassemblyView view;
-    simulator::SimulatorView* previousView = nullptr;
-    simulator::SimulatorHooks* previousHooks = nullptr;
+    platform::ScopedInstall<simulator::SimulatorView> installView {view};
+    platform::ScopedInstall<simulator::SimulatorHooks> installHooks {simulator::RunControlHooks()};
 };
 
 TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)

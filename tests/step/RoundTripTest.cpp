@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/MemoryMap.h"
+#include "simulator/Simulator.h"
 #include "simulator/cpu/CpuMemory.h"
 #include "simulator/cpu/InstructionStep.h"
 #include "tests/assembler-isa/IsaFixture.h"
@@ -19,12 +19,12 @@ protected:
     void SetUp() override
     {
         asmtest::AssemblerTest::SetUp();
-        TargetMemory = TargetMemoryMap {};
+        simulator::TheSimulator() = simulator::Simulator {};
         ASSERT_EQ(InitTargetMemory(), 1);
     }
     void TearDown() override
     {
-        TargetMemory = TargetMemoryMap {};
+        simulator::TheSimulator() = simulator::Simulator {};
         asmtest::AssemblerTest::TearDown();
     }
     // The code words of a one-line source at address 0, "-" when none.

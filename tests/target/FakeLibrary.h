@@ -7,6 +7,7 @@
 
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
+#include "simulator/RunControl.h"
 #include "simulator/TargetDescription.h"
 #include "tests/binding/RecordedBindingBoxes.h"
 
@@ -92,7 +93,8 @@ inline void FreshSimulator()
 inline void EndSimulator()
 {
     DisconnectAllDevices();
-    simulator::SetDeviceAccess(nullptr);
+    platform::Seam<simulator::DeviceAccess>::Install(nullptr);
+    platform::Seam<simulator::DeviceIrqQuery>::Install(nullptr);
     FreeTargetMemory();
     Panelux = LibraryExports();
 }

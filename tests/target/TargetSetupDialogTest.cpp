@@ -19,6 +19,7 @@
 #include "platform/RecordingDialogs.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
+#include "simulator/RunControl.h"
 #include "simulator/SimulatorState.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
@@ -66,7 +67,8 @@ protected:
     {
         DisconnectAllDevices();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        simulator::SetDeviceAccess(nullptr);
+        platform::Seam<simulator::DeviceAccess>::Install(nullptr);
+        platform::Seam<simulator::DeviceIrqQuery>::Install(nullptr);
         FreeTargetMemory();
     }
     std::string Path(const char* name) const

@@ -51,7 +51,6 @@ protected:
         GetTerminalSettingsState() = TerminalSettingsState();
         SetTargetType(12);
         GetFileDialogState() = FileDialogState();
-        previousServices = platform::SetShellServices(&services);
         frame = std::make_unique<Frame>();
         frame->BuildMainMenu();
         CreateFixedFonts(frame.get());
@@ -64,7 +63,6 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        platform::SetShellServices(previousServices);
         QDir::setCurrent(previousDirectory);
     }
 
@@ -104,7 +102,7 @@ protected:
     QString previousDirectory;
     platform::RecordingDialogs dialogs;
     FrameServices services;
-    platform::ShellServices* previousServices = nullptr;
+    platform::ScopedInstall<platform::ShellServices> installServices {services};
     std::unique_ptr<Frame> frame;
 };
 

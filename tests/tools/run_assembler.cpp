@@ -28,9 +28,8 @@ int main(int argc, char** argv)
         return 2;
     }
     ConsoleServices services;
-    platform::SetShellServices(&services);
+    platform::ScopedInstall<platform::ShellServices> install(services);
     int result = RunAssembler(argv[1]);
     std::fflush(stdout);
-    platform::SetShellServices(nullptr);
     return result == 1 ? 0 : 1;
 }

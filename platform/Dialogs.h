@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Seam.h"
+
 namespace platform {
 
 // Box flags and answers keep the numbers the callers compare with.
@@ -77,33 +79,45 @@ struct PrintChoice {
     double marginLeftMm = 10, marginTopMm = 10, marginRightMm = 10, marginBottomMm = 10;
 };
 
+// The answer of a box dismissed with its first button (IDOK or IDYES).
+int FirstButton(unsigned flags);
+
+// Installed through platform::Seam<Dialogs>. With none installed a box answers
+// as if dismissed with its first button and a file, colour or print dialog
+// cancels.
 struct Dialogs {
     virtual ~Dialogs() = default;
     // Application-modal box; answers IDOK, IDCANCEL, IDYES or IDNO.
-    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags)
+    {
+        (void)text;
+        (void)caption;
+        return FirstButton(flags);
+    }
     // True with the chosen path; false when the user cancelled.
-    virtual bool FileDialog(const FileDialogRequest& request, std::string& chosen) = 0;
+    virtual bool FileDialog(const FileDialogRequest& request, std::string& chosen)
+    {
+        (void)request;
+        (void)chosen;
+        return false;
+    }
     // True with the chosen colour; false when the user cancelled.
     virtual bool ColourDialog(const ColourDialogRequest& request, unsigned& chosen)
     {
-        (void)request, (void)chosen;
+        (void)request;
+        (void)chosen;
         return false;
     }
     // True with the printer chosen; false when the user cancelled or there is none.
     virtual bool PrintDialog(const PrintDialogRequest& request, PrintChoice& choice)
     {
-        (void)request, (void)choice;
+        (void)request;
+        (void)choice;
         return false;
     }
 };
 
-// The answer of a box dismissed with its first button (IDOK or IDYES).
-int FirstButton(unsigned flags);
-
-// Installs dialogs and returns the ones installed before. With none installed
-// a box answers as if dismissed with its first button and a file, colour or print
-// dialog cancels.
-Dialogs* SetDialogs(Dialogs* dialogs);
-Dialogs& GetDialogs();
+// The installed dialogs, or the defaults.
+inline Dialogs& GetDialogs() { return Seam<Dialogs>::Get(); }
 
 }  // namespace platform

@@ -18,10 +18,6 @@ template <class Value> bool NextAnswer(std::deque<std::optional<Value>>& answers
 
 }  // namespace
 
-RecordingDialogs::RecordingDialogs() : previous(SetDialogs(this)) { }
-
-RecordingDialogs::~RecordingDialogs() { SetDialogs(previous); }
-
 int RecordingDialogs::MessageBox(
     const std::string& text, const std::string& caption, unsigned flags)
 {

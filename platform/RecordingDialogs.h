@@ -20,8 +20,7 @@ struct RecordedBox {
 
 class RecordingDialogs final : public Dialogs {
 public:
-    RecordingDialogs();
-    ~RecordingDialogs() override;
+    RecordingDialogs() = default;
     RecordingDialogs(const RecordingDialogs&) = delete;
     RecordingDialogs& operator=(const RecordingDialogs&) = delete;
 
@@ -48,7 +47,7 @@ public:
     std::deque<std::optional<PrintChoice>> printAnswers;
 
 private:
-    Dialogs* previous;
+    ScopedInstall<Dialogs> install {*this};
 };
 
 }  // namespace platform

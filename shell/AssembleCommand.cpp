@@ -42,12 +42,6 @@ bool SameIgnoringCase(const char* a, size_t length, const char* b)
     return true;
 }
 
-void SetStatus(const AssembleServices& services, const char* text)
-{
-    if (services.SetStatusText)
-        services.SetStatusText(text);
-}
-
 std::string CurrentDirectory()
 {
     std::string result;
@@ -104,13 +98,10 @@ bool BuildAssemblerCommandLine(const char* path, std::string& commandLine)
 void AssembleSourceFile(const char* path)
 {
     AssembleCommandState& state = GetAssembleCommandState();
-    const AssembleServices& services = state.services;
-    if (services.ClearErrorArrows)
-        services.ClearErrorArrows();
-    if (services.SaveEditorsForAssembly)
-        services.SaveEditorsForAssembly();
-    if (services.ClearOutputWindow)
-        services.ClearOutputWindow();
+    AssembleServices& services = platform::Seam<AssembleServices>::Get();
+    services.ClearErrorArrows();
+    services.SaveEditorsForAssembly();
+    services.ClearOutputWindow();
 
     std::string source;
     if (path) {
@@ -145,15 +136,13 @@ void AssembleSourceFile(const char* path)
     GetDirectoryPart(directory.data(), source.c_str());
     if (directory[0])
         (void)chdir(directory.data());  // on failure the assembler works where we are
-    SetStatus(services, "Assembling");
-
-    if (services.RunAssembler)
-        services.RunAssembler(commandLine.c_str());
-    else
-        RunAssembler(commandLine.c_str());
+    services.SetStatusText("Assembling");
+    services.RunAssembler(commandLine.c_str());
 
     state.LastAssembledPath = source;
     if (!remembered.empty())
         (void)chdir(remembered.c_str());
-    SetStatus(services, "Ready");
+    services.SetStatusText("Ready");
 }
+
+int AssembleServices::RunAssembler(const char* commandLine) { return ::RunAssembler(commandLine); }

@@ -1,10 +1,11 @@
 #pragma once
 // The Assemble command and the file types it and the editor go by. No Qt: the
-// steps that touch windows go through AssembleServices, which the program fills
-// with its own and a test with recorders.
+// steps that touch windows go through AssembleServices, installed through
+// platform::Seam; the program installs its windows' steps, a test a recorder.
 
-#include <functional>
 #include <string>
+
+#include "platform/Seam.h"
 
 bool HasExtension(const char* path, const char* extension);
 // 1 "s68"/"asm", 2 "c", 3 "h", 4 "lsc", 10 "adb", 11 "ads", else 0.
@@ -13,17 +14,20 @@ bool IsAssemblySource(const char* path);
 // The editor's optional directive keyword lists are always on.
 int QueryBuildOption();
 
+// The defaults are a run with no windows: nothing to clear or save, no status
+// bar, and the built-in assembler.
 struct AssembleServices {
-    std::function<void()> ClearErrorArrows;
-    std::function<void()> SaveEditorsForAssembly;
-    std::function<void()> ClearOutputWindow;
-    std::function<void(const char*)> SetStatusText;
-    std::function<int(const char*)> RunAssembler;  // unset: the built-in assembler
+    virtual ~AssembleServices() = default;
+    virtual void ClearErrorArrows() { }
+    virtual void SaveEditorsForAssembly() { }
+    virtual void ClearOutputWindow() { }
+    virtual void SetStatusText(const char* text) { (void)text; }
+    // 1 when the source assembled without errors.
+    virtual int RunAssembler(const char* commandLine);
 };
 
 struct AssembleCommandState {
     std::string LastAssembledPath;
-    AssembleServices services;
 };
 
 // The shell's one instance.

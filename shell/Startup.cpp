@@ -94,7 +94,7 @@ int WinMain(QApplication& app)
     app.setQuitOnLastWindowClosed(false);
     Frame frame;
     platform::QtDialogs dialogs(&frame);
-    platform::Dialogs* previousDialogs = platform::SetDialogs(&dialogs);
+    platform::ScopedInstall<platform::Dialogs> installDialogs(dialogs);
     FrameServices services;
     platform::ScopedInstall<platform::ShellServices> installServices(services);
     platform::AcceleratorFilter accelerators(&frame, MainAccelerators());
@@ -125,6 +125,5 @@ int WinMain(QApplication& app)
     int code = app.exec();
 
     app.removeEventFilter(&accelerators);
-    platform::SetDialogs(previousDialogs);
     return code;
 }

@@ -11,13 +11,21 @@
 #include <QApplication>
 #include <QCursor>
 
+namespace {
+
+struct WindowAssembleServices final : AssembleServices {
+    void ClearErrorArrows() override { ::ClearErrorArrows(); }
+    void SaveEditorsForAssembly() override { ::SaveEditorsForAssembly(); }
+    void ClearOutputWindow() override { ::ClearOutputWindow(); }
+    void SetStatusText(const char* text) override { ::SetStatusText(text); }
+};
+
+}  // namespace
+
 void InstallAssembleHooks(ShellHooks& hooks)
 {
-    AssembleServices& assemble = GetAssembleCommandState().services;
-    assemble.ClearErrorArrows = [] { ClearErrorArrows(); };
-    assemble.SaveEditorsForAssembly = [] { SaveEditorsForAssembly(); };
-    assemble.ClearOutputWindow = [] { ClearOutputWindow(); };
-    assemble.SetStatusText = [](const char* text) { SetStatusText(text); };
+    static WindowAssembleServices assemble;
+    platform::Seam<AssembleServices>::Install(&assemble);
 
     DebugTargetServices& debug = GetDebugTargetState().services;
     debug.SetStatusText = [](const char* text) { SetStatusText(text); };

@@ -1,6 +1,7 @@
 #include "shell/editor/EditorWindow.h"
 
 #include "platform/Calls.h"
+#include "platform/Seam.h"
 #include "shell/AssembleCommand.h"
 #include "shell/Commands.h"
 #include "shell/FileDialogs.h"
@@ -366,8 +367,7 @@ void EditorWindow::CheckOutsideChange()
 bool EditorWindow::queryClose()
 {
     if (NeedsSaveQuestion(d)) {
-        EditorState& state = GetEditorState();
-        int answer = state.AskAboutSave ? state.AskAboutSave(d) : AskAboutSave(d.title.c_str());
+        const int answer = platform::Seam<EditorQuestions>::Get().AskAboutSave(d);
         if (answer == 1) {
             // A save that fails keeps the editor, its text and the backup.
             if (!SaveEditorFile())
@@ -610,8 +610,19 @@ void ShowCaretPosition(QsciScintillaBase* component)
     SetStatusPartText(1, text);
 }
 
+namespace {
+struct DialogQuestions final : EditorQuestions {
+    int AskAboutSave(const EditorWindowData& editor) override
+    {
+        return ::AskAboutSave(editor.title.c_str());
+    }
+};
+}  // namespace
+
 void InstallEditorHooks(ShellHooks& hooks)
 {
+    static DialogQuestions questions;
+    platform::Seam<EditorQuestions>::Install(&questions);
     hooks.OpenEditorWindow = [](int newFile, const char* path, int line) {
         return OpenEditorWindow(newFile, path, line);
     };

@@ -63,9 +63,19 @@ struct EditorState {
     std::vector<EditorWindow*> editors;  // the editor list, in creation order
     int NewFileFlag = 0;
     int nextX = 200, nextY = 200;  // where the next editor opens
-    // The close question: 1 Yes (save), 0 No (restore), -1 Escape. Unset: the
-    // ASKABOUTSAVE dialog.
-    std::function<int(const EditorWindowData&)> AskAboutSave;
+};
+
+// The close question, installed through platform::Seam: the program installs
+// the ASKABOUTSAVE dialog (InstallEditorHooks), a test its answers.
+struct EditorQuestions {
+    virtual ~EditorQuestions() = default;
+    // 1 Yes (save), 0 No (restore), -1 Escape; with no one to ask, Escape, so
+    // the editor and its text stay.
+    virtual int AskAboutSave(const EditorWindowData& editor)
+    {
+        (void)editor;
+        return -1;
+    }
 };
 
 // The shell's one instance.

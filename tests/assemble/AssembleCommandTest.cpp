@@ -43,26 +43,34 @@ TEST(FileTypes, ByExtensionIgnoringCase)
     EXPECT_EQ(QueryBuildOption(), 1);
 }
 
+// Records the Assemble command's steps, and the command line and directory of
+// each run, in place of the windows and the assembler.
+struct RecordingAssembleServices : AssembleServices {
+    std::vector<std::string> steps, commandLines, directories;
+    void ClearErrorArrows() override { steps.push_back("arrows"); }
+    void SaveEditorsForAssembly() override { steps.push_back("save"); }
+    void ClearOutputWindow() override { steps.push_back("output"); }
+    void SetStatusText(const char* text) override
+    {
+        steps.push_back(std::string("status ") + text);
+    }
+    int RunAssembler(const char* commandLine) override
+    {
+        commandLines.push_back(commandLine);
+        char* cwd = getcwd(nullptr, 0);
+        directories.push_back(cwd);
+        std::free(cwd);
+        steps.push_back("run");
+        return 1;
+    }
+};
+
 class AssembleCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         GetFileDialogState() = FileDialogState();
         GetAssembleCommandState() = AssembleCommandState();
-        AssembleServices& s = GetAssembleCommandState().services;
-        s.ClearErrorArrows = [this] { steps.push_back("arrows"); };
-        s.SaveEditorsForAssembly = [this] { steps.push_back("save"); };
-        s.ClearOutputWindow = [this] { steps.push_back("output"); };
-        s.SetStatusText = [this](
-                              const char* text) { steps.push_back(std::string("status ") + text); };
-        s.RunAssembler = [this](const char* commandLine) {
-            commandLines.push_back(commandLine);
-            char* cwd = getcwd(nullptr, 0);
-            directories.push_back(cwd);
-            std::free(cwd);
-            steps.push_back("run");
-            return 1;
-        };
         start = std::filesystem::current_path();
     }
     void TearDown() override
@@ -72,7 +80,11 @@ protected:
     }
 
     platform::RecordingDialogs dialogs;
-    std::vector<std::string> steps, commandLines, directories;
+    RecordingAssembleServices services;
+    platform::ScopedInstall<AssembleServices> install {services};
+    std::vector<std::string>& steps = services.steps;
+    std::vector<std::string>& commandLines = services.commandLines;
+    std::vector<std::string>& directories = services.directories;
     std::filesystem::path start;
 };
 

@@ -16,6 +16,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,21 +29,17 @@ protected:
     {
         ShellFixture::SetUp();
         GetEditorState() = EditorState();
-        GetEditorState().AskAboutSave = [this](const EditorWindowData& d) {
-            questions.push_back(d.title);
-            int answer = answers.empty() ? -1 : answers.front();
-            if (!answers.empty())
-                answers.pop_front();
-            return answer;
-        };
         CreateFixedFonts(frame.get());
         InstallEditorHooks(frame->hooks);
+        // Over the dialog that InstallEditorHooks installs.
+        installAnswers.emplace(recordedAnswers);
     }
     void TearDown() override
     {
         for (const std::string& path : immutable)
             SetImmutable(path, false);
         ShellFixture::TearDown();
+        installAnswers.reset();
         GetEditorState() = EditorState();
     }
 
@@ -110,7 +107,22 @@ protected:
     }
 
     TempDirectory dir;
-    std::deque<int> answers;
-    std::vector<std::string> questions;
+    // Answers the close question from the queue (Escape once it is empty).
+    struct QueuedAnswers : EditorQuestions {
+        std::deque<int> answers;
+        std::vector<std::string> questions;
+        int AskAboutSave(const EditorWindowData& d) override
+        {
+            questions.push_back(d.title);
+            if (answers.empty())
+                return -1;
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+    } recordedAnswers;
+    std::optional<platform::ScopedInstall<EditorQuestions>> installAnswers;
+    std::deque<int>& answers = recordedAnswers.answers;
+    std::vector<std::string>& questions = recordedAnswers.questions;
     std::vector<std::string> immutable;
 };

@@ -293,7 +293,7 @@ int main(int argc, char** argv)
         return 2;
     }
     ConsoleDialogs boxes;
-    platform::SetDialogs(&boxes);
+    platform::ScopedInstall<platform::Dialogs> installBoxes(boxes);
     if (target) {
         LoadDeviceKindList();
         LoadTargetDescriptionFile(target);
@@ -354,7 +354,6 @@ int main(int argc, char** argv)
     }
     RunControlCommand(IDM_SIM_HALT);
     DisconnectAllDevices();
-    platform::SetDialogs(nullptr);
     FreeTargetMemory();
     return 0;
 }

@@ -2,10 +2,13 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "FakeDeviceHost.h"
 #include "devices/DeviceKinds.h"
+#include "devices/GuardedExports.h"
 
 namespace panelux::test {
 namespace {
@@ -340,6 +343,75 @@ TEST(Lifecycle, CloseAllEmptiesEverySlot)
     EXPECT_EQ(f.host.destroyed, 5);
     for (int h = 0; h < MaxDevices; ++h)
         EXPECT_EQ(f.library.QuerySim(h), 0);
+}
+
+// A window system that fails: every call on a window throws, and making a
+// window throws while refuse is set.
+struct FailingView final : DeviceView {
+    void Invalidate(const DeviceRect*, bool) override { throw std::runtime_error("paint"); }
+    void UpdateNow() override { throw std::runtime_error("paint"); }
+    void CheckMenuItem(int, bool) override { throw std::runtime_error("menu"); }
+    void SetTimer(int, int) override { throw std::runtime_error("timer"); }
+    void KillTimer(int) override { throw std::runtime_error("timer"); }
+};
+
+struct FailingHost final : DeviceHost {
+    void ShowMessage(const char*, const char*) override { throw std::bad_alloc(); }
+    DeviceView* CreateDeviceWindow(SimDevice&) override
+    {
+        if (refuse)
+            throw std::bad_alloc();
+        return &view;
+    }
+    void ShowDeviceWindow(DeviceView&) override { }
+    void DestroyDeviceWindow(DeviceView&) override { throw std::runtime_error("destroy"); }
+    FailingView view;
+    bool refuse = false;
+};
+
+FailingHost failingHost;
+DeviceLibrary failingLibrary {failingHost};
+DeviceLibrary& FailingLibrary() { return failingLibrary; }
+DeviceLibrary& NoLibrary() { throw std::bad_alloc(); }
+
+TEST(Exports, NoExceptionCrossesAndEachAnswersItsFailureResult)
+{
+    // A library that cannot be made at all.
+    const GuardedExports none {&NoLibrary};
+    char buffer[400] = {};
+    const struct {
+        const char* call;
+        int result, expected;
+    } cases[] = {
+        {"OpenSim", none.OpenSim(ParallelOutput, "$3E0001", 0), -1},
+        {"CloseSim", none.CloseSim(0), -1},
+        {"OutputSim", none.OutputSim(0, 1, 0), -1},
+        {"QuerySim", none.QuerySim(0), 0},
+        {"InputSim", none.InputSim(0, 0), 0},
+        {"IsPluxPendingIrq", none.IsPluxPendingIrq(0), 0},
+        {"GetOptionSim", none.GetOptionSim(0), 0},
+        {"GetDeviceIOType", none.GetDeviceIOType(0, 0), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.result, c.expected) << c.call;
+    none.SetOptionSim(0, 1);
+    // The list needs no library.
+    EXPECT_EQ(none.GetIOVersion(), IOVersion);
+    EXPECT_EQ(none.GetIOList(buffer), none.QueryIOListSize());
+
+    // A host whose windows fail.
+    const GuardedExports exports {&FailingLibrary};
+    failingHost.refuse = true;
+    EXPECT_EQ(exports.OpenSim(ParallelOutput, "$3E0001", 0), -1);
+    EXPECT_EQ(exports.QuerySim(0), 0);  // the failed open holds no slot
+    EXPECT_EQ(exports.OpenSim(DipSwitchInput, "$3E0001", 2), -1);  // its box throws
+    failingHost.refuse = false;
+    const int handle = exports.OpenSim(ParallelOutput, "$3E0001", 0);
+    ASSERT_EQ(handle, 0);
+    EXPECT_EQ(exports.OutputSim(handle, 0xA5, 0), -1);  // its repaint throws
+    EXPECT_EQ(exports.InputSim(handle, 0), 0);
+    EXPECT_EQ(exports.CloseSim(handle), -1);  // destroying its window throws
+    EXPECT_EQ(exports.QuerySim(handle), 0);
 }
 
 }  // namespace

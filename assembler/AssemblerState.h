@@ -2,6 +2,7 @@
 // The assembler's one run state. RunAssembler makes a fresh one for every run
 // and hands it to every part of the assembler; a test can make its own.
 
+#include "assembler/MnemonicTable.h"
 #include "assembler/OperandRecord.h"
 #include "assembler/OutputFile.h"
 #include "assembler/SymbolTable.h"
@@ -68,6 +69,13 @@ struct SRecordBuilder {
 
 enum SRecordKind { SRecordData = 0, SRecordTermination = 1 };
 
+// The instruction of the current line and its operand records (the third is
+// used only by instructions of later processors).
+struct InstructionSet {
+    InstructionDescriptor Descriptor;
+    OperandRecord Operands[3];
+};
+
 struct AssemblerRunState {
     // Options and files of the run
     int WarningsEnabled = 0;
@@ -126,6 +134,7 @@ struct AssemblerRunState {
     SymbolEntry OverflowScratch = {};  // answered by ReferenceSymbol after the fatal overflow
     SRecordBuilder SRecord;
     OperandRecord DirectiveOperand;  // operand record of the directives
+    InstructionSet Instruction;  // the current line's instruction
 
     // Source-file stack (top is the newest) and output files
     std::vector<std::unique_ptr<SourceFileRecord>> SourceStack;

@@ -17,7 +17,7 @@ constexpr uint16_t OpcodeBgnd = 0x4AFA;
 // The target of a branch: a plain expression, no class mask applied.
 bool ParseBranchTarget(AssemblerRunState& st, InstructionDescriptor& d)
 {
-    UseOperandRecords(d);
+    UseOperandRecords(st, d);
     if (ParseOperand(st, *d.Source) != 0 || (d.Source->Class & ClassExpression) == 0) {
         ReportError(st, "Bad operand, expression expected");
         return false;

@@ -98,12 +98,6 @@ int EmitFullExtension(AssemblerRunState& st, OperandRecord& r)
 
 }  // namespace
 
-InstructionSet& CurrentInstructionSet()
-{
-    static InstructionSet set;
-    return set;
-}
-
 void SkipCode(AssemblerRunState& st, int bytes)
 {
     if (st.LocationCounter & 1) {
@@ -134,16 +128,16 @@ int DispatchCoder(AssemblerRunState& st, InstructionDescriptor& d)
     return result;
 }
 
-void UseOperandRecords(InstructionDescriptor& d)
+void UseOperandRecords(AssemblerRunState& st, InstructionDescriptor& d)
 {
-    InstructionSet& set = CurrentInstructionSet();
+    InstructionSet& set = st.Instruction;
     d.Source = &set.Operands[0];
     d.Destination = &set.Operands[1];
 }
 
 int FetchOperands(AssemblerRunState& st, InstructionDescriptor& d)
 {
-    UseOperandRecords(d);
+    UseOperandRecords(st, d);
     if (ParseOperand(st, *d.Source) != 0) {
         ReportError(st, "Bad source operand syntax");
         return 0;
@@ -167,7 +161,7 @@ int FetchOperands(AssemblerRunState& st, InstructionDescriptor& d)
 
 int FetchOperand(AssemblerRunState& st, InstructionDescriptor& d)
 {
-    UseOperandRecords(d);
+    UseOperandRecords(st, d);
     if (ParseOperand(st, *d.Source) != 0) {
         ReportError(st, "Bad operand syntax");
         return 0;
@@ -345,19 +339,13 @@ void ClearInstructionLineFlags(AssemblerRunState&)
     // The operand parser keeps nothing from one line to the next.
 }
 
-void BeginInstructionLine(AssemblerRunState&)
-{
-    CurrentInstructionSet().Descriptor.Coder = NoCoder;
-}
+void BeginInstructionLine(AssemblerRunState& st) { st.Instruction.Descriptor.Coder = NoCoder; }
 
 int LookupInstruction(AssemblerRunState& st)
 {
-    return LookupMnemonic(st, CurrentInstructionSet().Descriptor);
+    return LookupMnemonic(st, st.Instruction.Descriptor);
 }
 
-int CodeInstruction(AssemblerRunState& st)
-{
-    return DispatchCoder(st, CurrentInstructionSet().Descriptor);
-}
+int CodeInstruction(AssemblerRunState& st) { return DispatchCoder(st, st.Instruction.Descriptor); }
 
 }  // namespace assembler

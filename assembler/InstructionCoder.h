@@ -12,14 +12,6 @@ namespace assembler {
 
 struct AssemblerRunState;
 
-// The instruction of the current line and its operand records (the third is
-// used only by instructions of later processors).
-struct InstructionSet {
-    InstructionDescriptor Descriptor;
-    OperandRecord Operands[3];
-};
-InstructionSet& CurrentInstructionSet();
-
 using CoderFunction = int (*)(AssemblerRunState&, InstructionDescriptor&);
 
 int DispatchCoder(AssemblerRunState& st, InstructionDescriptor& d);
@@ -40,7 +32,7 @@ int EmitBranch(AssemblerRunState& st, InstructionDescriptor& d, OperandRecord& r
 int EmitSourceThenDestination(AssemblerRunState& st, InstructionDescriptor& d, int sourceResult);
 
 // Points the descriptor's source and destination at the first two records.
-void UseOperandRecords(InstructionDescriptor& d);
+void UseOperandRecords(AssemblerRunState& st, InstructionDescriptor& d);
 // ORs fields into the descriptor's opcode.
 inline void OrOpcode(InstructionDescriptor& d, unsigned bits)
 {

@@ -105,7 +105,7 @@ int CodeBitField(AssemblerRunState& st, InstructionDescriptor& d)
 {
     if (!FetchOperand(st, d))
         return -1;
-    OperandRecord& field = CurrentInstructionSet().Operands[2];
+    OperandRecord& field = st.Instruction.Operands[2];
     if (!ParseBitFieldOperand(st, field))
         return -1;
     EmitWord(st, Word(d.Opcode | d.Source->EaField));
@@ -126,7 +126,7 @@ int CodeCallModule(AssemblerRunState& st, InstructionDescriptor& d)
 
 int CodeCompareAndSwap(AssemblerRunState& st, InstructionDescriptor& d)
 {
-    OperandRecord& spare = CurrentInstructionSet().Operands[2];
+    OperandRecord& spare = st.Instruction.Operands[2];
     unsigned compare = 0;
     unsigned update = 0;
     for (unsigned* reg : {&compare, &update}) {
@@ -166,7 +166,7 @@ int CodeCompareAndSwap2(AssemblerRunState& st, InstructionDescriptor& d)
 
 int CodeBitFieldRegister(AssemblerRunState& st, InstructionDescriptor& d)
 {
-    InstructionSet& set = CurrentInstructionSet();
+    InstructionSet& set = st.Instruction;
     d.Source = &set.Operands[0];
     OperandRecord& field = set.Operands[1];
     OperandRecord& reg = set.Operands[2];

@@ -250,6 +250,26 @@ TEST_F(Driver, RepeatedRunsStartAfresh)
     EXPECT_EQ(Read("clean.s19"), records);
 }
 
+TEST_F(Driver, InstructionsOfOneRunLeaveNothingForTheNext)
+{
+    const std::string clean = "\torg $1000\nstart\tmove.l (a0)+,d1\n\tbfextu (a1){2:5},d3\n"
+                              "\tcas.w d0,d1,(a2)\n\tbra start\n\tnop\n\tend start\n";
+    Write("code.s68", clean);
+    ASSERT_EQ(Assemble(" -L -w code.s68"), 0);  // the later processors' forms are errors
+    const std::string output = services.output;
+    const std::string listing = Read("code.lst");
+
+    // Instructions that stop part-way through their operands.
+    Write("broken.s68",
+        "\tmove.l 4(a0,d1.w),(a3\n\tbfins d7,(a4){3:\n\tcas.l d2,\n\tbfextu -(a6){d1:9},d\n"
+        "\tmovem.l d0-d7/a0-,-(sp)\n\tlea $10(pc,\n");
+    EXPECT_EQ(Assemble(" -L -w broken.s68"), 0);
+
+    ASSERT_EQ(Assemble(" -L -w code.s68"), 0);
+    EXPECT_EQ(services.output, output);
+    EXPECT_EQ(Read("code.lst"), listing);
+}
+
 TEST_F(Driver, RunAssemblerToolPrintsTheOutputAndFailsOnErrors)
 {
     Write("ok.s68", "\tdc.b 1\n");

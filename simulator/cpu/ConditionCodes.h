@@ -29,8 +29,8 @@ inline int SizeFromOpcode(uint16_t opcode)
     return Sizes[(opcode >> 6) & 3];
 }
 
-// The rules themselves, inline for the executors' inner paths; the named
-// functions below add the checks of the size.
+// The rules themselves, inline for the executors' inner paths. Sizes 1, 2
+// and 4.
 [[gnu::always_inline]] inline void SetResultFlags(ConditionFlags& flags, uint32_t result, int size)
 {
     flags.N = (result & ValueSign(size)) ? 1 : 0;
@@ -66,17 +66,6 @@ inline int SizeFromOpcode(uint16_t opcode)
     flags.C = ((destination | result) & sign) ? 1 : 0;
 }
 
-// N = sign bit of value at size; Z = low size bytes all zero. Other sizes: nothing.
-void SetNZFlags(ConditionFlags& flags, uint32_t value, int size);
-// V, C and X of destination + source = result.
-void AddCarryOverflow(
-    ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size);
-// V and C of destination - source = result; X is left to the executor.
-void SubCarryOverflow(
-    ConditionFlags& flags, uint32_t source, uint32_t destination, uint32_t result, int size);
-// V and C of 0 - destination (- X) = result.
-void NegCarryOverflow(ConditionFlags& flags, uint32_t destination, uint32_t result, int size);
-
 // Condition 0..15 (T, F, HI, LS, CC, CS, NE, EQ, VC, VS, PL, MI, GE, LT, GT, LE)
 // on the flags in SR; any other value is false.
 bool TestCondition(int condition);
@@ -105,12 +94,7 @@ inline bool TestConditionOnSr(uint16_t sr, int condition)
     }
 }
 
-// Copies the temporaries named by `which` (a mask of SrCarry, SrOverflow,
-// SrZero, SrNegative, SrExtend) into SR; the other SR bits are kept.
-void FoldFlagsIntoSr(const ConditionFlags& flags, unsigned which);
-
-// Sign bit and value mask of a size of 1, 2 or 4 bytes (0 for other sizes).
-uint32_t SignBitOfSize(int size);
+// Value mask of a size of 1, 2 or 4 bytes (0 for other sizes).
 uint32_t MaskOfSize(int size);
 // The value sign-extended from size bytes to 32 bits (unchanged for size 4 or others).
 uint32_t SignExtend(uint32_t value, int size);

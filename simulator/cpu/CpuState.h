@@ -28,6 +28,8 @@ struct CpuState {
     uint32_t SFC = 0;  // 3 bits significant
     uint32_t DFC = 0;
     bool Stopped = false;  // set by STOP, cleared by a taken interrupt or reset
+
+    bool operator==(const CpuState&) const = default;
 };
 
 // The simulator's CPU, owned by its Simulator (simulator/Simulator.h).

@@ -5,6 +5,7 @@
 
 #include "simulator/cpu/ConditionCodes.h"
 #include "simulator/cpu/CpuState.h"
+#include "simulator/cpu/ExecutorSupport.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(ConditionCodes, AddSubtractAndNegateAgreeWithWideArithmetic)
                         << "size " << sc.size << " d " << d << " s " << s << " x " << x);
                     ConditionFlags f;
                     const uint64_t sum = uint64_t(d) + s + x;
-                    AddCarryOverflow(f, WithHighGarbage(s, sc.bits), WithHighGarbage(d, sc.bits),
+                    AddFlagsOf(f, WithHighGarbage(s, sc.bits), WithHighGarbage(d, sc.bits),
                         WithHighGarbage(uint32_t(sum & mask), sc.bits), sc.size);
                     EXPECT_EQ(f.C, sum > mask);
                     EXPECT_EQ(f.X, f.C);
@@ -61,7 +62,7 @@ TEST(ConditionCodes, AddSubtractAndNegateAgreeWithWideArithmetic)
                     ConditionFlags g;
                     g.X = 7;  // not written by subtraction
                     const uint64_t difference = (uint64_t(d) - s - x) & mask;
-                    SubCarryOverflow(g, WithHighGarbage(s, sc.bits), WithHighGarbage(d, sc.bits),
+                    SubFlagsOf(g, WithHighGarbage(s, sc.bits), WithHighGarbage(d, sc.bits),
                         WithHighGarbage(uint32_t(difference), sc.bits), sc.size);
                     EXPECT_EQ(g.C, uint64_t(s) + x > d);
                     EXPECT_EQ(g.V, !Fits(Signed(d, sc.bits) - Signed(s, sc.bits) - x, sc.bits));
@@ -69,7 +70,7 @@ TEST(ConditionCodes, AddSubtractAndNegateAgreeWithWideArithmetic)
 
                     ConditionFlags n;
                     const uint64_t negated = (0 - uint64_t(d) - x) & mask;
-                    NegCarryOverflow(n, WithHighGarbage(d, sc.bits), uint32_t(negated), sc.size);
+                    NegFlagsOf(n, WithHighGarbage(d, sc.bits), uint32_t(negated), sc.size);
                     EXPECT_EQ(n.C, uint64_t(d) + x != 0);
                     EXPECT_EQ(n.V, !Fits(-Signed(d, sc.bits) - x, sc.bits));
                 }
@@ -98,17 +99,10 @@ TEST(ConditionCodes, NegativeAndZeroOfASizedResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.value << " size " << c.size);
         ConditionFlags f;
-        SetNZFlags(f, c.value, c.size);
+        SetResultFlags(f, c.value, c.size);
         EXPECT_EQ(f.N, c.n);
         EXPECT_EQ(f.Z, c.z);
     }
-    ConditionFlags f;
-    f.N = f.Z = 7;
-    SetNZFlags(f, 0, 3);
-    AddCarryOverflow(f, 0xFF, 0xFF, 0xFE, 3);
-    EXPECT_EQ(f.N, 7);
-    EXPECT_EQ(f.Z, 7);
-    EXPECT_EQ(f.V | f.C | f.X, 0);
 }
 
 TEST(ConditionCodes, SizeFromOpcodeBits)
@@ -130,10 +124,10 @@ TEST(ConditionCodes, ConditionsAfterCompareMatchTheComparisons)
             for (uint32_t s : values) {
                 ConditionFlags f;
                 const uint32_t result = (d - s) & mask;
-                SubCarryOverflow(f, s, d, result, sc.size);
-                SetNZFlags(f, result, sc.size);
+                SubFlagsOf(f, s, d, result, sc.size);
+                SetResultFlags(f, result, sc.size);
                 Cpu.SR = 0x2700;
-                FoldFlagsIntoSr(f, SrNegative | SrZero | SrOverflow | SrCarry);
+                StoreFlags(f, FlagsNZVC);
                 const int64_t sd = Signed(d, sc.bits), ss = Signed(s, sc.bits);
                 const bool expected[16] = {true, false, d > s, d <= s, d >= s, d < s, d != s,
                     d == s, true, true, true, true, sd >= ss, sd<ss, sd> ss, sd <= ss};
@@ -179,10 +173,10 @@ TEST(ConditionCodes, FoldingKeepsTheBitsNotNamed)
     f.C = 0;
     f.X = 1;
     Cpu.SR = 0xA71F;
-    FoldFlagsIntoSr(f, SrNegative | SrZero);
+    StoreFlags(f, SrNegative | SrZero);
     EXPECT_EQ(Cpu.SR, 0xA71B);
     Cpu.SR = 0x0000;
-    FoldFlagsIntoSr(f, 0xFFFF);
+    StoreFlags(f, FlagsAll);
     EXPECT_EQ(Cpu.SR, SrNegative | SrOverflow | SrExtend);
     Cpu = CpuState {};
 }

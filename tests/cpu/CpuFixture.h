@@ -6,12 +6,25 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 
 #include "simulator/Simulator.h"
 #include "simulator/cpu/CpuMemory.h"
 #include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/StepContext.h"
 #include "tests/memory/SimulatorFakes.h"
+
+// A failed comparison of two states names the registers.
+inline void PrintTo(const CpuState& s, std::ostream* out)
+{
+    *out << std::hex << "PC " << s.PC << " SR " << s.SR;
+    for (int i = 0; i < 8; ++i)
+        *out << " D" << i << " " << s.D[i];
+    for (int i = 0; i < 8; ++i)
+        *out << " A" << i << " " << s.A[i];
+    *out << " USP " << s.USP << " SSP " << s.SavedSsp << " VBR " << s.VBR << " SFC " << s.SFC
+         << " DFC " << s.DFC << (s.Stopped ? " stopped" : "") << std::dec;
+}
 
 // Handler addresses of the vector table that InstallVectors writes at 0.
 constexpr uint32_t HandlerOf(int vector) { return 0x4000 + 0x10 * uint32_t(vector); }

@@ -38,7 +38,7 @@ TEST_F(CpuStateTest, RegisterNumberingRadixAndWidth)
         EXPECT_EQ(CpuGetRegister(unknown), 0u);
         const CpuState before = Cpu;
         CpuSetRegister(unknown, 5);
-        EXPECT_EQ(std::memcmp(&before, &Cpu, sizeof Cpu), 0);
+        EXPECT_EQ(Cpu, before);
     }
 }
 

@@ -1,4 +1,3 @@
-#include <cstring>
 #include <string>
 
 #include "tests/cpu/CpuFixture.h"
@@ -18,10 +17,6 @@ protected:
         EXPECT_EQ(Cpu.A[7], at);
         EXPECT_EQ(PeekWord(at), sr);
         EXPECT_EQ(PeekLong(at + 2), pc);
-    }
-    static bool SameState(const CpuState& a, const CpuState& b)
-    {
-        return std::memcmp(&a, &b, sizeof a) == 0;
     }
 };
 
@@ -74,7 +69,7 @@ TEST_F(ExceptionsTest, EveryVectorStacksItsFrameOrNamesItself)
         EXPECT_EQ(CpuException(step, c.vector), 1);
         ASSERT_EQ(hooks.messages.size(), 1u);
         EXPECT_EQ(hooks.messages[0], c.name);
-        EXPECT_TRUE(SameState(before, Cpu));
+        EXPECT_EQ(Cpu, before);
         EXPECT_EQ(step.flowChangeCount, 0u);
         hooks.exceptionHandling = true;
     }
@@ -218,7 +213,7 @@ TEST_F(ExceptionsTest, ADoubleFaultHaltsAndKeepsEveryRegister)
         hooks.messages.clear();
         step = StepContext {};
         EXPECT_EQ(CpuException(step, c.vector), 0);
-        EXPECT_TRUE(SameState(before, Cpu));
+        EXPECT_EQ(Cpu, before);
         ASSERT_EQ(hooks.messages.size(), 1u);
         EXPECT_EQ(hooks.messages[0], "Address Error");
         EXPECT_EQ(step.flowChangeCount, 0u);

@@ -43,13 +43,6 @@ protected:
         std::memcpy(ramSnapshot.data(), ram, ramSnapshot.size());
         cpuSnapshot = Cpu;
     }
-    bool CpuUnchanged() const
-    {
-        return std::memcmp(Cpu.D, cpuSnapshot.D, sizeof Cpu.D) == 0 &&
-            std::memcmp(Cpu.A, cpuSnapshot.A, sizeof Cpu.A) == 0 && Cpu.PC == cpuSnapshot.PC &&
-            Cpu.SR == cpuSnapshot.SR && Cpu.USP == cpuSnapshot.USP &&
-            Cpu.SavedSsp == cpuSnapshot.SavedSsp && Cpu.Stopped == cpuSnapshot.Stopped;
-    }
     void Restore()
     {
         std::memcpy(ram, ramSnapshot.data(), ramSnapshot.size());
@@ -106,7 +99,7 @@ TEST_F(ExhaustiveDecodeTest, DecodeOnlyStepsChangeNothingAndMeasureSanely)
         uint32_t flow = 5;
         const uint32_t length = CpuStep(At, 0, 0, &flow);
         const Decoded decoded = Disassemble(At);
-        ASSERT_TRUE(CpuUnchanged()) << std::hex << word;
+        ASSERT_EQ(Cpu, cpuSnapshot) << std::hex << word;
         ASSERT_EQ(std::memcmp(ram, ramSnapshot.data(), ramSnapshot.size()), 0) << std::hex << word;
         ASSERT_EQ(flow, 0u) << std::hex << word;
         ASSERT_EQ(length, decoded.length) << std::hex << word;
@@ -237,10 +230,7 @@ TEST_P(OperandPathTest, HostAndMemoryMapOperandPathsAgree)
         const Outcome& expected = fast[word];
         ASSERT_EQ(executed.length, expected.executed.length) << std::hex << word;
         ASSERT_EQ(executed.flowChanged, expected.executed.flowChanged) << std::hex << word;
-        ASSERT_EQ(std::memcmp(Cpu.D, expected.cpu.D, sizeof Cpu.D), 0) << std::hex << word;
-        ASSERT_EQ(std::memcmp(Cpu.A, expected.cpu.A, sizeof Cpu.A), 0) << std::hex << word;
-        ASSERT_EQ(Cpu.PC, expected.cpu.PC) << std::hex << word;
-        ASSERT_EQ(Cpu.SR, expected.cpu.SR) << std::hex << word;
+        ASSERT_EQ(Cpu, expected.cpu) << std::hex << word;
         ASSERT_EQ(hashOf(low, high), expected.memory) << std::hex << word;
     }
 }

@@ -31,6 +31,11 @@ uint16_t Reversed(uint16_t mask)
 
 }  // namespace
 
+// EXG's opmode field (bits 7-3) for the three exchanges.
+constexpr uint16_t ExchangeDataRegisters = 0x0040;
+constexpr uint16_t ExchangeAddressRegisters = 0x0048;
+constexpr uint16_t ExchangeDataAndAddress = 0x0088;
+
 int CodeExchange(AssemblerRunState& st, InstructionDescriptor& d)
 {
     if (!FetchOperands(st, d))
@@ -40,11 +45,13 @@ int CodeExchange(AssemblerRunState& st, InstructionDescriptor& d)
     bool sData = s.Class == ClassDataRegister;
     bool tData = t.Class == ClassDataRegister;
     if (sData == tData) {
-        OrOpcode(d, (sData ? 0x0040 : 0x0048) | ((s.Register & 7) << 9) | (t.Register & 7));
+        OrOpcode(d,
+            (sData ? ExchangeDataRegisters : ExchangeAddressRegisters) | ((s.Register & 7) << 9) |
+                (t.Register & 7));
     } else {
         const OperandRecord& data = sData ? s : t;
         const OperandRecord& address = sData ? t : s;
-        OrOpcode(d, 0x0088 | ((data.Register & 7) << 9) | (address.Register & 7));
+        OrOpcode(d, ExchangeDataAndAddress | ((data.Register & 7) << 9) | (address.Register & 7));
     }
     EmitWord(st, d.Opcode);
     return 0;
@@ -145,7 +152,7 @@ int CodeMove(AssemblerRunState& st, InstructionDescriptor& d)
         return -1;
     OperandRecord& s = *d.Source;
     OperandRecord& t = *d.Destination;
-    OrOpcode(d, s.EaField | ((t.EaField & 0x38) << 3) | ((t.EaField & 7) << 9));
+    OrOpcode(d, s.EaField | ((t.EaField & EaModeMask) << 3) | ((t.EaField & 7) << 9));
     EmitWord(st, d.Opcode);
     int result = EmitSourceThenDestination(st, d, EmitOperandExtension(st, d, s));
     // A later processor's source form is reported as the instruction's.

@@ -176,13 +176,13 @@ int FetchOperand(AssemblerRunState& st, InstructionDescriptor& d)
 int ExtensionSize(const InstructionDescriptor& d, const OperandRecord& r)
 {
     uint16_t ea = r.EaField;
-    if (ea < 0x28)
+    if (ea < EaDisplacement)
         return 0;
-    if (ea == 0x39)
+    if (ea == EaAbsoluteLong)
         return 4;
-    if (ea == 0x3C)
+    if (ea == EaImmediate)
         return d.Size == 0x80 ? 4 : 2;
-    if (ea >= 0x30 && ea <= 0x37 && r.Class == ClassMemoryIndirect) {
+    if ((ea & EaModeMask) == EaIndex && r.Class == ClassMemoryIndirect) {
         int base = (r.ExtensionWord >> 4) & 3;
         return 2 + (base == 2 ? 2 : base == 3 ? 4 : 0);
     }
@@ -217,9 +217,9 @@ int EmitImmediate(AssemblerRunState& st, InstructionDescriptor& d, OperandRecord
 int EmitOperandExtension(AssemblerRunState& st, InstructionDescriptor& d, OperandRecord& r)
 {
     uint16_t ea = r.EaField;
-    if (ea < 0x28)
+    if (ea < EaDisplacement)
         return 0;
-    if (ea == 0x3C)
+    if (ea == EaImmediate)
         return EmitImmediate(st, d, r);
     if (r.Class == ClassMemoryIndirect)
         return EmitFullExtension(st, r);
@@ -228,18 +228,18 @@ int EmitOperandExtension(AssemblerRunState& st, InstructionDescriptor& d, Operan
         return 0;
     }
     switch (ea) {
-    case 0x38:
+    case EaAbsoluteShort:
         EmitWord(st, Low(r.Value));
         if (!FitsWord(r.Value)) {
             ReportError(st, "Word sized operand/data truncated");
             return -1;
         }
         return 0;
-    case 0x39:
+    case EaAbsoluteLong:
         EmitWord(st, High(r.Value));
         EmitWord(st, Low(r.Value));
         return 0;
-    case 0x3A: {
+    case EaPcDisplacement: {
         // The CPU reads a signed displacement: a wrapped one would run elsewhere.
         int32_t disp = Distance(r.Value, st.LocationCounter);
         EmitWord(st, Low(disp));
@@ -249,7 +249,7 @@ int EmitOperandExtension(AssemblerRunState& st, InstructionDescriptor& d, Operan
         }
         return 0;
     }
-    case 0x3B: {
+    case EaPcIndex: {
         int32_t disp = Distance(r.Value, st.LocationCounter);
         if (disp < -128 || disp > 127)
             ReportError(st, "Displacement (8-bits) truncated");
@@ -258,7 +258,7 @@ int EmitOperandExtension(AssemblerRunState& st, InstructionDescriptor& d, Operan
     }
     default: break;
     }
-    if (ea >= 0x30 && ea <= 0x37) {
+    if ((ea & EaModeMask) == EaIndex) {
         if (r.Value < -128 || r.Value > 255)
             ReportError(st, "Displacement (8-bits) truncated");
         EmitWord(st, static_cast<uint16_t>((r.Value & 0xFF) | r.ExtensionWord));

@@ -48,10 +48,10 @@ void SetAbsolute(const AssemblerRunState& st, OperandRecord& r)
     int size = r.Forward ? 4 : ChooseDisplacementSize(st, r.Value, 0, 0);
     if (size == 4) {
         r.Class = ClassExpression | ClassAbsoluteLong;
-        r.EaField = 0x39;
+        r.EaField = EaAbsoluteLong;
     } else {
         r.Class = ClassExpression | ClassAbsoluteShort;
-        r.EaField = 0x38;
+        r.EaField = EaAbsoluteShort;
     }
 }
 
@@ -95,10 +95,10 @@ int ParseRegisterForm(AssemblerRunState& st, OperandRecord& r, bool displacement
             if (*st.ScanCursor == '+') {
                 ++st.ScanCursor;
                 r.Class = ClassPostIncrement;
-                r.EaField = static_cast<uint16_t>(0x18 + (code & 7));
+                r.EaField = static_cast<uint16_t>(EaPostIncrement + (code & 7));
             } else {
                 r.Class = ClassIndirect;
-                r.EaField = static_cast<uint16_t>(0x10 + (code & 7));
+                r.EaField = static_cast<uint16_t>(EaIndirect + (code & 7));
             }
             return 0;
         }
@@ -136,11 +136,11 @@ int ParseRegisterForm(AssemblerRunState& st, OperandRecord& r, bool displacement
     if (base == 32) {
         r.Register = 32;
         r.Class = ClassPcIndexed;
-        r.EaField = 0x3B;
+        r.EaField = EaPcIndex;
     } else {
         r.Register = static_cast<uint16_t>(base);
         r.Class = ClassIndexed;
-        r.EaField = static_cast<uint16_t>(0x30 + (base & 7));
+        r.EaField = static_cast<uint16_t>(EaIndex + (base & 7));
     }
     return 0;
 }
@@ -157,7 +157,7 @@ int ParseParenthesised(AssemblerRunState& st, OperandRecord& r)
         ++st.ScanCursor;
         if (*st.ScanCursor != '.') {
             r.Class = ClassMemoryIndirect;
-            r.EaField = 0x30;
+            r.EaField = EaIndex;
             int size = ChooseDisplacementSize(st, r.Value, 0, 0);
             if (r.Forward)
                 r.ExtensionWord = 0x01F0;
@@ -172,10 +172,10 @@ int ParseParenthesised(AssemblerRunState& st, OperandRecord& r)
         char letter = st.ScanCursor[1];
         if (letter == 'w' || letter == 'W') {
             r.Class = ClassAbsoluteShort;
-            r.EaField = 0x38;
+            r.EaField = EaAbsoluteShort;
         } else if (letter == 'l' || letter == 'L') {
             r.Class = ClassAbsoluteLong;
-            r.EaField = 0x39;
+            r.EaField = EaAbsoluteLong;
         } else {
             return 1;
         }
@@ -193,11 +193,11 @@ int ParseParenthesised(AssemblerRunState& st, OperandRecord& r)
         if (kind == TokenPC) {
             r.Register = 32;
             r.Class = ClassPcDisplacement;
-            r.EaField = 0x3A;
+            r.EaField = EaPcDisplacement;
         } else {
             r.Register = static_cast<uint16_t>(code & 7);
             r.Class = ClassDisplacement;
-            r.EaField = static_cast<uint16_t>(0x28 + (code & 7));
+            r.EaField = static_cast<uint16_t>(EaDisplacement + (code & 7));
         }
         return 0;
     }
@@ -283,7 +283,7 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         if (ParseOperandExpression(st, r, 1) != 0)
             return 1;
         r.Class = ClassImmediate;
-        r.EaField = 0x3C;
+        r.EaField = EaImmediate;
         return 0;
     }
     if (c == '-') {
@@ -296,7 +296,7 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         ++st.ScanCursor;
         r.Register = static_cast<uint16_t>(st.TokenValue);
         r.Class = ClassPreDecrement;
-        r.EaField = static_cast<uint16_t>(0x20 + (st.TokenValue & 7));
+        r.EaField = static_cast<uint16_t>(EaPreDecrement + (st.TokenValue & 7));
         return 0;
     }
     if (c == '(') {
@@ -316,17 +316,17 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
     case TokenDataRegister:
         r.Register = static_cast<uint16_t>(code & 7);
         r.Class = ClassDataRegister;
-        r.EaField = static_cast<uint16_t>(code & 7);
+        r.EaField = static_cast<uint16_t>(EaDataRegister + (code & 7));
         return 0;
     case TokenAddressRegister:
         r.Register = static_cast<uint16_t>(code & 7);
         r.Class = ClassAddressRegister;
-        r.EaField = static_cast<uint16_t>(0x08 + (code & 7));
+        r.EaField = static_cast<uint16_t>(EaAddressRegister + (code & 7));
         return 0;
     case TokenSpecialRegister:
         r.Register = static_cast<uint16_t>(code & 0xEFFF);
         r.Class = ClassSpecialRegister;
-        r.EaField = 0x3F;
+        r.EaField = EaNone;
         return 0;
     case '{': return ParseBitField(st, r);
     default: return 1;

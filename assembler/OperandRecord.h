@@ -6,6 +6,25 @@
 
 namespace assembler {
 
+// The 6-bit effective-address field: the mode in bits 5-3 (Dn, An, (An),
+// (An)+, -(An), (d,An), (d,An,Xn) take the register in bits 2-0), then the
+// register forms of mode 7.
+constexpr uint16_t EaDataRegister = 0x00;
+constexpr uint16_t EaAddressRegister = 0x08;
+constexpr uint16_t EaIndirect = 0x10;
+constexpr uint16_t EaPostIncrement = 0x18;
+constexpr uint16_t EaPreDecrement = 0x20;
+constexpr uint16_t EaDisplacement = 0x28;
+constexpr uint16_t EaIndex = 0x30;
+constexpr uint16_t EaAbsoluteShort = 0x38;
+constexpr uint16_t EaAbsoluteLong = 0x39;
+constexpr uint16_t EaPcDisplacement = 0x3A;
+constexpr uint16_t EaPcIndex = 0x3B;
+constexpr uint16_t EaImmediate = 0x3C;
+// No effective address: the field of a special register.
+constexpr uint16_t EaNone = 0x3F;
+constexpr uint16_t EaModeMask = 0x38;
+
 struct OperandRecord {
     uint16_t Register = 0;  // register of the operand, coded per class
     uint16_t IndexRegister = 0;  // 8 + n for Dn, 16 + n for An (SP 23)

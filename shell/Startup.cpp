@@ -70,7 +70,7 @@ int InitStartupPaths(const char* programPath)
     (void)changed;
     state.helpFilePath = directory + "/tarnik_kaltu.chm";
     if (FrameWindow && FrameWindow->hooks.SetTargetType)
-        FrameWindow->hooks.SetTargetType(12);
+        FrameWindow->hooks.SetTargetType(KaltuTargetType);
     return 1;
 }
 

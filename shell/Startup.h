@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The target type of this system, the Kaltu board: its terminal defaults and
+// simulator layout.
+constexpr int KaltuTargetType = 12;
+
 class QApplication;
 class QWidget;
 class Frame;

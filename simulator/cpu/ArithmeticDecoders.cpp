@@ -113,19 +113,19 @@ void DecodeAddOrSub(StepContext& step, int execute, bool add)
 void DecodeExg(StepContext& step, int execute)
 {
     const uint16_t opcode = step.opcode;
-    int kind = 1;
+    int kind = ExchangeDataRegisters;
     AppendText(step, "EXG\t");
     if (opcode & 0x80) {
-        kind = 3;
+        kind = ExchangeDataAndAddress;
         AppendDataRegisterName(step, FieldX(opcode));
     } else if (opcode & 0x08) {
-        kind = 2;
+        kind = ExchangeAddressRegisters;
         AppendAddressRegisterName(step, FieldX(opcode));
     } else {
         AppendDataRegisterName(step, FieldX(opcode));
     }
     AppendTextChar(step, ',');
-    if (kind == 1)
+    if (kind == ExchangeDataRegisters)
         AppendDataRegisterName(step, FieldY(opcode));
     else
         AppendAddressRegisterName(step, FieldY(opcode));

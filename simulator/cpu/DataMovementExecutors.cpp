@@ -83,7 +83,7 @@ namespace {
     bitCount = (bitCount + (bitCount >> 4)) & 0x0F0Fu;
     const uint32_t count = (bitCount + (bitCount >> 8)) & 0x1Fu;
     const uint32_t bytes = count * uint32_t(size);
-    if (!toRegisters && mode == 4) {
+    if (!toRegisters && mode == ModePreDecrement) {
         const uint32_t lowest = Cpu.A[y] - bytes;
         uint8_t* host = (Cpu.A[y] & 1) ? nullptr : DirectWriteSpan(lowest, bytes);
         if (!host)
@@ -99,7 +99,7 @@ namespace {
         Cpu.A[y] = lowest;
         return true;
     }
-    const bool postIncrement = toRegisters && mode == 3;
+    const bool postIncrement = toRegisters && mode == ModePostIncrement;
     if (postIncrement && (mask & (1u << (8 + y))))
         return false;  // Ay itself loaded: later transfers follow the new value
     if (address & 1)
@@ -143,11 +143,11 @@ template <int Size, int Direction, int Mode> void MovemAs(StepContext& step, uin
     const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
     const uint32_t y = FieldY(opcode);
     const bool toRegisters = FixedOr<Direction>((opcode >> 10) & 1) != 0;
-    if ((!toRegisters && mode == 4) || (toRegisters && mode == 3)) {
+    if ((!toRegisters && mode == ModePreDecrement) || (toRegisters && mode == ModePostIncrement)) {
         if (MovemThroughHost(uint16_t(mask), size, mode, y, toRegisters, Cpu.A[y]))
             return;
     }
-    if (!toRegisters && mode == 4) {
+    if (!toRegisters && mode == ModePreDecrement) {
         // Bit 0 is A7, bit 15 is D0: the highest register goes highest.
         for (int k = 0; k < 16; ++k) {
             if (!(mask & (1u << k)))
@@ -158,7 +158,7 @@ template <int Size, int Direction, int Mode> void MovemAs(StepContext& step, uin
         }
         return;
     }
-    if (toRegisters && mode == 3) {
+    if (toRegisters && mode == ModePostIncrement) {
         for (int r = 0; r < 16; ++r) {
             if (!(mask & (1u << r)))
                 continue;
@@ -237,8 +237,10 @@ void ExecutePea(StepContext& step, uint16_t opcode, int)
 
 void ExecuteExg(StepContext&, uint16_t opcode, int kind)
 {
-    uint32_t& first = kind == 2 ? Cpu.A[FieldX(opcode)] : Cpu.D[FieldX(opcode)];
-    uint32_t& second = kind == 1 ? Cpu.D[FieldY(opcode)] : Cpu.A[FieldY(opcode)];
+    uint32_t& first =
+        kind == ExchangeAddressRegisters ? Cpu.A[FieldX(opcode)] : Cpu.D[FieldX(opcode)];
+    uint32_t& second =
+        kind == ExchangeDataRegisters ? Cpu.D[FieldY(opcode)] : Cpu.A[FieldY(opcode)];
     const uint32_t held = first;
     first = second;
     second = held;
@@ -449,7 +451,7 @@ template <int Direction, int Size, int Mode> void QuickAs(StepContext& step, uin
     const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
     const uint32_t y = FieldY(opcode);
     uint32_t destination = 0;
-    if (mode == 1) {
+    if (mode == ModeAddressRegister) {
         if (size != 1) {  // the whole An, no flags
             Cpu.A[y] = subtract ? Cpu.A[y] - quick : Cpu.A[y] + quick;
             return;
@@ -462,7 +464,7 @@ template <int Direction, int Size, int Mode> void QuickAs(StepContext& step, uin
         destination = step.operandValue;
     }
     const uint32_t result = subtract ? destination - quick : destination + quick;
-    if (mode != 1) {
+    if (mode != ModeAddressRegister) {
         step.operandValue = result;
         if (!WriteOperandIn<Mode>(step, mode, y, size))
             return;
@@ -494,7 +496,8 @@ void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int)
 {
     const uint32_t line = opcode >> 12;
     const int size = SizeFromOpcode(opcode);
-    const uint32_t mode = (opcode & 0x08) ? (line == 0xB ? 3 : 4) : 0;
+    const uint32_t mode =
+        (opcode & 0x08) ? (line == 0xB ? ModePostIncrement : ModePreDecrement) : ModeDataRegister;
     if (!ReadOperand(step, mode, FieldY(opcode), size))
         return;
     const uint32_t source = step.operandValue;

@@ -38,6 +38,10 @@ void ExecuteLea(StepContext& step, uint16_t opcode, int kind);
 ExecutorFunction LeaVariant(uint16_t opcode, int kind);
 void ExecutePea(StepContext& step, uint16_t opcode, int kind);
 // 1 Dx with Dy, 2 Ax with Ay, 3 Dx with Ay.
+// The exchange kinds of EXG: Dx with Dy, Ax with Ay, Dx with Ay.
+constexpr int ExchangeDataRegisters = 1;
+constexpr int ExchangeAddressRegisters = 2;
+constexpr int ExchangeDataAndAddress = 3;
 void ExecuteExg(StepContext& step, uint16_t opcode, int kind);
 void ExecuteSwap(StepContext& step, uint16_t opcode, int kind);
 // 1 word, 2 long.

@@ -1,5 +1,6 @@
 #include "simulator/cpu/DisassemblyText.h"
 
+#include "simulator/cpu/EffectiveAddress.h"
 #include "simulator/cpu/InstructionStep.h"
 
 const char* const BranchConditionNames[16] = {
@@ -133,22 +134,22 @@ void FormatEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int 
     mode &= 7;
     reg &= 7;
     switch (mode) {
-    case 0: AppendDataRegisterName(step, reg); return;
-    case 1: AppendAddressRegisterName(step, reg); return;
-    case 2:
-    case 3:
+    case ModeDataRegister: AppendDataRegisterName(step, reg); return;
+    case ModeAddressRegister: AppendAddressRegisterName(step, reg); return;
+    case ModeIndirect:
+    case ModePostIncrement:
         AppendTextChar(step, '(');
         AppendAddressRegisterName(step, reg);
         AppendTextChar(step, ')');
-        if (mode == 3)
+        if (mode == ModePostIncrement)
             AppendTextChar(step, '+');
         return;
-    case 4:
+    case ModePreDecrement:
         AppendText(step, "-(");
         AppendAddressRegisterName(step, reg);
         AppendTextChar(step, ')');
         return;
-    case 5: {
+    case ModeDisplacement: {
         const uint32_t displacement = uint32_t(ReadDecodeWord(step, step.decodeCursor));
         AppendText(step, "($");
         AppendHexWord(step, displacement);
@@ -157,7 +158,7 @@ void FormatEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int 
         AppendTextChar(step, ')');
         return;
     }
-    case 6: {
+    case ModeIndexed: {
         const uint32_t word = uint32_t(ReadDecodeWord(step, step.decodeCursor));
         AppendTextChar(step, '(');
         AppendSmallNumber(step, word & 0xFF);
@@ -171,17 +172,17 @@ void FormatEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int 
     default: break;
     }
     switch (reg) {
-    case 0:
+    case SpecialAbsoluteWord:
         AppendText(step, "($");
         AppendHexWord(step, uint32_t(ReadDecodeWord(step, step.decodeCursor)));
         AppendText(step, ").W");
         return;
-    case 1:
+    case SpecialAbsoluteLong:
         AppendText(step, "($");
         AppendHexLong(step, ReadDecodeLong(step, step.decodeCursor));
         AppendText(step, ").L");
         return;
-    case 2: {
+    case SpecialPcDisplacement: {
         const uint32_t extension = step.decodeCursor;
         const uint32_t target = extension + uint32_t(ReadDecodeWord(step, step.decodeCursor));
         AppendText(step, "($");
@@ -189,7 +190,7 @@ void FormatEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int 
         AppendText(step, ",PC)");
         return;
     }
-    case 3: {
+    case SpecialPcIndexed: {
         const uint32_t extension = step.decodeCursor;
         const uint32_t word = uint32_t(ReadDecodeWord(step, step.decodeCursor));
         AppendText(step, "($");
@@ -199,7 +200,7 @@ void FormatEffectiveAddress(StepContext& step, uint32_t mode, uint32_t reg, int 
         AppendTextChar(step, ')');
         return;
     }
-    case 4:
+    case SpecialImmediate:
         AppendText(step, "#$");
         if (size == 4)
             AppendHexLong(step, ReadDecodeLong(step, step.decodeCursor));

@@ -6,25 +6,6 @@
 
 namespace {
 
-enum : uint32_t {
-    ModeDataRegister = 0,
-    ModeAddressRegister = 1,
-    ModeIndirect = 2,
-    ModePostIncrement = 3,
-    ModePreDecrement = 4,
-    ModeDisplacement = 5,
-    ModeIndexed = 6,
-    ModeSpecial = 7,
-};
-
-enum : uint32_t {
-    SpecialAbsoluteWord = 0,
-    SpecialAbsoluteLong = 1,
-    SpecialPcDisplacement = 2,
-    SpecialPcIndexed = 3,
-    SpecialImmediate = 4,
-};
-
 uint32_t IndexRegisterValue(uint32_t word)
 {
     const uint32_t number = (word >> 12) & 7;

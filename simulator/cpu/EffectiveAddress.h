@@ -8,6 +8,27 @@
 #include "simulator/cpu/CpuState.h"
 #include "simulator/cpu/StepContext.h"
 
+// The mode field (bits 5-3) of an effective address, and the register field
+// (bits 2-0) under ModeSpecial.
+enum : uint32_t {
+    ModeDataRegister = 0,
+    ModeAddressRegister = 1,
+    ModeIndirect = 2,
+    ModePostIncrement = 3,
+    ModePreDecrement = 4,
+    ModeDisplacement = 5,
+    ModeIndexed = 6,
+    ModeSpecial = 7,
+};
+
+enum : uint32_t {
+    SpecialAbsoluteWord = 0,
+    SpecialAbsoluteLong = 1,
+    SpecialPcDisplacement = 2,
+    SpecialPcIndexed = 3,
+    SpecialImmediate = 4,
+};
+
 // How far (An)+ and -(An) move An: a byte on the stack pointer moves it by 2,
 // so that A7 stays even.
 inline uint32_t RegisterStep(uint32_t reg, int size)

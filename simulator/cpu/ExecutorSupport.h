@@ -200,11 +200,11 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
 [[gnu::always_inline]] inline bool ReadOperand(
     StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
-    if (mode == 0) {
+    if (mode == ModeDataRegister) {
         step.operandValue = ValueExtend(Cpu.D[reg], size);
         return true;
     }
-    if (mode == 1) {
+    if (mode == ModeAddressRegister) {
         step.operandValue = ValueExtend(Cpu.A[reg], size);
         return true;
     }
@@ -214,11 +214,11 @@ bool WriteMemoryOperand(StepContext& step, uint32_t mode, uint32_t reg, int size
 [[gnu::always_inline]] inline bool WriteOperand(
     StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
-    if (mode == 0) {
+    if (mode == ModeDataRegister) {
         StoreDataRegister(reg, step.operandValue, size);
         return true;
     }
-    if (mode == 1) {
+    if (mode == ModeAddressRegister) {
         if (size != 1)
             Cpu.A[reg] = ValueExtend(step.operandValue, size);
         return true;

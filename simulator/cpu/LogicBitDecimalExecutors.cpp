@@ -42,8 +42,8 @@ void ExecuteBitOperation(StepContext& step, uint16_t opcode, int kind)
         return;
     const uint32_t mode = FieldMode(opcode);
     const uint32_t y = FieldY(opcode);
-    const int size = mode == 0 ? 4 : 1;
-    bit &= mode == 0 ? 31 : 7;
+    const int size = mode == ModeDataRegister ? 4 : 1;
+    bit &= mode == ModeDataRegister ? 31 : 7;
     step.eaCached = 1;
     if (!ReadOperand(step, mode, y, size))
         return;

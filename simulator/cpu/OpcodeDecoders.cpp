@@ -6,6 +6,7 @@
 #include "simulator/cpu/ConditionCodes.h"
 #include "simulator/cpu/DataMovementExecutors.h"
 #include "simulator/cpu/DisassemblyText.h"
+#include "simulator/cpu/EffectiveAddress.h"
 #include "simulator/cpu/InstructionStep.h"
 #include "simulator/cpu/LogicBitDecimalExecutors.h"
 #include "simulator/cpu/ProgramControlExecutors.h"
@@ -58,13 +59,13 @@ void DecodeBitOperation(StepContext& step, int execute, bool dynamic)
     const uint16_t opcode = step.opcode;
     const uint32_t mode = FieldMode(opcode);
     AppendText(step, Mnemonics[(opcode >> 6) & 3]);
-    AppendText(step, mode == 0 ? ".L\t" : ".B\t");
+    AppendText(step, mode == ModeDataRegister ? ".L\t" : ".B\t");
     if (dynamic) {
         AppendDataRegisterName(step, FieldX(opcode));
     } else {
         const uint32_t word = ReadWord(step);
         AppendTextChar(step, '#');
-        AppendSmallNumber(step, word & (mode == 0 ? 31 : 7));
+        AppendSmallNumber(step, word & (mode == ModeDataRegister ? 31 : 7));
     }
     AppendTextChar(step, ',');
     AppendOperand(step, 0);

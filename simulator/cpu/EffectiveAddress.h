@@ -22,11 +22,11 @@ enum : uint32_t {
 };
 
 enum : uint32_t {
-    SpecialAbsoluteWord = 0,
-    SpecialAbsoluteLong = 1,
-    SpecialPcDisplacement = 2,
-    SpecialPcIndexed = 3,
-    SpecialImmediate = 4,
+    SpecialAbsoluteWord = 0,  // (xxx).W
+    SpecialAbsoluteLong = 1,  // (xxx).L
+    SpecialPcDisplacement = 2,  // (d16,PC)
+    SpecialPcIndexed = 3,  // (d8,PC,Xn)
+    SpecialImmediate = 4,  // #data
 };
 
 // How far (An)+ and -(An) move An: a byte on the stack pointer moves it by 2,

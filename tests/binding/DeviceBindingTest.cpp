@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "simulator/RunControl.h"
 #include "simulator/Simulator.h"
 #include "tests/binding/RecordedBindingBoxes.h"
 
@@ -30,6 +31,7 @@ protected:
         DisconnectAllDevices();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::Seam<simulator::DeviceAccess>::Install(nullptr);
+        platform::Seam<simulator::DeviceIrqQuery>::Install(nullptr);
         FreeTargetMemory();
     }
     static uint8_t Read(uint32_t address)
@@ -257,6 +259,11 @@ TEST_F(Binding, KindsWithoutAnEntryAnswerNoAddress)
 // Interrupt requests, with the library's irq answers replaced.
 int pendingIrq[MaxDevices];
 int FakeIrq(int handle) { return handle >= 0 && handle < MaxDevices ? pendingIrq[handle] : 0; }
+// As run control asks before each instruction.
+int IsDeviceIrqPendingForRunControl()
+{
+    return platform::Seam<simulator::DeviceIrqQuery>::Get().IsDeviceIrqPending();
+}
 
 TEST_F(Binding, IrqPendingWhileAnyRequestStands)
 {
@@ -266,17 +273,17 @@ TEST_F(Binding, IrqPendingWhileAnyRequestStands)
     ASSERT_EQ(ConnectDevice(0x3E0001, 0, KeyboardKind), 0);
     ASSERT_EQ(ConnectDevice(0x3E0011, 0, KeyboardKind), 1);
     const int a = DeviceBinding.deviceSlots[0].handle, b = DeviceBinding.deviceSlots[1].handle;
-    EXPECT_EQ(IsDeviceIrqPending(), 0);
+    EXPECT_EQ(IsDeviceIrqPendingForRunControl(), 0);
     pendingIrq[a] = pendingIrq[b] = 1;
-    EXPECT_EQ(IsDeviceIrqPending(), 1);
+    EXPECT_EQ(IsDeviceIrqPendingForRunControl(), 1);
     pendingIrq[a] = 0;
-    EXPECT_EQ(IsDeviceIrqPending(), 1);
+    EXPECT_EQ(IsDeviceIrqPendingForRunControl(), 1);
     pendingIrq[b] = 0;
-    EXPECT_EQ(IsDeviceIrqPending(), 0);
+    EXPECT_EQ(IsDeviceIrqPendingForRunControl(), 0);
     // A device whose window went no longer counts.
     pendingIrq[b] = 1;
     CloseWindowByHand("$3E0011");
-    EXPECT_EQ(IsDeviceIrqPending(), 0);
+    EXPECT_EQ(IsDeviceIrqPendingForRunControl(), 0);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ int CodeMoveMultiple(AssemblerRunState& st, InstructionDescriptor& d)
     const char* start = st.ScanCursor;
     uint16_t mask = 0;
     OperandRecord* memory;
-    if (ParseRegisterList(st, mask)) {
+    if (ParseRegisterList(st, mask) == 0) {
         if (!FetchOperand(st, d))
             return -1;
         memory = d.Source;
@@ -81,7 +81,7 @@ int CodeMoveMultiple(AssemblerRunState& st, InstructionDescriptor& d)
         if (ExpectComma(st) != 0)
             return -1;
         mask = 0;
-        if (!ParseRegisterList(st, mask)) {
+        if (ParseRegisterList(st, mask) != 0) {
             ReportError(st, "Bad source register list");
             return -1;
         }

@@ -386,11 +386,11 @@ int ParseRegisterList(AssemblerRunState& st, uint16_t& mask)
             mask = static_cast<uint16_t>(mask | (1u << t.registerBit));
             ListToken next = NextListToken(st);
             if (next.registerBit >= 0)
-                return 0;
+                return 1;
             if (next.character == '-') {
                 ListToken last = NextListToken(st);
                 if (last.registerBit < 0 || (last.registerBit >= 8) != (t.registerBit >= 8))
-                    return 0;
+                    return 1;
                 int low = t.registerBit < last.registerBit ? t.registerBit : last.registerBit;
                 int high = t.registerBit ^ last.registerBit ^ low;
                 for (int bit = low; bit <= high; ++bit)
@@ -400,14 +400,14 @@ int ParseRegisterList(AssemblerRunState& st, uint16_t& mask)
             if (next.character == '/')
                 continue;
             if (EndsList(next.character) || (next.character == '\r' && t.registerBit < 8))
-                return 1;
-            return 0;
+                return 0;
+            return 1;
         }
         if (EndsList(t.character) || t.character == '\r')
-            return seen ? 1 : 0;
+            return seen ? 0 : 1;
         if (t.character == '/' && seen)
             continue;
-        return 0;
+        return 1;
     }
 }
 

@@ -41,8 +41,9 @@ bool IsWordCharacter(char c);
 // 0 with the operand read and the ScanCursor behind it, nonzero when the text
 // is no operand. Reports only immediate expression errors and the bit-field messages.
 int ParseOperand(AssemblerRunState& st, OperandRecord& record);
-// 1 with the list's registers ORed into mask (D0 bit 0 .. A7 bit 15) and the
-// character that ended it consumed; 0 when the text is no register list.
+// 0 with the list's registers ORed into mask (D0 bit 0 .. A7 bit 15) and the
+// character that ended it consumed, nonzero when the text is no register list
+// (the same convention as ParseOperand beside it).
 int ParseRegisterList(AssemblerRunState& st, uint16_t& mask);
 // 0 zero, 1 fits a byte, 2 fits a word, 4 needs a long; PC-relative sizes the
 // displacement of a branch at the LocationCounter.

@@ -80,7 +80,7 @@ TEST(OperandParser, ClassesFieldsAndWhereTheCursorStops)
 
 struct ListCase {
     const char* text;
-    int result;
+    bool read;
     uint16_t mask;
     const char* rest;
 };
@@ -88,26 +88,26 @@ struct ListCase {
 TEST(OperandParser, RegisterLists)
 {
     const ListCase cases[] = {
-        {"d0-d3/a0/a5-a6", 1, 0x610F, ""},
-        {"a3-a1,(a0)", 1, 0x0E00, "(a0)"},
-        {"d7-d7 ;x", 1, 0x0080, ";x"},
-        {"D0/A7\n", 1, 0x8001, ""},
-        {"d0\r", 1, 0x0001, ""},
-        {"d0-a3", 0, 0, nullptr},
-        {"a0\r", 0, 0, nullptr},
-        {"sp", 0, 0, nullptr},
-        {"d8", 0, 0, nullptr},
-        {"/d0", 0, 0, nullptr},
-        {"d0-", 0, 0, nullptr},
-        {",", 0, 0, nullptr},
-        {"", 0, 0, nullptr},
+        {"d0-d3/a0/a5-a6", true, 0x610F, ""},
+        {"a3-a1,(a0)", true, 0x0E00, "(a0)"},
+        {"d7-d7 ;x", true, 0x0080, ";x"},
+        {"D0/A7\n", true, 0x8001, ""},
+        {"d0\r", true, 0x0001, ""},
+        {"d0-a3", false, 0, nullptr},
+        {"a0\r", false, 0, nullptr},
+        {"sp", false, 0, nullptr},
+        {"d8", false, 0, nullptr},
+        {"/d0", false, 0, nullptr},
+        {"d0-", false, 0, nullptr},
+        {",", false, 0, nullptr},
+        {"", false, 0, nullptr},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.text);
         auto st = asmtest::StateOnLine(c.text, 0);
         uint16_t mask = 0;
-        ASSERT_EQ(assembler::ParseRegisterList(*st, mask), c.result);
-        if (c.result) {
+        ASSERT_EQ(assembler::ParseRegisterList(*st, mask) == 0, c.read);
+        if (c.read) {
             EXPECT_EQ(mask, c.mask);
             EXPECT_STREQ(st->ScanCursor, c.rest);
         }

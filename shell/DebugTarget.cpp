@@ -1,5 +1,6 @@
 #include "shell/DebugTarget.h"
 
+#include "platform/Seam.h"
 #include "shell/Commands.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/RunControl.h"
@@ -16,8 +17,8 @@ void SetDebugTarget(int command)
     state.DebugTarget = command;
     bool simulator = command == IDM_SIMULATOR;
     SetDebugTargetIsSimulator(simulator);
-    if (simulator && state.services.SetSimulatorViewsEnabled)
-        state.services.SetSimulatorViewsEnabled(1);
+    if (simulator)
+        platform::Seam<DebugTargetSimulator>::Get().SetSimulatorViewsEnabled(1);
 }
 
 bool IsSimulatorTarget() { return GetDebugTargetState().DebugTarget == IDM_SIMULATOR; }
@@ -30,17 +31,13 @@ void ResetDebugTarget()
 
 int LoadTargetImage(const char* path)
 {
-    const DebugTargetServices& services = GetDebugTargetState().services;
-    if (services.SetWaitCursor)
-        services.SetWaitCursor(true);
-    if (services.SetStatusText)
-        services.SetStatusText("Loading to Target");
-    int loaded = services.LoadFileIntoSimulator ? services.LoadFileIntoSimulator(path) : 0;
-    if (services.SetWaitCursor)
-        services.SetWaitCursor(false);
+    DebugTargetShell& shell = platform::Seam<DebugTargetShell>::Get();
+    shell.SetWaitCursor(true);
+    shell.SetStatusText("Loading to Target");
+    const int loaded = platform::Seam<DebugTargetSimulator>::Get().LoadFileIntoSimulator(path);
+    shell.SetWaitCursor(false);
     // A failed load is never reported as done.
-    if (services.SetStatusText)
-        services.SetStatusText(loaded ? "Load Done" : "Load Failed");
+    shell.SetStatusText(loaded ? "Load Done" : "Load Failed");
     return loaded;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/editor/AssembleHooks.h"
 
+#include "platform/Seam.h"
 #include "shell/AssembleCommand.h"
 #include "shell/DebugTarget.h"
 #include "shell/OutputWindow.h"
@@ -22,19 +23,28 @@ struct WindowAssembleServices final : AssembleServices {
 
 }  // namespace
 
+namespace {
+
+struct FrameDebugTarget final : DebugTargetShell {
+    void SetStatusText(const char* text) override { ::SetStatusText(text); }
+    void SetWaitCursor(bool busy) override
+    {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+};
+
+}  // namespace
+
 void InstallAssembleHooks(ShellHooks& hooks)
 {
     static WindowAssembleServices assemble;
     platform::Seam<AssembleServices>::Install(&assemble);
 
-    DebugTargetServices& debug = GetDebugTargetState().services;
-    debug.SetStatusText = [](const char* text) { SetStatusText(text); };
-    debug.SetWaitCursor = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
+    static FrameDebugTarget debugTarget;
+    platform::Seam<DebugTargetShell>::Install(&debugTarget);
     // Until Debug > Simulator has run, reads of target memory read nothing.
     SetDebugTargetIsSimulator(IsSimulatorTarget());
 

@@ -1,6 +1,7 @@
 #include "simulator/window/SimulatorWindow.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Seam.h"
 #include "shell/Commands.h"
 #include "shell/DebugTarget.h"
 #include "shell/FileDialogs.h"
@@ -760,15 +761,26 @@ int LoadFileIntoSimulator(const char* path)
     return result == LoadedOk ? 1 : 0;
 }
 
+namespace {
+
+struct WindowDebugTarget final : DebugTargetSimulator {
+    void SetSimulatorViewsEnabled(int enabled) override
+    {
+        ::SetSimulatorViewsEnabled(enabled != 0);
+    }
+    int LoadFileIntoSimulator(const char* path) override { return ::LoadFileIntoSimulator(path); }
+};
+
+}  // namespace
+
 void InstallSimulatorHooks(ShellHooks& hooks)
 {
     platform::Seam<simulator::SimulatorHooks>::Install(&simulator::RunControlHooks());
     platform::Seam<BindingMessages>::Install(&bindingMessages);
     platform::Seam<simulator::TargetHost>::Install(&targetHost);
 
-    DebugTargetServices& debug = GetDebugTargetState().services;
-    debug.SetSimulatorViewsEnabled = [](int enabled) { SetSimulatorViewsEnabled(enabled != 0); };
-    debug.LoadFileIntoSimulator = LoadFileIntoSimulator;
+    static WindowDebugTarget debugTarget;
+    platform::Seam<DebugTargetSimulator>::Install(&debugTarget);
 
     hooks.CreateSimulatorWindow = [](const char*) -> QWidget* {
         if (!FrameWindow)

@@ -1,5 +1,6 @@
 #include "shell/AssembleCommand.h"
 #include "platform/RecordingDialogs.h"
+#include "platform/Seam.h"
 #include "shell/Commands.h"
 #include "shell/DebugTarget.h"
 #include "shell/FileDialogs.h"
@@ -164,18 +165,33 @@ TEST_F(AssembleCommandTest, LongPathIsPassedWhole)
     EXPECT_EQ(std::filesystem::path(directories[0]), start);
 }
 
+// Records what the debug target asks of the simulator window and the frame.
+struct DebugTargetRecorder final : DebugTargetSimulator, DebugTargetShell {
+    std::vector<std::string> steps;
+    int viewsEnabled = -1;
+    int loadAnswer = 1;
+    void SetSimulatorViewsEnabled(int enabled) override { viewsEnabled = enabled; }
+    int LoadFileIntoSimulator(const char* path) override
+    {
+        steps.push_back(std::string("load ") + path);
+        return loadAnswer;
+    }
+    void SetStatusText(const char* text) override { steps.push_back(text); }
+    void SetWaitCursor(bool busy) override { steps.push_back(busy ? "wait" : "arrow"); }
+};
+
 TEST(DebugTarget, SimulatorOnceChosenStaysTheTarget)
 {
     GetDebugTargetState() = DebugTargetState();
-    int viewsEnabled = -1;
-    GetDebugTargetState().services.SetSimulatorViewsEnabled = [&](int on) { viewsEnabled = on; };
+    DebugTargetRecorder recorder;
+    platform::ScopedInstall<DebugTargetSimulator> window(recorder);
     SetDebugTargetIsSimulator(false);
     EXPECT_FALSE(IsSimulatorTarget());
     ResetDebugTarget();  // nothing to reset yet
     SetDebugTarget(IDM_SIMULATOR);
     EXPECT_TRUE(IsSimulatorTarget());
     EXPECT_TRUE(DebugTargetIsSimulator());
-    EXPECT_EQ(viewsEnabled, 1);
+    EXPECT_EQ(recorder.viewsEnabled, 1);
     uint8_t byte = 0x5A;
     EXPECT_EQ(DebugTargetReadByte(0x1000, &byte), 0);
     EXPECT_EQ(byte, 0x5A);
@@ -185,20 +201,24 @@ TEST(DebugTarget, SimulatorOnceChosenStaysTheTarget)
 TEST(DebugTarget, LoadTargetImageShowsProgressAndAnswersTheLoader)
 {
     GetDebugTargetState() = DebugTargetState();
-    std::vector<std::string> steps;
-    DebugTargetServices& s = GetDebugTargetState().services;
-    s.SetStatusText = [&](const char* text) { steps.push_back(text); };
-    s.SetWaitCursor = [&](bool busy) { steps.push_back(busy ? "wait" : "arrow"); };
-    EXPECT_EQ(LoadTargetImage("p.s19"), 0);  // no simulator window yet
-    s.LoadFileIntoSimulator = [&](const char* path) {
-        steps.push_back(std::string("load ") + path);
-        return 1;
-    };
-    steps.clear();
-    EXPECT_EQ(LoadTargetImage("p.s19"), 1);
-    EXPECT_EQ(steps,
-        (std::vector<std::string> {
-            "wait", "Loading to Target", "load p.s19", "arrow", "Load Done"}));
+    DebugTargetRecorder recorder;
+    platform::ScopedInstall<DebugTargetShell> frame(recorder);
+    // No simulator window yet: nothing loads, and it is not reported as done.
+    EXPECT_EQ(LoadTargetImage("p.s19"), 0);
+    EXPECT_EQ(recorder.steps,
+        (std::vector<std::string> {"wait", "Loading to Target", "arrow", "Load Failed"}));
+    recorder.steps.clear();
+    {
+        platform::ScopedInstall<DebugTargetSimulator> window(recorder);
+        EXPECT_EQ(LoadTargetImage("p.s19"), 1);
+        EXPECT_EQ(recorder.steps,
+            (std::vector<std::string> {
+                "wait", "Loading to Target", "load p.s19", "arrow", "Load Done"}));
+        recorder.steps.clear();
+        recorder.loadAnswer = 0;
+        EXPECT_EQ(LoadTargetImage("p.s19"), 0);
+        EXPECT_EQ(recorder.steps.back(), "Load Failed");
+    }
     GetDebugTargetState() = DebugTargetState();
 }
 

@@ -15,6 +15,9 @@ struct ShellServices {
     virtual void AppendOutputText(const char* text) { (void)text; }
     // Shows the fatal-error box and asks the frame to exit; returns to the caller.
     virtual void ProgramFatalError(const char* text) { (void)text; }
+    // The shell's warning box, titled with the program title; returns when it is
+    // closed (the simulator's unsupported-instruction report).
+    virtual void ProgramWarningBox(const char* text) { (void)text; }
     // Ends the process after a fatal error. A test records the code instead, and
     // the caller then unwinds as if the process had ended.
     virtual void EndProcess(int exitCode) { (void)exitCode; }

@@ -37,6 +37,8 @@ void FrameServices::ProgramFatalError(const char* text)
         FrameWindow->sendCommand(IDM_EXIT);
 }
 
+void FrameServices::ProgramWarningBox(const char* text) { ::ProgramWarningBox(text); }
+
 void FrameServices::EndProcess(int exitCode)
 {
     std::fflush(nullptr);

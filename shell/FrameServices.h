@@ -9,5 +9,6 @@ class FrameServices final : public platform::ShellServices {
 public:
     void AppendOutputText(const char* text) override;
     void ProgramFatalError(const char* text) override;
+    void ProgramWarningBox(const char* text) override;
     void EndProcess(int exitCode) override;
 };

@@ -4,6 +4,7 @@
 #include "simulator/MemoryMap.h"
 #include "simulator/SRecordLoader.h"
 #include "simulator/SimulatorCommands.h"
+#include "simulator/SimulatorPanel.h"
 #include "simulator/SimulatorState.h"
 #include "simulator/SimulatorView.h"
 #include "simulator/cpu/CpuState.h"
@@ -185,7 +186,6 @@ struct RunControlHooksImpl : simulator::SimulatorHooks {
         Halt();
         View().MessageBox(text, "Kaltu Visual Simulator", simulator::BoxExclamation);
     }
-    void ProgramWarningBox(const char* text) override { View().ProgramWarningBox(text); }
     void EndInterruptService(int level) override
     {
         if (level >= 1 && level <= IrqLevels)
@@ -200,7 +200,12 @@ struct RunControlHooksImpl : simulator::SimulatorHooks {
         Halt();
         return true;
     }
-    void AppendDisassemblyText(const char* text) override { View().AppendDisassemblyText(text); }
+    // The text goes into the panel's line being built, while the panel is shown.
+    void AppendDisassemblyText(const char* text) override
+    {
+        if (SimulatorPanel.viewsEnabled)
+            SimulatorPanel.AppendDisassemblyText(text);
+    }
 };
 RunControlHooksImpl runControlHooks;
 

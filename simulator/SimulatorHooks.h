@@ -18,8 +18,6 @@ struct SimulatorHooks {
         (void)text;
         HaltSimulator();
     }
-    // The shell's warning box (used for the unsupported-instruction report).
-    virtual void ProgramWarningBox(const char* text) { (void)text; }
     // RTE at interrupt mask level: switches that service lamp off.
     virtual void EndInterruptService(int level) { (void)level; }
     // The exception handling option of run control.

@@ -442,12 +442,6 @@ void PanelView::SetProgramCounterLine(uint32_t pc) { SimulatorPanel.pcLineAddres
 
 void PanelView::ClearSelectedLine() { SimulatorPanel.selectedLine = -1; }
 
-void PanelView::AppendDisassemblyText(const char* text)
-{
-    if (SimulatorPanel.viewsEnabled)
-        SimulatorPanel.AppendDisassemblyText(text);
-}
-
 void PanelView::ShowMemoryDump() { ShowMemoryDumpAt(SimulatorPanel.dumpAddress); }
 
 void PanelView::ShowMemoryDumpAt(uint32_t address)

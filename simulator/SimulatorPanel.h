@@ -213,7 +213,6 @@ public:
     void ShowSteppedInstruction(uint32_t pc, uint32_t length, bool flowChanged) override;
     void SetProgramCounterLine(uint32_t pc) override;
     void ClearSelectedLine() override;
-    void AppendDisassemblyText(const char* text) override;
 
     void InvalidateViews() override;
     void InvalidateDisassembly() override;

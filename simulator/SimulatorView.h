@@ -37,8 +37,6 @@ struct SimulatorView {
     }
     virtual void SetProgramCounterLine(uint32_t pc) { (void)pc; }
     virtual void ClearSelectedLine() { }
-    // The text of one disassembled instruction for the line being built.
-    virtual void AppendDisassemblyText(const char* text) { (void)text; }
 
     // Repaints (invalidation).
     virtual void InvalidateViews() { }
@@ -63,8 +61,6 @@ struct SimulatorView {
         (void)caption;
         (void)icon;
     }
-    // The shell's warning box, titled with the program title.
-    virtual void ProgramWarningBox(const char* text) { (void)text; }
 };
 
 // The installed window, or one that does nothing.

@@ -1,5 +1,6 @@
 #include "simulator/cpu/CpuState.h"
 
+#include "platform/ShellServices.h"
 #include "simulator/SimulatorHooks.h"
 
 namespace {
@@ -70,5 +71,5 @@ int CpuRegisterWidth(int index)
 void ReportUnsupportedInstruction(const char* mnemonic)
 {
     HaltSimulator();
-    platform::Seam<simulator::SimulatorHooks>::Get().ProgramWarningBox(mnemonic);
+    platform::Seam<platform::ShellServices>::Get().ProgramWarningBox(mnemonic);
 }

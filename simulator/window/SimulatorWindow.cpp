@@ -371,8 +371,6 @@ void SimulatorChild::MessageBox(const char* text, const char* caption, int icon)
     platform::GetDialogs().MessageBox(text, caption, platform::MB_OK | unsigned(icon));
 }
 
-void SimulatorChild::ProgramWarningBox(const char* text) { ::ProgramWarningBox(text); }
-
 void SimulatorChild::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);

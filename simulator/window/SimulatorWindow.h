@@ -61,7 +61,6 @@ public:
     void UpdateToolbarButtons() override;
     void FocusSimulatorWindow() override;
     void MessageBox(const char* text, const char* caption, int icon) override;
-    void ProgramWarningBox(const char* text) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

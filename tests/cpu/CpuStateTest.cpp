@@ -72,11 +72,12 @@ TEST_F(CpuStateTest, StackPointerIndexFollowsTheSupervisorBit)
 
 TEST_F(CpuStateTest, UnsupportedInstructionHaltsThenWarnsWithTheMnemonic)
 {
+    RecordingWarnings shell;
     ReportUnsupportedInstruction("MOVEP");
     EXPECT_EQ(hooks.halts, 1);
     EXPECT_TRUE(hooks.messages.empty());
-    ASSERT_EQ(hooks.warnings.size(), 1u);
-    EXPECT_EQ(hooks.warnings[0], "MOVEP");
+    ASSERT_EQ(shell.warnings.size(), 1u);
+    EXPECT_EQ(shell.warnings[0], "MOVEP");
 }
 
 }  // namespace

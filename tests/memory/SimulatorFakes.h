@@ -6,8 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/ShellServices.h"
 #include "simulator/DeviceAccess.h"
 #include "simulator/SimulatorHooks.h"
+
+// The core's warning boxes, which go to the shell.
+struct RecordingWarnings : platform::ShellServices {
+    std::vector<std::string> warnings;
+    platform::ScopedInstall<platform::ShellServices> install {*this};
+    void ProgramWarningBox(const char* text) override { warnings.emplace_back(text); }
+};
 
 // Records every call-out of the core; its switches answer run control's questions.
 struct RecordingHooks : simulator::SimulatorHooks {
@@ -16,7 +24,6 @@ struct RecordingHooks : simulator::SimulatorHooks {
     int halts = 0;
     int ioBreakQueries = 0;
     std::vector<std::string> messages;  // HaltSimulatorWithMessage
-    std::vector<std::string> warnings;  // ProgramWarningBox
     std::vector<int> endedLevels;  // EndInterruptService
 
     platform::ScopedInstall<simulator::SimulatorHooks> install {*this};
@@ -27,7 +34,6 @@ struct RecordingHooks : simulator::SimulatorHooks {
         ++halts;
         messages.emplace_back(text);
     }
-    void ProgramWarningBox(const char* text) override { warnings.emplace_back(text); }
     void EndInterruptService(int level) override { endedLevels.push_back(level); }
     bool IsExceptionHandlingEnabled() override { return exceptionHandling; }
     bool BreakOnIoAccess() override

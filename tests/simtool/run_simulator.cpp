@@ -56,13 +56,15 @@ struct ConsoleServices : platform::ShellServices {
         std::fprintf(stderr, "FATAL ERROR: %s\n", text);
     }
     void EndProcess(int) override { }
+    // The unsupported-instruction report becomes the halt message.
+    void ProgramWarningBox(const char* text) override { warning = text; }
+    std::string warning;
 };
 
 // The window's boxes become the halt message.
 struct ConsoleView : simulator::SimulatorView {
     std::string message;
     void MessageBox(const char* text, const char*, int) override { message = text; }
-    void ProgramWarningBox(const char* text) override { message = text; }
 };
 
 struct BindingErrors final : BindingMessages {
@@ -342,6 +344,8 @@ int main(int argc, char** argv)
         std::printf("Stopped: STOP at %08X\n", Cpu.PC);
     else if (!view.message.empty())
         std::printf("Halted: %s\n", view.message.c_str());
+    else if (!services.warning.empty())
+        std::printf("Halted: %s\n", services.warning.c_str());
     else if (SimulatorState.runMode == RunModeHalted)
         std::printf("Halted: breakpoint at %08X\n", Cpu.PC);
     else

@@ -31,7 +31,19 @@ struct DisassemblyView : simulator::SimulatorView {
             address += CpuStep(address, 0, 1, nullptr);
         }
     }
-    void AppendDisassemblyText(const char* text) override { lines.back() += text; }
+};
+
+// Run control's own hooks, with the step's text caught for the view's lines.
+struct TextCatchingHooks : simulator::SimulatorHooks {
+    explicit TextCatchingHooks(DisassemblyView& view) : view(view) { }
+    simulator::SimulatorHooks& run = simulator::RunControlHooks();
+    DisassemblyView& view;
+    void HaltSimulator() override { run.HaltSimulator(); }
+    void HaltSimulatorWithMessage(const char* text) override { run.HaltSimulatorWithMessage(text); }
+    void EndInterruptService(int level) override { run.EndInterruptService(level); }
+    bool IsExceptionHandlingEnabled() override { return run.IsExceptionHandlingEnabled(); }
+    bool BreakOnIoAccess() override { return run.BreakOnIoAccess(); }
+    void AppendDisassemblyText(const char* text) override { view.lines.back() += text; }
 };
 
 class NestedHaltTest : public StepTest {
@@ -50,7 +62,8 @@ protected:
 
     DisassemblyView view;
     platform::ScopedInstall<simulator::SimulatorView> installView {view};
-    platform::ScopedInstall<simulator::SimulatorHooks> installHooks {simulator::RunControlHooks()};
+    TextCatchingHooks hooks {view};
+    platform::ScopedInstall<simulator::SimulatorHooks> installHooks {hooks};
 };
 
 TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)

@@ -331,15 +331,16 @@ TEST_F(ProgramControlTest, RejectedAndUnsupportedWords)
     EXPECT_EQ(std::memcmp(Cpu.D, before.D, sizeof Cpu.D), 0);
     EXPECT_EQ(Cpu.SR, before.SR);
 
+    RecordingWarnings shell;
     Cpu.PC = 0x1000;
     Run({0x0308, 0x0010});  // MOVEP.W ($10,A0),D1
     EXPECT_EQ(Cpu.PC, 0x1002u);
-    EXPECT_EQ(hooks.warnings, std::vector<std::string> {"MOVEP"});
+    EXPECT_EQ(shell.warnings, std::vector<std::string> {"MOVEP"});
     EXPECT_EQ(hooks.halts, 1);
     Cpu.PC = 0x1000;
     Run({0x4E74, 0x0010});  // RTD
     EXPECT_EQ(Cpu.PC, 0x1002u);
-    EXPECT_EQ(hooks.warnings.back(), "RTD");
+    EXPECT_EQ(shell.warnings.back(), "RTD");
 }
 
 TEST_F(ProgramControlTest, TheOpcodeWordItselfNeverFaults)

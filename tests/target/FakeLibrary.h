@@ -8,6 +8,7 @@
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/RunControl.h"
+#include "simulator/Simulator.h"
 #include "simulator/TargetDescription.h"
 #include "tests/binding/RecordedBindingBoxes.h"
 
@@ -82,9 +83,8 @@ inline DeviceLibraryCalls Calls()
 inline void FreshSimulator()
 {
     library = Library {};
-    DeviceBinding = DeviceBindingState {};
+    simulator::TheSimulator() = simulator::Simulator {};
     Panelux = Calls();
-    TargetMemory = TargetMemoryMap {};
     TargetDescription = TargetDescriptionState {};
     InitTargetMemory();
     LoadDeviceKindList();

@@ -20,6 +20,7 @@
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/RunControl.h"
+#include "simulator/Simulator.h"
 #include "simulator/SimulatorState.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
@@ -55,11 +56,9 @@ class SetupDialog : public testing::Test {
 protected:
     void SetUp() override
     {
-        DeviceBinding = DeviceBindingState {};
+        simulator::TheSimulator() = simulator::Simulator {};
         Panelux = LibraryExports();
-        TargetMemory = TargetMemoryMap {};
         TargetDescription = TargetDescriptionState {};
-        SimulatorState = SimulatorWindowState {};
         ASSERT_EQ(InitTargetMemory(), 1);
         LoadDeviceKindList();
     }

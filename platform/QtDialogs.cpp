@@ -177,12 +177,12 @@ bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen
     }
 }
 
-namespace {
-
-QColor fromColorRef(unsigned c)
+QColor FromColorRef(unsigned c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
+
+namespace {
 
 unsigned toColorRef(const QColor& c)
 {
@@ -196,8 +196,8 @@ bool QtDialogs::ColourDialog(const ColourDialogRequest& request, unsigned& chose
     constexpr int customCount = 16;
     if (request.customColours)
         for (int i = 0; i < customCount; ++i)
-            QColorDialog::setCustomColor(i, fromColorRef(request.customColours[i]));
-    QColorDialog dialog(fromColorRef(request.initialColour), nullptr);
+            QColorDialog::setCustomColor(i, FromColorRef(request.customColours[i]));
+    QColorDialog dialog(FromColorRef(request.initialColour), nullptr);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     bool accepted = dialog.exec() == QDialog::Accepted;

@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 
+class QColor;
 class QPrinter;
 class QWidget;
 
@@ -27,5 +28,8 @@ private:
 // The printer a print dialog chose, and the choice that sets a printer up again.
 PrintChoice ReadPrinterChoice(const QPrinter& printer);
 void SetUpPrinter(QPrinter& printer, const PrintChoice& choice);
+
+// A colour kept as 0x00BBGGRR, as the colour dialog and the settings store it.
+QColor FromColorRef(unsigned c);
 
 }  // namespace platform

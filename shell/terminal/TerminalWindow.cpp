@@ -2,6 +2,7 @@
 
 #include "platform/Calls.h"
 #include "platform/MdiFrame.h"
+#include "platform/QtDialogs.h"
 #include "platform/Seam.h"
 #include "platform/ShellServices.h"
 #include "shell/Commands.h"
@@ -38,11 +39,6 @@ std::vector<TerminalWindow*>& terminals()
 {
     static std::vector<TerminalWindow*> list;
     return list;
-}
-
-QColor fromColorRef(COLORREF c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
 const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
@@ -107,7 +103,7 @@ TerminalWindow* TerminalWindow::Create(int portIndex)
         window->created = false;
         return nullptr;
     }
-    window->backgroundBrush = fromColorRef(d.config.backgroundColour);
+    window->backgroundBrush = platform::FromColorRef(d.config.backgroundColour);
     window->pollTimer.start(100);
     window->SetTerminalTitle();
     return window.release();
@@ -246,9 +242,9 @@ void TerminalWindow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), backgroundBrush);
     p.setFont(GetStartupState().FixedFont);
-    p.setPen(fromColorRef(d.config.textColour));
+    p.setPen(platform::FromColorRef(d.config.textColour));
     p.setBackgroundMode(Qt::OpaqueMode);
-    p.setBackground(fromColorRef(d.config.backgroundColour));
+    p.setBackground(platform::FromColorRef(d.config.backgroundColour));
     QFontMetrics metrics(p.font());
     const TerminalScreen& s = d.screen;
     for (int i = 0; i < s.rows(); ++i)
@@ -365,7 +361,7 @@ intptr_t TerminalWindow::command(int id, intptr_t param, bool)
     case IDM_LOADFILE: LoadFileCommand(param); break;
     case IDM_TERMINALSETUP: TerminalSetup(); break;
     case IDM_SETBACKGROUND:
-        backgroundBrush = fromColorRef(COLORREF(param));
+        backgroundBrush = platform::FromColorRef(COLORREF(param));
         update();
         break;
     case IDM_REPAINT: update(); break;

@@ -67,12 +67,6 @@ bool IoBankHolds(const TargetMemoryMap& map, uint32_t address)
     return false;
 }
 
-// The bank of slot s of the page lookup: 0-3 RAM, 4-7 ROM.
-MemoryBank& LookupBank(TargetMemoryMap& map, int slot)
-{
-    return slot < 4 ? map.ram[slot] : map.rom[slot - 4];
-}
-
 // A page goes straight to a bank when the first bank of the search order that
 // touches the page covers all of it: then that bank wins for every byte. The
 // banks are walked from the last of the order to the first, so the first
@@ -254,8 +248,10 @@ void FreeTargetMemory()
     TargetMemoryMap& map = TargetMemory;
     if (!map.isSetUp)
         return;
-    for (int slot = 0; slot < 8; ++slot)
-        LookupBank(map, slot).buffer.reset();
+    for (int i = 0; i < BanksPerKind; ++i) {
+        map.ram[i].buffer.reset();
+        map.rom[i].buffer.reset();
+    }
     RebuildPages(map);
 }
 

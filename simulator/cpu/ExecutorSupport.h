@@ -107,16 +107,16 @@ inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
 {
     *extension = 0;
     switch (mode) {
-    case 2:
-    case 3: *address = Cpu.A[reg]; return true;
-    case 4:
+    case ModeIndirect:
+    case ModePostIncrement: *address = Cpu.A[reg]; return true;
+    case ModePreDecrement:
         *address = step.addressOnly ? Cpu.A[reg] : Cpu.A[reg] - RegisterStep(reg, size);
         return true;
-    case 5:
-    case 7: {
-        if (mode == 7 && reg > 1)
+    case ModeDisplacement:
+    case ModeSpecial: {
+        if (mode == ModeSpecial && reg > SpecialAbsoluteLong)
             return false;
-        const uint32_t count = mode == 7 && reg == 1 ? 4 : 2;
+        const uint32_t count = mode == ModeSpecial && reg == SpecialAbsoluteLong ? 4 : 2;
         const uint8_t* bytes = HostExtension(step, count);
         if (!bytes)
             return false;
@@ -124,7 +124,8 @@ inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
         if (count == 4)
             *address = ComposeBigEndian(bytes, 4);
         else
-            *address = (mode == 5 ? Cpu.A[reg] : 0) + ValueExtend(ComposeBigEndian(bytes, 2), 2);
+            *address = (mode == ModeDisplacement ? Cpu.A[reg] : 0) +
+                ValueExtend(ComposeBigEndian(bytes, 2), 2);
         return true;
     }
     default: return false;
@@ -137,9 +138,9 @@ inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
     StepContext& step, uint32_t mode, uint32_t reg, int size, uint32_t address, uint32_t extension)
 {
     step.fetchCursor += extension;
-    if (mode == 3)
+    if (mode == ModePostIncrement)
         Cpu.A[reg] += RegisterStep(reg, size);
-    else if (mode == 4)
+    else if (mode == ModePreDecrement)
         Cpu.A[reg] = address;
     step.effectiveAddress = address;
 }
@@ -147,7 +148,7 @@ inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
 [[gnu::always_inline]] inline bool ReadMemoryOperandInline(
     StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
-    if (mode == 7 && reg == 4) {
+    if (mode == ModeSpecial && reg == SpecialImmediate) {
         uint32_t value = 0;
         if (!FetchExtension(step, size == 4 ? 4 : 2, &value))
             return false;
@@ -176,7 +177,7 @@ inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
 [[gnu::always_inline]] inline bool WriteMemoryOperandInline(
     StepContext& step, uint32_t mode, uint32_t reg, int size)
 {
-    if (mode == 7 && reg >= 2)
+    if (mode == ModeSpecial && reg >= SpecialPcDisplacement)
         return WriteEffectiveAddress(step, mode, reg, size) != 0;  // refused
     uint32_t address = step.effectiveAddress;
     uint32_t extension = 0;

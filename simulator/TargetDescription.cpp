@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Dialogs.h"
@@ -35,20 +36,11 @@ struct Field {
     int length = 0;
 };
 
-// The standard text-to-integer reading, kept to the 32 bits of the value: a
-// field of 15 characters cannot overflow the accumulator.
+// Kept to the 32 bits of the value: a field of 15 characters cannot overflow
+// a long long.
 uint32_t FieldValue(const Field& field)
 {
-    const char* p = field.text;
-    while (*p == ' ')
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
-    int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        value = value * 10 + (*p - '0');
-    return static_cast<uint32_t>(negative ? -value : value);
+    return static_cast<uint32_t>(std::strtoll(field.text, nullptr, 10));
 }
 
 // Up to five fields after the leading ":", each cut to its limit; a field

@@ -87,10 +87,6 @@ struct WorkingCopy {
     }
 };
 
-// RAM counts a one-byte bank as in use, as the memory map does.
-bool RamInUse(const BankRanges& r, int i) { return r.last[i] != 0; }
-bool RangeInUse(const BankRanges& r, int i) { return r.first[i] != r.last[i]; }
-
 void AppendLine(std::string& out, const char* keyword, uint32_t a, uint32_t b, uint32_t c)
 {
     char line[64];
@@ -109,6 +105,11 @@ platform::FileDialogRequest TargetFileRequest(platform::FileDialogRequest::Kind 
 }
 
 }  // namespace
+
+bool BankInUse(const BankRanges& ranges, int i, bool ram)
+{
+    return ram ? ranges.last[i] != 0 : ranges.first[i] != ranges.last[i];
+}
 
 int ReadTargetDescription(std::string_view text)
 {
@@ -173,13 +174,13 @@ std::string WriteTargetDescription()
     std::string out;
     const WorkingCopy banks;
     for (int i = 0; i < BanksPerKind; ++i)
-        if (RangeInUse(banks.io, i))
+        if (BankInUse(banks.io, i, false))
             AppendLine(out, "iomem", i, banks.io.first[i], banks.io.last[i]);
     for (int i = 0; i < BanksPerKind; ++i)
-        if (RamInUse(banks.ram, i))
+        if (BankInUse(banks.ram, i, true))
             AppendLine(out, "rwmem", i, banks.ram.first[i], banks.ram.last[i]);
     for (int i = 0; i < BanksPerKind; ++i)
-        if (RangeInUse(banks.rom, i))
+        if (BankInUse(banks.rom, i, false))
             AppendLine(out, "romem", i, banks.rom.first[i], banks.rom.last[i]);
     for (const DeviceSlot& slot : DeviceBinding.deviceSlots)
         if (slot.handle >= 0)

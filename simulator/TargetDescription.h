@@ -21,6 +21,8 @@ struct TargetHost {
 
 }  // namespace simulator
 
+struct BankRanges;
+
 struct TargetDescriptionState {
     std::string path;  // the loaded file, whole
     std::string displayName;  // its name without directory and extension
@@ -55,5 +57,8 @@ const char* GetTargetName();
 
 // The text of the refusal of a RAM or ROM bank covering all 4 GB.
 extern const char WholeAddressSpaceBankText[];
+// Whether bank i holds a range; RAM counts a one-byte bank as in use, as the
+// memory map does.
+bool BankInUse(const BankRanges& ranges, int i, bool ram);
 // True for a RAM or ROM range that no buffer can back.
 bool CoversWholeAddressSpace(unsigned first, unsigned last);

@@ -20,13 +20,14 @@ struct BankKind {
     void (*get)(BankRanges*);
     void (*set)(const BankRanges*);
     bool storage;  // RAM or ROM: backed by a buffer
+    bool ram;
 };
 
 // The order the dialog shows and stores: IO, RAM, ROM.
 const BankKind bankKinds[] = {
-    {IoBankEdits, GetIoBanks, SetIoBanks, false},
-    {RamBankEdits, GetRamBanks, SetRamBanks, true},
-    {RomBankEdits, GetRomBanks, SetRomBanks, true},
+    {IoBankEdits, GetIoBanks, SetIoBanks, false, false},
+    {RamBankEdits, GetRamBanks, SetRamBanks, true, true},
+    {RomBankEdits, GetRomBanks, SetRomBanks, true, false},
 };
 
 std::string Hex(uint32_t value)
@@ -34,12 +35,6 @@ std::string Hex(uint32_t value)
     char text[12];
     std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
     return text;
-}
-
-// A RAM bank counts as in use when its last address is nonzero, as the memory map has it.
-bool BankInUse(const BankKind& kind, const BankRanges& r, int i)
-{
-    return kind.get == GetRamBanks ? r.last[i] != 0 : r.first[i] != r.last[i];
 }
 
 bool IsDeviceBase(uint32_t base)
@@ -95,7 +90,7 @@ void FillTargetSetupDialog(DialogControls& dialog)
         kind.get(&r);
         for (int i = 0; i < BanksPerKind; ++i) {
             // A bank out of use shows empty edits, so nothing stale is applied later.
-            const bool used = BankInUse(kind, r, i);
+            const bool used = BankInUse(r, i, kind.ram);
             dialog.SetText(kind.ids.base[i], used ? Hex(r.first[i]) : "");
             dialog.SetText(kind.ids.size[i], used ? Hex(r.last[i] - r.first[i] + 1) : "");
         }

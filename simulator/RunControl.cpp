@@ -17,15 +17,6 @@ namespace {
 
 bool IsRunning() { return SimulatorState.runMode != RunModeHalted; }
 
-// Every view redrawn from the CPU and memory as they now are.
-void RefreshViews()
-{
-    View().ShowRegisters();
-    View().RefreshDisassembly(false);
-    View().ShowMemoryDump();
-    View().InvalidateViews();
-}
-
 // A halt raised inside an instruction (break on IO, a core's stop request)
 // stops the run at once; the views follow once the instruction has finished,
 // so they never show it half done.
@@ -39,7 +30,7 @@ void ShowHalted()
     View().EnableStepButton(true);
     View().SetProgramCounterLine(CpuGetPc());
     View().InvalidateDisassembly();
-    RefreshViews();
+    RefreshSimulatorViews();
 }
 
 void Halt()
@@ -72,7 +63,7 @@ uint32_t ExecuteInstruction(uint32_t* flowChanged)
 
 void RefreshAfterReset()
 {
-    RefreshViews();
+    RefreshSimulatorViews();
     View().EnableApplyChanges(false);
 }
 
@@ -211,6 +202,14 @@ RunControlHooksImpl runControlHooks;
 
 }  // namespace
 
+void RefreshSimulatorViews()
+{
+    View().ShowRegisters();
+    View().RefreshDisassembly(false);
+    View().ShowMemoryDump();
+    View().InvalidateViews();
+}
+
 int RunControlCommand(int id)
 {
     if (id >= IDM_SIM_IRQ1 && id <= IDM_SIM_IRQ7) {
@@ -301,7 +300,7 @@ void SimulateOneStep(bool show)
         if (InsideStep([level] { return CpuRequestInterrupt(level); })) {
             s.serviceLamp[level] = true;
             if (show)
-                RefreshViews();
+                RefreshSimulatorViews();
             if (s.breakOnIrq)
                 Halt();
             return;

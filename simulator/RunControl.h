@@ -26,6 +26,9 @@ void StepAndShow();
 // The lowest latched IRQ level after clearing its latch; 0 for none.
 int TakeRequestedIrqLevel();
 
+// Every view redrawn from the CPU and memory as they now are.
+void RefreshSimulatorViews();
+
 void ResetSimulatorState(bool clearBreakpoints);
 void SoftResetSimulator();
 

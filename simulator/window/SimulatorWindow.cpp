@@ -520,14 +520,6 @@ void SimulatorChild::GeneralMenu(const QPoint& globalPos)
     InvalidateChangedLamps();
 }
 
-void SimulatorChild::RefreshAll()
-{
-    ShowRegisters();
-    RefreshDisassembly(false);
-    ShowMemoryDump();
-    InvalidateViews();
-}
-
 void SimulatorChild::LoadEpilogue()
 {
     // A program loaded where the PC cannot run starts at its entry.
@@ -573,7 +565,7 @@ void SimulatorChild::SetupCommand()
     if (!path.empty())
         LoadSRecordFileWithMessage(path.c_str());
     // Even with no program the views must not show the bytes of the old buffers.
-    RefreshAll();
+    RefreshSimulatorViews();
 }
 
 void SimulatorChild::ApplyChanges()
@@ -588,7 +580,7 @@ void SimulatorChild::ApplyChanges()
     }
     ApplyRegisterTexts(texts);
     SimulatorPanel.ForgetTexts();
-    RefreshAll();
+    RefreshSimulatorViews();
     EnableApplyChanges(false);
 }
 
@@ -742,7 +734,7 @@ void SimulatorChild::Activated()
     if (LoadFileChanged(path.c_str()) && firstActivationSeen &&
         ProgramQuestionBox("An updated Loadfile exists, reload it?") == platform::IDYES) {
         LoadSRecordFileWithMessage(path.c_str());
-        RefreshAll();
+        RefreshSimulatorViews();
     }
     // Seen whatever the file did, so the first real rewrite is asked about.
     firstActivationSeen = true;

@@ -3,8 +3,8 @@
 #include "assembler/AssemblerState.h"
 #include "assembler/Preprocessor.h"
 #include "assembler/SourceFiles.h"
+#include "base/StringUtils.h"
 #include "platform/ShellServices.h"
-#include "shell/StringUtils.h"
 
 #include <algorithm>
 #include <charconv>

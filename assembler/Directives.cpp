@@ -6,7 +6,7 @@
 #include "assembler/Lexer.h"
 #include "assembler/SRecordWriter.h"
 #include "assembler/SourceFiles.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <algorithm>
 #include <array>

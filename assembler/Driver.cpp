@@ -8,8 +8,8 @@
 #include "assembler/Preprocessor.h"
 #include "assembler/SRecordWriter.h"
 #include "assembler/SourceFiles.h"
+#include "base/StringUtils.h"
 #include "platform/ShellServices.h"
-#include "shell/StringUtils.h"
 
 #include <cstdio>
 #include <cstdlib>

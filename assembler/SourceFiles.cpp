@@ -3,7 +3,7 @@
 #include "assembler/AssemblerState.h"
 #include "assembler/Diagnostics.h"
 #include "assembler/InstructionHook.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <algorithm>
 #include <cstdio>

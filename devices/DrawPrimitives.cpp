@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <memory>
 
+#include "base/FixedFont.h"
 #include "devices/PortDevices.h"
-#include "platform/Fonts.h"
 
 namespace panelux {
 namespace {

@@ -1,12 +1,12 @@
 #include "shell/Frame.h"
 
+#include "base/StringUtils.h"
 #include "shell/Commands.h"
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
 #include "shell/OutputWindow.h"
 #include "shell/ProgramIcon.h"
 #include "shell/StatusBar.h"
-#include "shell/StringUtils.h"
 #include "shell/WindowPlacement.h"
 
 #include <algorithm>

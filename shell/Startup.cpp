@@ -1,7 +1,8 @@
 #include "shell/Startup.h"
 
+#include "base/FixedFont.h"
+#include "base/StringUtils.h"
 #include "platform/Accelerators.h"
-#include "platform/Fonts.h"
 #include "platform/QtDialogs.h"
 #include "shell/AboutBox.h"
 #include "shell/Commands.h"
@@ -11,7 +12,6 @@
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
 #include "shell/Splash.h"
-#include "shell/StringUtils.h"
 #include "shell/editor/AssembleHooks.h"
 #include "shell/editor/EditorWindow.h"
 #include "shell/terminal/TerminalWindow.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Files.h"
+#include "base/StringUtils.h"
 #include "platform/Dialogs.h"
 #include "platform/Seam.h"
 #include "shell/MessageBoxes.h"
-#include "shell/StringUtils.h"
-#include "shell/editor/EditorFiles.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/StringUtils.h"
 #include "shell/MessageBoxes.h"
-#include "shell/StringUtils.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/SimulatorState.h"

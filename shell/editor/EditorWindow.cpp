@@ -1,5 +1,6 @@
 #include "shell/editor/EditorWindow.h"
 
+#include "base/StringUtils.h"
 #include "platform/Calls.h"
 #include "platform/Seam.h"
 #include "shell/AssembleCommand.h"
@@ -9,7 +10,6 @@
 #include "shell/MessageBoxes.h"
 #include "shell/ShellHooks.h"
 #include "shell/StatusBar.h"
-#include "shell/StringUtils.h"
 #include "shell/editor/AskAboutSaveDialog.h"
 #include "shell/editor/EditorSetup.h"
 #include "shell/editor/FindDialog.h"

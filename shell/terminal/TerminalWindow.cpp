@@ -1,5 +1,6 @@
 #include "shell/terminal/TerminalWindow.h"
 
+#include "base/StringUtils.h"
 #include "platform/Calls.h"
 #include "platform/MdiFrame.h"
 #include "platform/QtDialogs.h"
@@ -12,7 +13,6 @@
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
-#include "shell/StringUtils.h"
 #include "shell/terminal/SerialLine.h"
 #include "shell/terminal/SerialSetupDialog.h"
 #include "shell/terminal/TerminalCommands.h"

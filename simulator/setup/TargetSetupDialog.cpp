@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/Fonts.h"
+#include "base/FixedFont.h"
 #include "shell/Startup.h"
 #include "shell/WindowPlacement.h"
 

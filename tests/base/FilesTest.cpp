@@ -1,6 +1,6 @@
-#include "shell/editor/EditorFiles.h"
+#include "base/Files.h"
 
-#include "TempDirectory.h"
+#include "tests/editor/TempDirectory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

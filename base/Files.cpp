@@ -1,4 +1,4 @@
-#include "shell/editor/EditorFiles.h"
+#include "base/Files.h"
 
 #include <cerrno>
 #include <climits>

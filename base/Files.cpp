@@ -179,14 +179,6 @@ int CopyFileSafely(const std::string& from, const std::string& to, std::string& 
     return WriteFileSafely(to, bytes, error);
 }
 
-std::string FormBackupPath(const std::string& path)
-{
-    size_t slash = path.find_last_of("/\\");
-    if (slash == std::string::npos)
-        return "~" + path + "~";
-    return path.substr(0, slash + 1) + "~" + path.substr(slash + 1) + "~";
-}
-
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 bool FileReadable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
 bool FileWritable(const std::string& path) { return access(path.c_str(), W_OK) == 0; }

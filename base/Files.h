@@ -1,6 +1,6 @@
 #pragma once
-// The editor's file work without a window: reading a source whole, replacing a
-// file safely, the backup copy's name, and last-write times. No Qt.
+// File work every subsystem shares: reading a file whole, replacing one safely,
+// last-write times and access checks. No Qt.
 
 #include <cstdint>
 #include <string>
@@ -29,9 +29,6 @@ int WriteFileSafely(const std::string& path, std::string_view bytes, std::string
 
 // Copies from to to with WriteFileSafely: 1 when every byte arrived.
 int CopyFileSafely(const std::string& from, const std::string& to, std::string& error);
-
-// The backup copy's name: the file's directory, "~", the file name, "~".
-std::string FormBackupPath(const std::string& path);
 
 bool FileExists(const std::string& path);
 bool FileReadable(const std::string& path);

@@ -3,8 +3,4 @@
 // system's "monospace" alias, so that every machine with the set-up's fonts
 // measures and draws the same cells.
 
-namespace platform {
-
 constexpr const char* FixedFontFamily = "DejaVu Sans Mono";
-
-}  // namespace platform

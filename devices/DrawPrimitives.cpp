@@ -48,7 +48,7 @@ const DrawingObjects& Drawing()
         shared->greyPen4 = SegmentPen(LightGrey, 4);
         shared->redPen3 = SegmentPen(QColor(255, 0, 0), 3);
         shared->greyPen3 = SegmentPen(LightGrey, 3);
-        QFont font(QString::fromLatin1(platform::FixedFontFamily));
+        QFont font(QString::fromLatin1(FixedFontFamily));
         font.setStyleHint(QFont::TypeWriter);
         font.setFixedPitch(true);
         font.setPointSize(8);

@@ -34,7 +34,7 @@ StartupState& GetStartupState()
 void CreateFixedFonts(QWidget* window)
 {
     StartupState& state = GetStartupState();
-    QFont font(platform::FixedFontFamily);
+    QFont font(FixedFontFamily);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     font.setFixedPitch(true);
     font.setPointSize(10);

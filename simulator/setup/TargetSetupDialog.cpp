@@ -27,7 +27,7 @@ QFont ListFont()
     // Before start-up has made the shell's fonts (tests), a fixed face of the same kind.
     QFont fixed = GetStartupState().FixedFont;
     if (!QFontInfo(fixed).fixedPitch()) {
-        fixed = QFont(platform::FixedFontFamily);
+        fixed = QFont(FixedFontFamily);
         fixed.setStyleHint(QFont::TypeWriter);
         fixed.setFixedPitch(true);
     }

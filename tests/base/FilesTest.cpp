@@ -8,22 +8,7 @@
 
 namespace {
 
-TEST(EditorFiles, BackupPathSitsBesideTheFile)
-{
-    const struct {
-        const char* path;
-        const char* backup;
-    } cases[] = {
-        {"d:/src/prog.s68", "d:/src/~prog.s68~"},
-        {"prog.s68", "~prog.s68~"},
-        {"/prog.s68", "/~prog.s68~"},
-        {"a\\b\\c.asm", "a\\b\\~c.asm~"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormBackupPath(c.path), c.backup) << c.path;
-}
-
-TEST(EditorFiles, ReadsTheWholeFileEvenPastAZeroByte)
+TEST(Files, ReadsTheWholeFileEvenPastAZeroByte)
 {
     TempDirectory dir;
     std::string bytes("ab\0cd\r\n", 7);
@@ -33,7 +18,7 @@ TEST(EditorFiles, ReadsTheWholeFileEvenPastAZeroByte)
     EXPECT_EQ(text, bytes);
 }
 
-TEST(EditorFiles, ReadFailuresAreTold)
+TEST(Files, ReadFailuresAreTold)
 {
     TempDirectory dir;
     std::string text = "old", error;
@@ -44,7 +29,7 @@ TEST(EditorFiles, ReadFailuresAreTold)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(EditorFiles, PipesAndDevicesAreNeitherReadNorReplaced)
+TEST(Files, PipesAndDevicesAreNeitherReadNorReplaced)
 {
     TempDirectory dir;
     std::string fifo = dir.file("pipe.s68");
@@ -62,7 +47,7 @@ TEST(EditorFiles, PipesAndDevicesAreNeitherReadNorReplaced)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
 }
 
-TEST(EditorFiles, SafeWriteReplacesAndKeepsThePermissions)
+TEST(Files, SafeWriteReplacesAndKeepsThePermissions)
 {
     TempDirectory dir;
     std::string path = dir.write("prog.s68", "old text");
@@ -77,7 +62,7 @@ TEST(EditorFiles, SafeWriteReplacesAndKeepsThePermissions)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
 }
 
-TEST(EditorFiles, SafeWriteTakesTheLongestNameTheDirectoryAllows)
+TEST(Files, SafeWriteTakesTheLongestNameTheDirectoryAllows)
 {
     TempDirectory dir;
     long longest = pathconf(dir.path.c_str(), _PC_NAME_MAX);
@@ -90,7 +75,7 @@ TEST(EditorFiles, SafeWriteTakesTheLongestNameTheDirectoryAllows)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
 }
 
-TEST(EditorFiles, SafeWriteLeavesAWriteProtectedFileAlone)
+TEST(Files, SafeWriteLeavesAWriteProtectedFileAlone)
 {
     TempDirectory dir;
     std::string path = dir.write("rom.s68", "kept");
@@ -132,7 +117,7 @@ struct DirectoryClosedToNewFiles {
     bool refuses = false;
 };
 
-TEST(EditorFiles, FileInADirectoryThatTakesNoNewFileIsWrittenInPlace)
+TEST(Files, FileInADirectoryThatTakesNoNewFileIsWrittenInPlace)
 {
     TempDirectory dir;
     std::string path = dir.write("lab.s68", "the old, longer text");
@@ -171,7 +156,7 @@ TEST(EditorFiles, FileInADirectoryThatTakesNoNewFileIsWrittenInPlace)
     chmod(dir.path.c_str(), 0700);
 }
 
-TEST(EditorFiles, SafeWriteThroughALinkReplacesItsTarget)
+TEST(Files, SafeWriteThroughALinkReplacesItsTarget)
 {
     TempDirectory dir;
     std::string target = dir.write("real.s68", "old");
@@ -183,7 +168,7 @@ TEST(EditorFiles, SafeWriteThroughALinkReplacesItsTarget)
     EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
-TEST(EditorFiles, FailedWriteLeavesTheOldFileWholeAndNoTemporary)
+TEST(Files, FailedWriteLeavesTheOldFileWholeAndNoTemporary)
 {
     TempDirectory dir;
     std::string path = dir.write("prog.s68", "the old text");
@@ -201,7 +186,7 @@ TEST(EditorFiles, FailedWriteLeavesTheOldFileWholeAndNoTemporary)
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("busy.s68/inside")));
 }
 
-TEST(EditorFiles, CopyFailsWhenTheSourceCannotBeRead)
+TEST(Files, CopyFailsWhenTheSourceCannotBeRead)
 {
     TempDirectory dir;
     std::string to = dir.write("to.s68", "keep");

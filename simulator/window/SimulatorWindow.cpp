@@ -647,10 +647,14 @@ bool SimulatorChild::eventFilter(QObject* watched, QEvent* event)
 
 void SimulatorChild::MoveCellFocus(int command)
 {
+    const CellArrow arrow = command == IDM_LEFT ? CellArrow::Left
+        : command == IDM_UP                     ? CellArrow::Up
+        : command == IDM_DOWN                   ? CellArrow::Down
+                                                : CellArrow::Right;
     QWidget* focused = focusWidget();
     for (int cell = 0; cell < DumpCells; ++cell) {
         if (cellEdits[cell] && cellEdits[cell] == focused) {
-            cellEdits[CellAfterArrow(cell, command)]->setFocus(Qt::OtherFocusReason);
+            cellEdits[CellAfterArrow(cell, arrow)]->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

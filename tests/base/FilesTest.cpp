@@ -1,6 +1,6 @@
 #include "base/Files.h"
 
-#include "tests/editor/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

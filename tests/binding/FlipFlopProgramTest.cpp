@@ -12,10 +12,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "RunFixture.h"
 #include "assembler/Assembler.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/SimulatorCommands.h"
+#include "tests/run/RunFixture.h"
 
 namespace {
 

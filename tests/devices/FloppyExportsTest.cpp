@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "DiscUser.h"
 #include "devices/panelux.h"
+#include "tests/support/DiscUser.h"
 
 namespace panelux::test {
 namespace {

@@ -3,7 +3,7 @@
 // directory, and a queue of answers to the close question.
 
 #include "../shell/ShellFixture.h"
-#include "TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 #include "shell/Commands.h"
 #include "shell/Startup.h"

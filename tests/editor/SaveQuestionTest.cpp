@@ -1,6 +1,6 @@
 #include "shell/editor/SaveQuestion.h"
 
-#include "TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 
 #include "RunFixture.h"
 #include "simulator/SimulatorCommands.h"
-#include "tests/memory/SimulatorFakes.h"
+#include "tests/support/SimulatorFakes.h"
 
 namespace {
 

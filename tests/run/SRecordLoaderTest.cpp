@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "SimulatorFixture.h"
-#include "tests/memory/SimulatorFakes.h"
+#include "tests/support/SimulatorFakes.h"
 
 namespace {
 

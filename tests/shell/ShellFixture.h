@@ -1,11 +1,11 @@
 #pragma once
 // A fresh frame with recording dialogs, the program's services and fake children.
 
-#include "../platform/FakeChild.h"
 #include "platform/RecordingDialogs.h"
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
+#include "tests/support/FakeChild.h"
 
 #include <gtest/gtest.h>
 

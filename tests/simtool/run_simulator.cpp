@@ -45,7 +45,7 @@
 #include "simulator/SimulatorView.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
-#include "tests/devices/DiscUser.h"
+#include "tests/support/DiscUser.h"
 
 namespace {
 

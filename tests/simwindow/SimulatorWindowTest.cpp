@@ -4,7 +4,6 @@
 // program assembled, loaded and stepped end to end.
 
 #include "simulator/window/SimulatorWindow.h"
-#include "../editor/TempDirectory.h"
 #include "platform/RecordingDialogs.h"
 #include "shell/Commands.h"
 #include "shell/DebugTarget.h"
@@ -18,7 +17,8 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
-#include "tests/target/DialogDriver.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/TempDirectory.h"
 
 #include <QAction>
 #include <QApplication>

@@ -24,8 +24,8 @@
 #include "simulator/SimulatorState.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/target/BoxTexts.h"
-#include "tests/target/DialogDriver.h"
 
 namespace {
 

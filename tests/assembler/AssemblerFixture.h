@@ -5,6 +5,7 @@
 #include "assembler/Assembler.h"
 #include "assembler/AssemblerState.h"
 #include "platform/ShellServices.h"
+#include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -186,18 +187,10 @@ protected:
     void SetUp() override
     {
         previousDirectory_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "asmtest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
+        std::filesystem::current_path(directory_.path);
     }
 
-    void TearDown() override
-    {
-        std::filesystem::current_path(previousDirectory_);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
+    void TearDown() override { std::filesystem::current_path(previousDirectory_); }
 
     static void Write(const std::string& name, const std::string& text)
     {
@@ -251,7 +244,7 @@ protected:
     std::string Listing() const { return Read("t.lst"); }
     std::string SRecords() const { return Read("t.s19"); }
 
-    std::filesystem::path directory_;
+    TempDirectory directory_;
     RecordingServices services;
     platform::ScopedInstall<platform::ShellServices> installServices_ {services};
 

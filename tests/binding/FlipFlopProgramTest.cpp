@@ -16,6 +16,7 @@
 #include "simulator/DeviceBinding.h"
 #include "simulator/SimulatorCommands.h"
 #include "tests/run/RunFixture.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -45,19 +46,16 @@ protected:
         Panelux = LibraryExports();
         LoadDeviceKindList();
 
-        char pattern[] = "/tmp/flipflop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        std::ofstream(dir + "/irq.s68") << Source;
+        std::ofstream(dir.path + "/irq.s68") << Source;
         // The assembler writes its output into the current directory, as the
         // Assemble command makes the source's directory current first.
         char* previous = getcwd(nullptr, 0);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(chdir(dir.path.c_str()), 0);
         const int assembled = RunAssembler(" -w irq.s68");
         ASSERT_EQ(chdir(previous), 0);
         std::free(previous);
         ASSERT_EQ(assembled, 1) << shell.output;
-        ASSERT_EQ(LoadSRecordFile((dir + "/irq.s19").c_str()), LoadedOk);
+        ASSERT_EQ(LoadSRecordFile((dir.path + "/irq.s19").c_str()), LoadedOk);
         RunControlCommand(IDM_SIM_RESET);
 
         ASSERT_GE(ConnectDevice(0x3E0901, 1, IrqFlipFlopKind), 0);
@@ -76,7 +74,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::Seam<simulator::DeviceAccess>::Install(nullptr);
         platform::Seam<simulator::DeviceIrqQuery>::Install(nullptr);
-        std::system(("rm -rf '" + dir + "'").c_str());
         RunFixture::TearDown();
     }
     void Press(int event) { window->findChild<QAbstractButton*>(QString::number(event))->click(); }
@@ -86,7 +83,7 @@ protected:
             if (a->data().toInt() == item && !a->menu())
                 a->trigger();
     }
-    std::string dir;
+    TempDirectory dir;
     QWidget* window = nullptr;
 };
 

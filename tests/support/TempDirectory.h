@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,10 +17,11 @@
 struct TempDirectory {
     TempDirectory()
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "editortest-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarnik-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path = pattern;
+        else
+            ADD_FAILURE() << "no temporary directory: " << std::strerror(errno);
     }
     ~TempDirectory()
     {

@@ -71,11 +71,6 @@ public:
     }
 };
 
-struct ShellBindingMessages final : BindingMessages {
-    void ProgramErrorBox(const char* text) override { ::ProgramErrorBox(text); }
-};
-ShellBindingMessages bindingMessages;
-
 // The kept target path and the name field belong to the panel.
 struct PanelTargetHost final : simulator::TargetHost {
     void SetKeptTargetPath(const char* path) override { ::SetKeptTargetPath(path); }
@@ -770,7 +765,6 @@ struct WindowDebugTarget final : DebugTargetSimulator {
 void InstallSimulatorHooks(ShellHooks& hooks)
 {
     platform::Seam<simulator::SimulatorHooks>::Install(&simulator::RunControlHooks());
-    platform::Seam<BindingMessages>::Install(&bindingMessages);
     platform::Seam<simulator::TargetHost>::Install(&targetHost);
 
     static WindowDebugTarget debugTarget;

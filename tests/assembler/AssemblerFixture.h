@@ -4,7 +4,7 @@
 
 #include "assembler/Assembler.h"
 #include "assembler/AssemblerState.h"
-#include "platform/ShellServices.h"
+#include "tests/support/RecordingShellServices.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +21,6 @@
 #include <vector>
 
 namespace asmtest {
-
-struct RecordingServices : platform::ShellServices {
-    std::string output;
-    std::vector<std::string> fatalTexts;
-    std::vector<int> exitCodes;
-    void AppendOutputText(const char* text) override { output += text; }
-    void ProgramFatalError(const char* text) override { fatalTexts.push_back(text); }
-    void EndProcess(int exitCode) override { exitCodes.push_back(exitCode); }
-};
 
 // A run state in pass 2 whose line holds text, for the scanners and the evaluator.
 inline std::unique_ptr<assembler::AssemblerRunState> StateOnLine(
@@ -245,8 +236,7 @@ protected:
     std::string SRecords() const { return Read("t.s19"); }
 
     TempDirectory directory_;
-    RecordingServices services;
-    platform::ScopedInstall<platform::ShellServices> installServices_ {services};
+    RecordingShellServices services;
 
 private:
     std::filesystem::path previousDirectory_;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ShellServices.h"
 #include "simulator/Simulator.h"
 #include "simulator/SimulatorView.h"
+#include "tests/support/RecordingShellServices.h"
 
 // The state of the breakpoint entry holding the address, or -1 for none.
 inline int StateOf(uint32_t address)
@@ -53,17 +53,10 @@ struct RecordingView : simulator::SimulatorView {
     }
 };
 
-struct RecordingShell : platform::ShellServices {
-    std::string output;
-    void AppendOutputText(const char* text) override { output += text; }
-    void ProgramFatalError(const char*) override { }
-    void EndProcess(int) override { }
-};
-
 class SimulatorFixture : public ::testing::Test {
 protected:
     RecordingView view;
-    RecordingShell shell;
+    RecordingShellServices shell;
 
     void SetUp() override
     {
@@ -93,6 +86,5 @@ protected:
     }
 
 private:
-    platform::ScopedInstall<platform::ShellServices> installShell_ {shell};
     platform::ScopedInstall<simulator::SimulatorView> installView_ {view};
 };

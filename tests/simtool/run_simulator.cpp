@@ -33,7 +33,6 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "platform/Dialogs.h"
 #include "platform/ShellServices.h"
 #include "simulator/Breakpoints.h"
 #include "simulator/DeviceBinding.h"
@@ -45,45 +44,28 @@
 #include "simulator/SimulatorView.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
+#include "tests/support/ConsoleServices.h"
 #include "tests/support/DiscUser.h"
 
 namespace {
 
-struct ConsoleServices : platform::ShellServices {
-    void AppendOutputText(const char* text) override { std::fputs(text, stdout); }
-    void ProgramFatalError(const char* text) override
-    {
-        std::fprintf(stderr, "FATAL ERROR: %s\n", text);
-    }
-    void EndProcess(int) override { }
+struct ToolServices final : ConsoleServices {
     // The unsupported-instruction report becomes the halt message.
     void ProgramWarningBox(const char* text) override { warning = text; }
+    // The binding's and the target description's refusals are the tool's errors.
+    void ProgramErrorBox(const char* text) override
+    {
+        ++errors;
+        std::fprintf(stderr, "run_simulator: %s\n", text);
+    }
     std::string warning;
+    int errors = 0;
 };
 
 // The window's boxes become the halt message.
 struct ConsoleView : simulator::SimulatorView {
     std::string message;
     void MessageBox(const char* text, const char*, int) override { message = text; }
-};
-
-struct BindingErrors final : BindingMessages {
-    void ProgramErrorBox(const char* text) override
-    {
-        std::fprintf(stderr, "run_simulator: %s\n", text);
-    }
-};
-
-// The target description's boxes are its errors.
-struct ConsoleDialogs final : platform::Dialogs {
-    int boxes = 0;
-    int MessageBox(const std::string& text, const std::string&, unsigned flags) override
-    {
-        ++boxes;
-        std::fprintf(stderr, "run_simulator: %s\n", text.c_str());
-        return platform::FirstButton(flags);
-    }
-    bool FileDialog(const platform::FileDialogRequest&, std::string&) override { return false; }
 };
 
 // The offscreen platform's notes would mix with the report the tests read.
@@ -283,9 +265,7 @@ int main(int argc, char** argv)
         screen.keys = keys ? keys : "";
     }
 
-    ConsoleServices services;
-    BindingErrors bindingErrors;
-    platform::ScopedInstall<BindingMessages> installBindingErrors(bindingErrors);
+    ToolServices services;
     ConsoleView view;
     platform::ScopedInstall<platform::ShellServices> installServices(services);
     platform::ScopedInstall<simulator::SimulatorView> installView(view);
@@ -294,12 +274,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "run_simulator: cannot allocate target memory\n");
         return 2;
     }
-    ConsoleDialogs boxes;
-    platform::ScopedInstall<platform::Dialogs> installBoxes(boxes);
     if (target) {
         LoadDeviceKindList();
         LoadTargetDescriptionFile(target);
-        if (boxes.boxes > 0) {
+        if (services.errors > 0) {
             DisconnectAllDevices();
             FreeTargetMemory();
             return 2;

@@ -6,16 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ShellServices.h"
 #include "simulator/DeviceAccess.h"
 #include "simulator/SimulatorHooks.h"
-
-// The core's warning boxes, which go to the shell.
-struct RecordingWarnings : platform::ShellServices {
-    std::vector<std::string> warnings;
-    platform::ScopedInstall<platform::ShellServices> install {*this};
-    void ProgramWarningBox(const char* text) override { warnings.emplace_back(text); }
-};
 
 // Records every call-out of the core; its switches answer run control's questions.
 struct RecordingHooks : simulator::SimulatorHooks {

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/RecordingDialogs.h"
+#include "shell/FrameServices.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/RunControl.h"
@@ -76,6 +77,9 @@ protected:
     }
 
     platform::RecordingDialogs dialogs;
+    // The logic's boxes reach the dialogs as in the program.
+    FrameServices services;
+    platform::ScopedInstall<platform::ShellServices> installServices {services};
     QTemporaryDir work;
 };
 

@@ -6,6 +6,7 @@
 #include "shell/MessageBoxes.h"
 #include "shell/OutputWindow.h"
 #include "shell/ProgramIcon.h"
+#include "shell/ShellHooks.h"
 #include "shell/StatusBar.h"
 #include "shell/WindowPlacement.h"
 
@@ -31,6 +32,8 @@ const int documentCommands[] = {IDM_SAVE, IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_
     IDM_PASTE, IDM_DELETE, IDM_SELECTALL, IDM_FINDREPLACE};
 
 constexpr int maxCaptionName = 120;
+
+ShellHooks& Hooks() { return platform::Seam<ShellHooks>::Get(); }
 
 struct FrameMenuState final : platform::MenuState {
     explicit FrameMenuState(Frame& frame) : frame(frame) { }
@@ -158,7 +161,7 @@ void Frame::UpdateMenuState(QMenu* opening)
     FrameMenuState states(*this);
     for (int id : documentCommands)
         states.Enable(id, false);
-    states.Enable(IDM_SAVEALL, hooks.AnyEditorOpen && hooks.AnyEditorOpen());
+    states.Enable(IDM_SAVEALL, Hooks().AnyEditorOpen());
     RefreshMdiMenu();
     states.Enable(IDM_SIMULATOR, SimulatorWindow == nullptr);
     if (opening && opening == terminal)
@@ -170,7 +173,7 @@ void Frame::UpdateComPortMenu(QMenu*)
 {
     for (int port = 0; port < 8; ++port)
         if (QAction* a = action(IDM_COM1 + port))
-            a->setEnabled(hooks.ProbeComPort && hooks.ProbeComPort(port) != 0);
+            a->setEnabled(Hooks().ProbeComPort(port) != 0);
 }
 
 void Frame::RefreshMdiMenu()
@@ -183,8 +186,7 @@ void Frame::UpdateFrameTitle()
 {
     QString name;
     platform::ChildSubWindow* top = topChild();
-    const char* path =
-        top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
+    const char* path = top ? Hooks().GetEditorFilePath(top->widget()) : nullptr;
     if (path) {
         name = QString::fromUtf8(GetFileNamePart(path)).left(maxCaptionName);
         platform::MdiChild* editor = top->child();
@@ -199,27 +201,19 @@ void Frame::UpdateFrameTitle()
 
 void Frame::OpenSourceFileCommand()
 {
-    if (!hooks.OpenEditorWindow)
-        return;
     SourceFileDialog& record = GetFileDialogState().sourceDialog;
     if (BrowseSourceFileOpen(record, nullptr, GetSourceFileFilter()))
-        hooks.OpenEditorWindow(0, record.fileName.c_str(), -1);
+        Hooks().OpenEditorWindow(0, record.fileName.c_str(), -1);
 }
 
 void Frame::NewSourceFileCommand()
 {
-    if (!hooks.OpenEditorWindow)
-        return;
     SourceFileDialog& record = GetFileDialogState().sourceDialog;
     if (BrowseSourceFileSave(record, nullptr, 1, GetSourceFileFilter()))
-        hooks.OpenEditorWindow(1, record.fileName.c_str(), -1);
+        Hooks().OpenEditorWindow(1, record.fileName.c_str(), -1);
 }
 
-void Frame::SaveAllEditors()
-{
-    if (hooks.SaveModifiedEditors)
-        hooks.SaveModifiedEditors();
-}
+void Frame::SaveAllEditors() { Hooks().SaveModifiedEditors(); }
 
 bool Frame::frameCommand(int id, intptr_t param, bool, intptr_t& result)
 {
@@ -252,39 +246,27 @@ void Frame::runExit(int, intptr_t) { close(); }
 
 void Frame::runComPort(int id, intptr_t) { sendCommand(IDM_OPENTERMINAL, id - IDM_COM1); }
 
-void Frame::runOpenTerminal(int, intptr_t param)
-{
-    if (hooks.OpenTerminalWindow)
-        hooks.OpenTerminalWindow(int(param));
-}
+void Frame::runOpenTerminal(int, intptr_t param) { Hooks().OpenTerminalWindow(int(param)); }
 
 void Frame::runSimulator(int, intptr_t)
 {
-    if (!hooks.CreateSimulatorWindow)
-        return;
     if (!BrowseLoadFile())
         return;
     const std::string& path = GetFileDialogState().LoadFilePath;
-    if (hooks.ResetDebugTarget)
-        hooks.ResetDebugTarget();
-    if (hooks.SetDebugTarget)
-        hooks.SetDebugTarget(IDM_SIMULATOR);
+    Hooks().ResetDebugTarget();
+    Hooks().SetDebugTarget(IDM_SIMULATOR);
     if (!SimulatorWindow)
-        hooks.CreateSimulatorWindow(path.c_str());
+        Hooks().CreateSimulatorWindow(path.c_str());
     if (platform::ChildSubWindow* window = subWindowOf(SimulatorWindow))
         mdiClient()->setActiveSubWindow(window);
-    if (SimulatorWindow && hooks.LoadTargetImage)
-        hooks.LoadTargetImage(path.c_str());
+    if (SimulatorWindow)
+        Hooks().LoadTargetImage(path.c_str());
 }
 
 void Frame::runAssemble(int, intptr_t)
 {
-    if (!hooks.AssembleSourceFile)
-        return;
     platform::ChildSubWindow* top = topChild();
-    const char* path =
-        top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
-    hooks.AssembleSourceFile(path);
+    Hooks().AssembleSourceFile(top ? Hooks().GetEditorFilePath(top->widget()) : nullptr);
 }
 
 namespace {
@@ -344,11 +326,7 @@ void Frame::runCloseAll(int, intptr_t) { closeAllChildren(); }
 // There is no help viewer on this platform: the help command does nothing.
 void Frame::runHelp(int, intptr_t) { }
 
-void Frame::runAbout(int, intptr_t)
-{
-    if (hooks.ShowAboutBox)
-        hooks.ShowAboutBox();
-}
+void Frame::runAbout(int, intptr_t) { Hooks().ShowAboutBox(); }
 
 void Frame::runShowOutput(int, intptr_t)
 {

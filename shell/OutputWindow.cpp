@@ -4,6 +4,7 @@
 #include "shell/Commands.h"
 #include "shell/DiagnosticLine.h"
 #include "shell/Frame.h"
+#include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
 #include <QCloseEvent>
@@ -185,8 +186,8 @@ void ClearOutputWindow()
         FrameWindow->sendCommand(IDM_SHOWOUTPUT);
     if (OutputWindow)
         OutputWindow->Clear();
-    if (FrameWindow && FrameWindow->hooks.ClearErrorArrows)
-        FrameWindow->hooks.ClearErrorArrows();
+    if (FrameWindow)
+        platform::Seam<ShellHooks>::Get().ClearErrorArrows();
 }
 
 QWidget* OpenDiagnosticFile(const char* line, int& number)
@@ -195,12 +196,9 @@ QWidget* OpenDiagnosticFile(const char* line, int& number)
     if (!ParseDiagnosticLine(line, file, number) || !FrameWindow)
         return nullptr;
     file = ResolveDiagnosticFile(file, GetAssembleCommandState().LastAssembledPath.c_str());
-    ShellHooks& hooks = FrameWindow->hooks;
-    if (hooks.FindEditorByPath)
-        if (QWidget* editor = hooks.FindEditorByPath(file.c_str()))
-            return editor;
-    if (!hooks.OpenEditorWindow)
-        return nullptr;
+    ShellHooks& hooks = platform::Seam<ShellHooks>::Get();
+    if (QWidget* editor = hooks.FindEditorByPath(file.c_str()))
+        return editor;
     QWidget* editor = hooks.OpenEditorWindow(0, file.c_str(), number - 1);
     if (editor)
         editor->repaint();

@@ -8,7 +8,6 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ShellHooks.h"
 #include "shell/StatusBar.h"
 #include "shell/editor/AskAboutSaveDialog.h"
 #include "shell/editor/EditorSetup.h"
@@ -619,16 +618,8 @@ struct DialogQuestions final : EditorQuestions {
 };
 }  // namespace
 
-void InstallEditorHooks(ShellHooks& hooks)
+void InstallEditorHooks()
 {
     static DialogQuestions questions;
     platform::Seam<EditorQuestions>::Install(&questions);
-    hooks.OpenEditorWindow = [](int newFile, const char* path, int line) {
-        return OpenEditorWindow(newFile, path, line);
-    };
-    hooks.FindEditorByPath = [](const char* path) { return FindEditorByPath(path); };
-    hooks.GetEditorFilePath = [](QWidget* child) { return GetEditorFilePath(child); };
-    hooks.AnyEditorOpen = [] { return AnyEditorOpen(); };
-    hooks.SaveModifiedEditors = [] { SaveModifiedEditors(); };
-    hooks.ClearErrorArrows = [] { ClearErrorArrows(); };
 }

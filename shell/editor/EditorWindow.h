@@ -13,7 +13,6 @@
 #include <vector>
 
 class QsciScintillaBase;
-struct ShellHooks;
 
 inline constexpr char EditorWindowClassName[] = "Wobrix##vuskDrawClass";
 inline constexpr char EditorComponentClassName[] = "VuskEditorClass";
@@ -96,5 +95,5 @@ void ShowCaretPosition(QsciScintillaBase* component);
 bool IsSameEditorPath(const EditorWindowData& editor, const char* path);
 std::string NormalizedPath(const char* path);
 
-// Sets the editor hooks of the frame.
-void InstallEditorHooks(ShellHooks& hooks);
+// Installs the close question's dialog.
+void InstallEditorHooks();

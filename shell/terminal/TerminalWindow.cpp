@@ -10,7 +10,6 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "shell/terminal/SerialLine.h"
@@ -551,11 +550,4 @@ int ProbeComPort(int portIndex)
         return 0;
     }
     return line ? 1 : 0;
-}
-
-void InstallTerminalHooks(ShellHooks& hooks)
-{
-    hooks.OpenTerminalWindow = [](int portIndex) { return OpenTerminalWindow(portIndex); };
-    hooks.ProbeComPort = [](int portIndex) { return ProbeComPort(portIndex); };
-    hooks.SetTargetType = [](int type) { return SetTargetType(type); };
 }

@@ -22,7 +22,6 @@
 #include <vector>
 
 class QSerialPort;
-struct ShellHooks;
 
 inline constexpr char TerminalWindowClassName[] = "Wobrix##TerminalChild";
 
@@ -130,4 +129,3 @@ const std::vector<TerminalWindow*>& TerminalWindows();
 
 QWidget* OpenTerminalWindow(int portIndex);
 int ProbeComPort(int portIndex);
-void InstallTerminalHooks(ShellHooks& hooks);

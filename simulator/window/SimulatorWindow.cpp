@@ -7,7 +7,6 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ShellHooks.h"
 #include "shell/WindowPlacement.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
@@ -762,36 +761,37 @@ struct WindowDebugTarget final : DebugTargetSimulator {
 
 }  // namespace
 
-void InstallSimulatorHooks(ShellHooks& hooks)
+QWidget* CreateSimulatorWindow()
+{
+    if (!FrameWindow)
+        return nullptr;
+    SimulatorChild* child = SimulatorChild::Create();
+    if (!child)
+        return nullptr;
+    // Connected first: the activation that comes with the creation counts.
+    QObject::connect(FrameWindow->mdiClient(), &QMdiArea::subWindowActivated, child,
+        [child](QMdiSubWindow* active) {
+            if (active && active->widget() == child)
+                child->Activated();
+        });
+    platform::ChildSubWindow* window = FrameWindow->addChild(child);
+    window->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setWindowTitle(QString::fromLatin1(SimulatorCaption));
+    // The frame around the panel: never larger than the panel itself.
+    const QSize frame = window->size() - child->size();
+    window->setMaximumSize(SimulatorChild::PanelSize() + frame);
+    window->resize(SimulatorChild::PanelSize() + frame);
+    window->show();
+    CenterWindowInFrame(window);
+    return child;
+}
+
+void InstallSimulatorHooks()
 {
     platform::Seam<simulator::SimulatorHooks>::Install(&simulator::RunControlHooks());
     platform::Seam<simulator::TargetHost>::Install(&targetHost);
 
     static WindowDebugTarget debugTarget;
     platform::Seam<DebugTargetSimulator>::Install(&debugTarget);
-
-    hooks.CreateSimulatorWindow = [](const char*) -> QWidget* {
-        if (!FrameWindow)
-            return nullptr;
-        SimulatorChild* child = SimulatorChild::Create();
-        if (!child)
-            return nullptr;
-        // Connected first: the activation that comes with the creation counts.
-        QObject::connect(FrameWindow->mdiClient(), &QMdiArea::subWindowActivated, child,
-            [child](QMdiSubWindow* active) {
-                if (active && active->widget() == child)
-                    child->Activated();
-            });
-        platform::ChildSubWindow* window = FrameWindow->addChild(child);
-        window->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-        window->setWindowTitle(QString::fromLatin1(SimulatorCaption));
-        // The frame around the panel: never larger than the panel itself.
-        const QSize frame = window->size() - child->size();
-        window->setMaximumSize(SimulatorChild::PanelSize() + frame);
-        window->resize(SimulatorChild::PanelSize() + frame);
-        window->show();
-        CenterWindowInFrame(window);
-        return child;
-    };
 }

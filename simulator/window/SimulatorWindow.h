@@ -124,7 +124,9 @@ private:
 // no window), 0 when the load failed.
 int LoadFileIntoSimulator(const char* path);
 
-// The frame's side: creates the window once, adds it to the frame and sends
-// it the loads (ShellHooks and the debug target's services).
-struct ShellHooks;
-void InstallSimulatorHooks(ShellHooks& hooks);
+// The window once, added to the frame; null without a frame or when creation
+// fails.
+QWidget* CreateSimulatorWindow();
+// Installs run control as the core's hooks and the window's sides of the
+// target description and the debug target.
+void InstallSimulatorHooks();

@@ -1,4 +1,4 @@
-#include "../editor/EditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 #include "shell/AssembleCommand.h"
 #include "shell/OutputWindow.h"
@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        InstallAssembleHooks(frame->hooks);
+        InstallAssembleHooks();
         start = std::filesystem::current_path();
     }
     void TearDown() override
@@ -96,7 +96,7 @@ TEST_F(AssembleEndToEndTest, ADoubleClickOnAnIncludedFilesErrorOpensThatFile)
         QPoint(5, int(row) * lineHeight + lineHeight / 2));
     settle();
     EXPECT_TRUE(dialogs.boxes.empty());
-    QWidget* shown = frame->hooks.FindEditorByPath(part.c_str());
+    QWidget* shown = FindEditorByPath(part.c_str());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(frame->activeChild()->widget(), shown);
     Sci* c = static_cast<EditorWindow*>(shown)->component();

@@ -1,8 +1,9 @@
 #pragma once
-// A fresh frame with recording dialogs and the real editor hooks, a scratch
+// A fresh frame with recording dialogs and the program's hooks, a scratch
 // directory, and a queue of answers to the close question.
 
-#include "../shell/ShellFixture.h"
+#include "shell/Program.h"
+#include "tests/shell/ShellFixture.h"
 #include "tests/support/TempDirectory.h"
 
 #include "shell/Commands.h"
@@ -30,7 +31,7 @@ protected:
         ShellFixture::SetUp();
         GetEditorState() = EditorState();
         CreateFixedFonts(frame.get());
-        InstallEditorHooks(frame->hooks);
+        InstallEditorHooks();
         // Over the dialog that InstallEditorHooks installs.
         installAnswers.emplace(recordedAnswers);
     }
@@ -106,6 +107,8 @@ protected:
         utimensat(AT_FDCWD, path.c_str(), times, 0);
     }
 
+    SubsystemHooks subsystems;
+    platform::ScopedInstall<ShellHooks> installSubsystems {subsystems};
     TempDirectory dir;
     // Answers the close question from the queue (Escape once it is empty).
     struct QueuedAnswers : EditorQuestions {

@@ -10,6 +10,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
+#include "shell/Program.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "simulator/Simulator.h"
@@ -68,7 +69,7 @@ protected:
         SimulatorPanel = SimulatorPanelState {};
         frame = std::make_unique<Frame>();
         frame->BuildMainMenu();
-        InstallSubsystems(*frame);
+        InstallSubsystems();
         frame->resize(1000, 800);
         frame->show();
     }

@@ -8,6 +8,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
+#include "shell/Program.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "shell/terminal/SerialSetupDialog.h"
@@ -54,7 +55,6 @@ protected:
         frame = std::make_unique<Frame>();
         frame->BuildMainMenu();
         CreateFixedFonts(frame.get());
-        InstallTerminalHooks(frame->hooks);
         frame->resize(1200, 900);
         frame->show();
         previousDirectory = QDir::currentPath();
@@ -101,6 +101,8 @@ protected:
     QTemporaryDir work;
     QString previousDirectory;
     platform::RecordingDialogs dialogs;
+    SubsystemHooks hooks;
+    platform::ScopedInstall<ShellHooks> installHooks {hooks};
     FrameServices services;
     platform::ScopedInstall<platform::ShellServices> installServices {services};
     std::unique_ptr<Frame> frame;

@@ -190,7 +190,7 @@ void Frame::UpdateFrameTitle()
     if (path) {
         name = QString::fromUtf8(GetFileNamePart(path)).left(maxCaptionName);
         platform::MdiChild* editor = top->child();
-        if (editor && editor->command(IDM_ISMODIFIED, 0, false))
+        if (editor && editor->isModified())
             name += " *";
     }
     QString title = QString("Tessik %1").arg(ProgramTitle);
@@ -344,12 +344,12 @@ void Frame::runShowOutput(int, intptr_t)
     RefreshMdiMenu();
 }
 
+// A terminal on top sends the file last chosen in "Load File".
 void Frame::runReloadFile(int, intptr_t)
 {
     if (platform::ChildSubWindow* top = topChild())
         if (platform::MdiChild* c = top->child())
-            c->command(IDM_LOADFILE,
-                reinterpret_cast<intptr_t>(GetFileDialogState().LoadFilePath.c_str()), false);
+            c->downloadFile(GetFileDialogState().LoadFilePath.c_str());
 }
 
 void Frame::closeEvent(QCloseEvent* event)

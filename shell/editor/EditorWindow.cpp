@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
@@ -122,9 +123,21 @@ EditorWindow::~EditorWindow()
     }
     if (FrameWindow)
         QObject::disconnect(FrameWindow->mdiClient(), nullptr, this, nullptr);
+    LeaveEditorList();
+}
+
+void EditorWindow::LeaveEditorList()
+{
     auto& list = GetEditorState().editors;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     ForgetWalkEditor(GetFindReplaceState(), this);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    // The widget itself goes later, from the event loop.
+    LeaveEditorList();
+    QWidget::closeEvent(event);
 }
 
 EditorWindow* EditorWindow::Create(int newFile, const char* path)
@@ -384,9 +397,6 @@ bool EditorWindow::queryClose()
     } else {
         DeleteBackup();
     }
-    auto& list = GetEditorState().editors;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    ForgetWalkEditor(GetFindReplaceState(), this);
     return true;
 }
 
@@ -441,7 +451,6 @@ intptr_t EditorWindow::command(int id, intptr_t param, bool)
             return 0;
         }
     switch (id) {
-    case IDM_ISMODIFIED: return d.modified && !d.readOnly ? 1 : 0;
     case IDM_SHOWLINE:
         c->SendScintilla(Sci::SCI_MARKERDELETEALL, LineArrowMarker);
         c->SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(param), LineArrowMarker);
@@ -450,7 +459,6 @@ intptr_t EditorWindow::command(int id, intptr_t param, bool)
     case IDM_SAVE: return SaveCommand();
     case IDM_SAVEAS: return SaveAs();
     case IDM_SAVEFORASSEMBLY: return SaveForAssembly();
-    case IDM_ISSAMEFILE: return IsSameEditorPath(d, reinterpret_cast<const char*>(param)) ? 1 : 0;
     case IDM_PRINT: PrintEditor(this, 1); return 0;
     case IDM_FINDREPLACE: OpenFindDialog(this); return 0;
     default: return 0;
@@ -469,10 +477,14 @@ void EditorWindow::updateMenuState(platform::MenuState& menus)
     menus.Enable(IDM_PASTE, clip && clip->hasText());
     menus.Enable(IDM_SELECTALL, true);
     menus.Enable(IDM_FINDREPLACE, true);
-    menus.Enable(IDM_SAVE, command(IDM_ISMODIFIED, 0, false) == 1);
+    menus.Enable(IDM_SAVE, isModified());
     for (int id : {IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_SAVEALL})
         menus.Enable(id, true);
 }
+
+bool EditorWindow::isModified() const { return d.modified && !d.readOnly; }
+
+bool EditorWindow::isSameFile(const char* path) const { return IsSameEditorPath(d, path); }
 
 void EditorWindow::focusInEvent(QFocusEvent* event)
 {
@@ -492,7 +504,7 @@ QWidget* OpenEditorWindow(int newFile, const char* path, int line)
     if (!newFile && path) {
         std::vector<EditorWindow*> editors = state.editors;
         for (EditorWindow* editor : editors)
-            if (editor->command(IDM_ISSAMEFILE, reinterpret_cast<intptr_t>(path), false) == 1) {
+            if (editor->isSameFile(path)) {
                 if (platform::ChildSubWindow* sub = FrameWindow->subWindowOf(editor))
                     FrameWindow->mdiClient()->setActiveSubWindow(sub);
                 editor->component()->setFocus();

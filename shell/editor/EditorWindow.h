@@ -30,8 +30,11 @@ public:
     QsciScintillaBase* component() const { return d.component; }
 
     intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
+    // The save question; what closing then does is done where the window closes.
     bool queryClose() override;
     void updateMenuState(platform::MenuState& menus) override;
+    bool isModified() const override;
+    bool isSameFile(const char* path) const override;
 
     int LoadEditorFile(bool reporting);
     int SaveEditorFile();
@@ -44,6 +47,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     EditorWindow();
@@ -53,6 +57,8 @@ private:
     int SaveForAssembly();
     void DeleteBackup();
     void Notified();
+    // No list, and no walk of the find dialog, reaches the editor any more.
+    void LeaveEditorList();
 
     EditorWindowData d;
     bool checkingOutside = false;

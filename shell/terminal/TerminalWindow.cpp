@@ -308,7 +308,7 @@ void TerminalWindow::mousePressEvent(QMouseEvent* event)
 void TerminalWindow::mouseDoubleClickEvent(QMouseEvent*)
 {
     if (!d.lastFile.empty() && !d.downloading && FrameWindow)
-        FrameWindow->sendCommand(IDM_RELOADFILE, reinterpret_cast<intptr_t>(d.lastFile.c_str()));
+        FrameWindow->sendCommand(IDM_RELOADFILE);
 }
 
 std::vector<TerminalMenuItem> TerminalWindow::ContextMenuItems() const
@@ -334,7 +334,7 @@ void TerminalWindow::RunContextChoice(int id)
 {
     if (id == ReloadItem) {
         std::string path = d.lastFile;
-        command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+        LoadFileCommand(path.c_str());
     } else if (id == IDM_STOPLOAD)
         platform::PostCall(this, [this] { command(IDM_STOPLOAD, 0, false); });
     else if (id != 0)
@@ -357,7 +357,7 @@ void TerminalWindow::contextMenuEvent(QContextMenuEvent* event)
 intptr_t TerminalWindow::command(int id, intptr_t param, bool)
 {
     switch (id) {
-    case IDM_LOADFILE: LoadFileCommand(param); break;
+    case IDM_LOADFILE: LoadFileCommand(nullptr); break;
     case IDM_TERMINALSETUP: TerminalSetup(); break;
     case IDM_SETBACKGROUND:
         backgroundBrush = platform::FromColorRef(COLORREF(param));
@@ -426,14 +426,16 @@ void TerminalWindow::StopLogging()
     SetTerminalTitle();
 }
 
-void TerminalWindow::LoadFileCommand(intptr_t param)
+void TerminalWindow::downloadFile(const char* path) { LoadFileCommand(path); }
+
+void TerminalWindow::LoadFileCommand(const char* chosen)
 {
     // One download at a time; a reload asked for meanwhile is dropped.
     if (d.downloading)
         return;
     std::string path;
-    if (param)
-        path = reinterpret_cast<const char*>(param);
+    if (chosen)
+        path = chosen;
     else {
         if (!BrowseLoadFile())
             return;

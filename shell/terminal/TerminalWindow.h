@@ -68,6 +68,7 @@ public:
 
     intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
     bool queryClose() override;
+    void downloadFile(const char* path) override;
 
     // 1 when the port took the settings, -1 after the box that says why not.
     int ApplySerialSettings(SerialSettings& settings);
@@ -104,7 +105,8 @@ protected:
 
 private:
     TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port);
-    void LoadFileCommand(intptr_t param);
+    // Sends a file; with none, the one chosen in "Load File".
+    void LoadFileCommand(const char* path);
     void FinishDownload();
     void TerminalSetup();
     void StartLogging();

@@ -539,6 +539,13 @@ int SimulatorChild::LoadFileCommand(const char* path)
     return result;
 }
 
+int SimulatorChild::LoadFile(const char* path)
+{
+    const int result = LoadFileCommand(path);
+    FlushEdits();
+    return result;
+}
+
 void SimulatorChild::ReloadCommand()
 {
     SRecordLoad.LoadFileName.clear();
@@ -578,7 +585,7 @@ void SimulatorChild::ApplyChanges()
     EnableApplyChanges(false);
 }
 
-intptr_t SimulatorChild::command(int id, intptr_t param, bool)
+intptr_t SimulatorChild::command(int id, intptr_t, bool)
 {
     intptr_t answer = 0;
     switch (id) {
@@ -587,7 +594,6 @@ intptr_t SimulatorChild::command(int id, intptr_t param, bool)
             ReloadCommand();
         break;
     case IDM_SIM_RELOAD: ReloadCommand(); break;
-    case IDM_SIM_LOADFILE: answer = LoadFileCommand(reinterpret_cast<const char*>(param)); break;
     case IDM_SIM_APPLY: ApplyChanges(); break;
     case IDM_SIM_SETUP: SetupCommand(); break;
     case IDM_SIM_BREAKPOINTS:
@@ -744,9 +750,7 @@ int LoadFileIntoSimulator(const char* path)
     auto* window = dynamic_cast<SimulatorChild*>(SimulatorWindow);
     if (!window)
         return 1;
-    const intptr_t result =
-        window->command(IDM_SIM_LOADFILE, reinterpret_cast<intptr_t>(path), false);
-    return result == LoadedOk ? 1 : 0;
+    return window->LoadFile(path) == LoadedOk ? 1 : 0;
 }
 
 namespace {

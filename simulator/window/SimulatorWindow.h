@@ -36,6 +36,9 @@ public:
     ~SimulatorChild() override;
 
     intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
+    // Loads an S-record file as the IDE's Simulator command does: the loader's
+    // result, after its box when the file failed.
+    int LoadFile(const char* path);
 
     // The frame activated this window: the reload question.
     void Activated();
@@ -120,8 +123,8 @@ private:
     simulator::SimulatorView* previousView = nullptr;
 };
 
-// Sends IDM_SIM_LOADFILE to the window: 1 when the file loaded (or there is
-// no window), 0 when the load failed.
+// Loads into the window: 1 when the file loaded (or there is no window), 0
+// when the load failed.
 int LoadFileIntoSimulator(const char* path);
 
 // The window once, added to the frame; null without a frame or when creation

@@ -54,7 +54,7 @@ TEST_F(AssembleEndToEndTest, ErrorsGoToOutputAndTheFixedSourceGivesSRecords)
     EXPECT_FALSE(std::filesystem::exists(dir.file("prog.s19")));
     EXPECT_EQ(std::filesystem::current_path(), start);
     EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
-    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(e->isModified());
 
     // Back in the editor, fix the line and assemble again.
     frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(e));
@@ -115,7 +115,7 @@ TEST_F(AssembleEndToEndTest, UnsavedNotesAreNotSavedBeforeAssembling)
     frame->sendCommand(IDM_ASSEMBLE);
     settle();
     EXPECT_EQ(ReadFile(notes), "keep\n");
-    EXPECT_EQ(n->command(IDM_ISMODIFIED, 0, false), 1);
+    EXPECT_TRUE(n->isModified());
     EXPECT_TRUE(std::filesystem::exists(dir.file("prog.lst")));
 }
 

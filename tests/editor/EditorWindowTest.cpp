@@ -120,7 +120,7 @@ TEST_F(EditorWindowTest, FailingSaveAtCloseKeepsEditorFileAndBackup)
     EXPECT_EQ(ReadFile(path), "old\n");
     EXPECT_EQ(ReadFile(dir.file("~prog.s68~")), "old\n");
     EXPECT_EQ(EditorOf(e), e);
-    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 1);
+    EXPECT_TRUE(e->isModified());
     // Once the disc takes it, the same close saves.
     answers = {1};
     EXPECT_TRUE(close(e));
@@ -174,9 +174,24 @@ TEST_F(EditorWindowTest, ReadOnlyFileHasNoBackupAndNoQuestion)
     EXPECT_FALSE(Exists(dir.file("~rom.s68~")));
     EXPECT_EQ(e->component()->SendScintilla(Sci::SCI_GETREADONLY), 1);
     type(e, "x");
-    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(e->isModified());
     EXPECT_TRUE(close(e));
     EXPECT_TRUE(questions.empty());
+}
+
+// Asking is not closing: the editor stays in the list until its window closes.
+TEST_F(EditorWindowTest, TheCloseQuestionOnlyAsksAndTheEditorLeavesAsItCloses)
+{
+    EditorWindow* e = open(dir.write("prog.s68", "nop\n"));
+    ASSERT_NE(e, nullptr);
+    type(e, "x");
+    answers = {1};
+    EXPECT_TRUE(e->queryClose());
+    EXPECT_EQ(EditorOf(e), e);
+    EXPECT_TRUE(AnyEditorOpen());
+    EXPECT_TRUE(close(e));  // saved by the answer: nothing left to ask
+    EXPECT_FALSE(AnyEditorOpen());
+    EXPECT_EQ(questions.size(), 1u);
 }
 
 TEST_F(EditorWindowTest, OpeningFailuresLeaveNoEditor)
@@ -249,7 +264,7 @@ TEST_F(EditorWindowTest, ChangeByAnotherProgramAsksOnActivation)
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(text(first), "three\n");
     EXPECT_EQ(ReadFile(dir.file("~prog.s68~")), "three\n");
-    EXPECT_EQ(first->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(first->isModified());
 }
 
 TEST_F(EditorWindowTest, DoubleClickedDiagnosticOpensTheFileAtItsLine)
@@ -334,7 +349,7 @@ TEST_F(EditorWindowTest, NewFileIsCreatedAtOnceWithItsBackup)
     ASSERT_NE(EditorOf(w), nullptr);
     EXPECT_TRUE(Exists(path));
     EXPECT_TRUE(Exists(dir.file("~fresh.s68~")));
-    EXPECT_EQ(EditorOf(w)->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(EditorOf(w)->isModified());
 }
 
 TEST_F(EditorWindowTest, EditorsCascadeAndComeBackAfterFive)
@@ -354,10 +369,8 @@ TEST_F(EditorWindowTest, SameFileTestIsCaseSensitiveButLookupIsNot)
     EditorWindow* e = open(path);
     ASSERT_NE(e, nullptr);
     std::string other = dir.path + "/./PROG.s68";
-    EXPECT_EQ(e->command(IDM_ISSAMEFILE,
-                  reinterpret_cast<intptr_t>((dir.path + "//Prog.s68").c_str()), false),
-        1);
-    EXPECT_EQ(e->command(IDM_ISSAMEFILE, reinterpret_cast<intptr_t>(other.c_str()), false), 0);
+    EXPECT_TRUE(e->isSameFile((dir.path + "//Prog.s68").c_str()));
+    EXPECT_FALSE(e->isSameFile(other.c_str()));
     EXPECT_EQ(FindEditorByPath(other.c_str()), e);
     EXPECT_EQ(GetEditorFilePath(e), path);
     EXPECT_EQ(GetEditorFilePath(frame.get()), nullptr);
@@ -412,7 +425,7 @@ TEST_F(EditorWindowTest, SaveAsWritesTheNewFileAndKeepsTheFirstBackupName)
     EXPECT_EQ(ReadFile(dir.file("two.s68")), "more text\n");
     EXPECT_EQ(ReadFile(path), "text\n");
     EXPECT_EQ(ReadFile(dir.file("~one.s68~")), "more text\n");
-    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(e->isModified());
     // Cancel changes nothing.
     dialogs.CancelFile();
     EXPECT_EQ(e->command(IDM_SAVEAS, 0, false), 0);

@@ -108,8 +108,7 @@ TEST_F(FrameTest, CaptionFollowsTheTopEditor)
     FakeChild* editor = addEditor("/src/prog.s68");
     frame->UpdateFrameTitle();
     EXPECT_EQ(title(), plain + " - [prog.s68]");
-    editor->answerId = IDM_ISMODIFIED;
-    editor->answer = 1;
+    editor->modified = true;
     frame->UpdateFrameTitle();
     EXPECT_EQ(title(), plain + " - [prog.s68 *]");
 
@@ -246,9 +245,8 @@ TEST_F(FrameTest, ReloadSendsTheLoadFilePathToTheTopChild)
     FakeChild* terminal = addChild("Terminal");
     GetFileDialogState().LoadFilePath = "/b/prog.s19";
     frame->sendCommand(IDM_RELOADFILE, 1234);
-    ASSERT_EQ(terminal->commands.size(), 1u);
-    EXPECT_EQ(terminal->commands[0].id, IDM_LOADFILE);
-    EXPECT_STREQ(reinterpret_cast<const char*>(terminal->commands[0].param), "/b/prog.s19");
+    EXPECT_TRUE(terminal->commands.empty());
+    EXPECT_EQ(terminal->downloads, std::vector<std::string> {"/b/prog.s19"});
 }
 
 TEST_F(FrameTest, AssembleNamesTheTopEditorOrNone)

@@ -352,7 +352,7 @@ TEST_F(SimulatorWindowTest, LoadEpilogueMovesOnlyAPcThatCannotRun)
     EXPECT_EQ(StatusBarWindow->partText(0), "Load Done");
     // A PC outside RAM and writable ROM is set to the entry.
     CpuSetRegister(RegisterPc, 0x200000);
-    window->command(IDM_SIM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    window->LoadFile(path.c_str());
     EXPECT_EQ(CpuGetPc(), 0x1000u);
     EXPECT_EQ(EditText(window, RegisterPc), "00001000");
     EXPECT_EQ(SimulatorPanel.lineAddress[0], 0x1000u);

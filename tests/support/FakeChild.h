@@ -1,12 +1,14 @@
 #pragma once
-// An MDI child for tests: records the commands it is given, counts its close
-// questions and answers them as told, and enables the menu items it is told to.
+// An MDI child for tests: records the commands and the downloads it is given,
+// counts its close questions and answers them as told, enables the menu items
+// it is told to, and says it is modified when told so.
 
 #include "platform/MdiChild.h"
 
 #include <QWidget>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 struct ReceivedCommand {
@@ -40,6 +42,8 @@ public:
         for (int id : enables)
             menus.Enable(id, true);
     }
+    bool isModified() const override { return modified; }
+    void downloadFile(const char* path) override { downloads.emplace_back(path); }
 
     // The commands received with one id.
     std::vector<ReceivedCommand> received(int id) const
@@ -57,4 +61,6 @@ public:
     int answerId = 0;  // the command answered with answer
     intptr_t answer = 0;
     std::vector<int> enables;
+    bool modified = false;
+    std::vector<std::string> downloads;
 };

@@ -51,7 +51,7 @@ protected:
         TerminalWindow* t = openFast(linePauseMs);
         if (t) {
             std::string path = writeFile(name, text);
-            t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+            t->downloadFile(path.c_str());
         }
         return t;
     }
@@ -100,7 +100,7 @@ TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
     std::string path = writeFile("program.s19", text);
     startReading();
     board.send("ready\r\n");
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    t->downloadFile(path.c_str());
     ASSERT_TRUE(t->data().downloading);
     EXPECT_EQ(StatusBarWindow->partText(0), "Loading to target");
     EXPECT_FALSE(t->data().caretShown);
@@ -110,7 +110,7 @@ TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
 
     // Meanwhile the screen keeps showing the board, a second download and closing are refused.
     EXPECT_TRUE(shows(t, "ready"));
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    t->downloadFile(path.c_str());
     EXPECT_FALSE(frame->closeChild(frame->subWindowOf(t)));
     EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Download in progress, can't quit now"});
 
@@ -167,7 +167,7 @@ TEST_F(TerminalDownloadTest, TheLoadCommandsEscapesAndAMissingFile)
     ASSERT_NE(t, nullptr);
     t->data().config.loadCommand = "l\\x";
     std::string path = writeFile("short.s19", "S1 a\r\n\r\nSX stop\nS1 b\nS9 no line end");
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    t->downloadFile(path.c_str());
     ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
     EXPECT_EQ(board.receive(), "lS1 a\n\n");
     EXPECT_EQ(boxTexts(dialogs),
@@ -178,7 +178,7 @@ TEST_F(TerminalDownloadTest, TheLoadCommandsEscapesAndAMissingFile)
         work.filePath("missing.s19").toStdString(), work.path().toStdString()};
     for (const std::string& bad : unsendable) {
         dialogs.boxes.clear();
-        t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(bad.c_str()), false);
+        t->downloadFile(bad.c_str());
         EXPECT_FALSE(t->data().downloading) << bad;
         EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Can't open (load): " + bad});
         EXPECT_EQ(board.receive(100, 300), "") << bad;
@@ -197,7 +197,7 @@ TEST_F(TerminalDownloadTest, AThreadThatCannotStartPutsEverythingBack)
     FailingThreads failing;
     platform::ScopedInstall<DownloadThreads> install(failing);
     std::string path = writeFile("p.s19", "S1 a\n");
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    t->downloadFile(path.c_str());
     EXPECT_EQ(
         boxTexts(dialogs), std::vector<std::string> {"Can't create thread.Operation aborted"});
     EXPECT_FALSE(t->data().downloading);
@@ -218,7 +218,7 @@ TEST_F(TerminalDownloadTest, ADoubleClickDownloadsTheFileLastChosen)
     ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
     EXPECT_EQ(board.receive(), "l\nS1 chosen\n");
 
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(first.c_str()), false);
+    t->downloadFile(first.c_str());
     ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
     board.receive();
     QTest::mouseDClick(t, Qt::LeftButton);

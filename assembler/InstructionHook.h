@@ -1,8 +1,6 @@
 #pragma once
 // Where the driver hands a line whose operation is no directive to the
-// instruction set. The defaults (weak, in InstructionHookDefault.cpp) know no
-// mnemonic, so every such line is an "Illegal mnemonic"; the instruction set
-// defines these functions in its own files and replaces them.
+// instruction set, which defines these functions (InstructionCoder.cpp).
 
 namespace assembler {
 

@@ -42,11 +42,11 @@ TEST(MnemonicTable, HoldsEveryRowOnceAndTheTableCoversEach)
     EXPECT_EQ(assembler::MnemonicRowCount(), 371);
     std::set<std::string> names;
     for (int letter = 0; letter < assembler::MnemonicLetters; ++letter)
-        for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->name;
+        for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->Name;
              ++row)
             EXPECT_TRUE(
-                names.insert(std::string(1, static_cast<char>('a' + letter)) + row->name).second)
-                << "row twice: " << row->name;
+                names.insert(std::string(1, static_cast<char>('a' + letter)) + row->Name).second)
+                << "row twice: " << row->Name;
 
     // The operation word of every line of every case.
     std::set<std::string> covered;

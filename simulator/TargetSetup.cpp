@@ -146,7 +146,7 @@ int ApplyTargetSetupDialog(DialogControls& dialog)
     return ApplyDone;
 }
 
-bool TargetSetupAllowed() { return SimulatorState.runMode == RunModeHalted; }
+bool TargetSetupAllowed() { return SimulatorWindowState.runMode == RunModeHalted; }
 
 void TargetSetupLogic::Initialise()
 {

@@ -217,7 +217,7 @@ void SimulatorChild::CreateSimulatorControls()
                 connect(edit, &QLineEdit::textEdited, this, [this, index] {
                     // Whatever was typed, the next refresh shows the register.
                     SimulatorPanel.ForgetRegisterText(index);
-                    if (SimulatorState.runMode != RunModeHalted || SimulatorPanel.refreshing)
+                    if (SimulatorWindowState.runMode != RunModeHalted || SimulatorPanel.refreshing)
                         return;
                     EnableApplyChanges(true);
                 });
@@ -351,7 +351,7 @@ void SimulatorChild::RunTimerTick()
 
 void SimulatorChild::UpdateToolbarButtons()
 {
-    const bool running = SimulatorState.runMode != RunModeHalted;
+    const bool running = SimulatorWindowState.runMode != RunModeHalted;
     for (const ToolbarButton& b : SimulatorToolbar)
         if (QAction* action = toolbarAction(b.command))
             action->setEnabled(running == (b.command == IDM_SIM_HALT));
@@ -406,7 +406,7 @@ void SimulatorChild::paintEvent(QPaintEvent* event)
     if (event->rect().intersects(ToQRect(s.ByteCounterRect()))) {
         p.setClipRect(ToQRect(s.ByteCounterRect()));
         p.setPen(Qt::white);
-        text(4 * W + 23, 422, ByteCounterText(SimulatorState.byteCounter).c_str());
+        text(4 * W + 23, 422, ByteCounterText(SimulatorWindowState.byteCounter).c_str());
     }
     if (event->rect().intersects(ToQRect(s.TargetNameRect()))) {
         p.setClipRect(ToQRect(s.TargetNameRect()));
@@ -619,7 +619,7 @@ void SimulatorChild::CellEdited(int cell, const QString& text)
     SimulatorPanelState& p = SimulatorPanel;
     // The next dump refresh rewrites whatever the user left in the cell.
     p.cell[cell] = text.toStdString();
-    if (SimulatorState.runMode != RunModeHalted || p.refreshing)
+    if (SimulatorWindowState.runMode != RunModeHalted || p.refreshing)
         return;
     const std::optional<std::string> shown = ApplyMemoryCellEdit(cell, text.toStdString());
     if (p.cellEditGuard != 0 || !p.viewsEnabled)

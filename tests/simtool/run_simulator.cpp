@@ -199,7 +199,7 @@ void PrintRegisters()
     for (int i = 0; i < 8; ++i)
         std::printf("A%d=%08X%c", i, Cpu.A[i], i == 7 ? '\n' : ' ');
     std::printf("PC=%08X SR=%04X USP=%08X\n", Cpu.PC, Cpu.SR, Cpu.USP);
-    std::printf("Bytes executed: %u\n", SimulatorState.byteCounter);
+    std::printf("Bytes executed: %u\n", SimulatorWindowState.byteCounter);
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ int main(int argc, char** argv)
     RunControlCommand(IDM_SIM_RUNFAST);
     unsigned long ticks = 0;
     bool waiting = false;
-    while (SimulatorState.runMode != RunModeHalted && ticks < tickLimit) {
+    while (SimulatorWindowState.runMode != RunModeHalted && ticks < tickLimit) {
         if (Cpu.Stopped) {
             if (irqPresses.empty()) {
                 waiting = true;
@@ -324,7 +324,7 @@ int main(int argc, char** argv)
         std::printf("Halted: %s\n", view.message.c_str());
     else if (!services.warning.empty())
         std::printf("Halted: %s\n", services.warning.c_str());
-    else if (SimulatorState.runMode == RunModeHalted)
+    else if (SimulatorWindowState.runMode == RunModeHalted)
         std::printf("Halted: breakpoint at %08X\n", Cpu.PC);
     else
         std::printf("Running: tick limit %lu reached\n", tickLimit);

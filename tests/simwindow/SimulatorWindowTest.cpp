@@ -217,13 +217,13 @@ TEST_F(SimulatorWindowTest, GeneralMenuFollowsTheRunState)
             {770, "R&un"}, {771, "Run &Fast"}, {0, ""}, {811, "Simulator Setup"}}));
     // A break item is carried out; the next menu offers its opposite.
     RightClick(window, outside, IDM_SIM_ENABLEIOBREAK);
-    EXPECT_TRUE(SimulatorState.breakOnIo);
+    EXPECT_TRUE(SimulatorWindowState.breakOnIo);
     window->command(IDM_SIM_RUNFAST, 0, false);
     EXPECT_EQ(RightClick(window, outside),
         (std::vector<I> {{806, "&Breakpoint Table"}, {803, "&Disable Break on IO"},
             {804, "E&nable Break on IRQ"}, {799, "&Clear All Breaks"}, {0, ""}, {772, "&Halt"}}));
     RightClick(window, outside, IDM_SIM_HALT);
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
 }
 
 TEST_F(SimulatorWindowTest, RightClicksOnLabelsAreThePanelsButNotOnButtonsOrTheToolbar)
@@ -418,11 +418,11 @@ TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsFreesTheTargetAndClosesTheD
     const int handle = DeviceBinding.deviceSlots[slot].handle;
     ASSERT_EQ(Panelux.QuerySim(handle), 1);
     window->command(IDM_SIM_RUNFAST, 0, false);
-    ASSERT_EQ(SimulatorState.runMode, RunModeRunFast);
+    ASSERT_EQ(SimulatorWindowState.runMode, RunModeRunFast);
     frame->sendCommand(IDM_CLOSEALL);
     QApplication::processEvents();
     EXPECT_EQ(SimulatorWindow, nullptr);
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     // The device and its window went with the simulator.
     EXPECT_EQ(Panelux.QuerySim(handle), 0);
     EXPECT_EQ(DeviceBinding.deviceSlots[slot].handle, -1);
@@ -522,7 +522,7 @@ TEST_F(SimulatorWindowTest, AssembledProgramLoadedAndSteppedShowsItsRegisters)
     EXPECT_EQ(EditText(window, RegisterA0), "00002002");
     EXPECT_EQ(EditText(window, RegisterPc), "00001012");
     EXPECT_EQ(SimulatorPanel.pcLineAddress, 0x1012u);
-    EXPECT_EQ(SimulatorState.byteCounter, 18u);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 18u);
     window->command(IDM_SIM_STEP, 0, false);
     EXPECT_EQ(EditText(window, RegisterPc), "00001000");
 }
@@ -619,7 +619,7 @@ TEST_F(SimulatorWindowTest, TargetSetupWaitsForTheHalt)
     SimulatorChild* window = OpenSimulator(WriteNopProgram());
     ASSERT_NE(window, nullptr);
     window->command(IDM_SIM_RUN, 0, false);
-    ASSERT_NE(SimulatorState.runMode, RunModeHalted);
+    ASSERT_NE(SimulatorWindowState.runMode, RunModeHalted);
     window->command(IDM_SIM_SETUP, 0, false);  // a dialog here would block the test
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     window->command(IDM_SIM_HALT, 0, false);
@@ -817,12 +817,13 @@ TEST_F(SimulatorWindowTest, BreakOnIoAndIrqFromTheMenuLightTheirLamps)
     EXPECT_NE(lamp(LampBreakOnIo), on);
     RightClick(window, outsideTheLines, IDM_SIM_ENABLEIOBREAK);
     RightClick(window, outsideTheLines, IDM_SIM_ENABLEIRQBREAK);
-    EXPECT_TRUE(SimulatorState.breakOnIo && SimulatorState.breakOnIrq);
+    EXPECT_TRUE(SimulatorWindowState.breakOnIo && SimulatorWindowState.breakOnIrq);
     EXPECT_EQ(lamp(LampBreakOnIo), on);
     EXPECT_EQ(lamp(LampBreakOnIrq), on);
     SetBreakpoint(0x1002, false);
     RightClick(window, outsideTheLines, IDM_SIM_CLEARBREAKS);
-    EXPECT_FALSE(SimulatorState.breakOnIo || SimulatorState.breakOnIrq || HasBreakpoint(0x1002));
+    EXPECT_FALSE(
+        SimulatorWindowState.breakOnIo || SimulatorWindowState.breakOnIrq || HasBreakpoint(0x1002));
     EXPECT_NE(lamp(LampBreakOnIo), on);
     EXPECT_NE(lamp(LampBreakOnIrq), on);
 }

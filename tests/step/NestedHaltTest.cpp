@@ -55,7 +55,7 @@ protected:
     }
     void RunFastWithBreakOnIo()
     {
-        SimulatorState.breakOnIo = true;
+        SimulatorWindowState.breakOnIo = true;
         RunControlCommand(IDM_SIM_RUNFAST);
         RunTimerProc();
     }
@@ -80,9 +80,9 @@ TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)
         });
     Cpu.D[0] = 0x1234;
     RunFastWithBreakOnIo();
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     EXPECT_EQ(Cpu.PC, 0x1008u);
-    EXPECT_EQ(SimulatorState.byteCounter, 8u);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 8u);
     // The halt's refresh waited for the ADDQ to finish: the view starts at the PC after it.
     ASSERT_EQ(view.lines.size(), 12u);
     EXPECT_EQ(view.lines[0], "NOP");
@@ -95,9 +95,9 @@ TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)
 
     devices.calls.clear();
     RunFastWithBreakOnIo();
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     EXPECT_EQ(Cpu.PC, 0x1010u);
-    EXPECT_EQ(SimulatorState.byteCounter, 16u);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 16u);
     EXPECT_EQ(view.lines[0], "BRA.S\t$1010");
     // The word's first byte was broken; only the second reached the device.
     ASSERT_EQ(devices.calls.size(), 1u);

@@ -272,7 +272,7 @@ TEST_F(SetupDialog, DetachDialogDisconnects)
 
 TEST_F(SetupDialog, NotOfferedWhileRunning)
 {
-    SimulatorState.runMode = RunModeRunFast;
+    SimulatorWindowState.runMode = RunModeRunFast;
     EXPECT_EQ(TargetSetupDlgProc(nullptr), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

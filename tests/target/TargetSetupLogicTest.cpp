@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         fake::FreshSimulator();
-        SimulatorState = SimulatorWindowState {};
+        SimulatorWindowState = SimulatorRunState {};
     }
     void TearDown() override { fake::EndSimulator(); }
     platform::RecordingDialogs dialogs;
@@ -229,7 +229,7 @@ TEST_F(SetupLogic, SetupIsOfferedOnlyWhileHalted)
 {
     EXPECT_TRUE(TargetSetupAllowed());
     for (int mode : {RunModeRun, RunModeRunFast}) {
-        SimulatorState.runMode = mode;
+        SimulatorWindowState.runMode = mode;
         EXPECT_FALSE(TargetSetupAllowed());
     }
 }

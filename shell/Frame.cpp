@@ -335,7 +335,7 @@ void Frame::runShowOutput(int, intptr_t)
             mdiClient()->setActiveSubWindow(window);
         return;
     }
-    auto* output = new OutputView;
+    auto* output = new OutputChild;
     platform::ChildSubWindow* window = addChild(output);
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     int screenWidth = screen ? screen->size().width() : 800;

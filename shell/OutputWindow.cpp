@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-OutputView* OutputWindow = nullptr;
+OutputChild* OutputWindow = nullptr;
 
 namespace {
 
@@ -34,7 +34,7 @@ const ActionRow scrollActions[] = {
 
 }  // namespace
 
-OutputView::OutputView(QWidget* parent) : QAbstractScrollArea(parent)
+OutputChild::OutputChild(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setObjectName("VuskOutputChild");
     setWindowTitle("Output");
@@ -58,13 +58,13 @@ OutputView::OutputView(QWidget* parent) : QAbstractScrollArea(parent)
     OutputWindow = this;
 }
 
-OutputView::~OutputView()
+OutputChild::~OutputChild()
 {
     if (OutputWindow == this)
         OutputWindow = nullptr;
 }
 
-void OutputView::syncScrollBar()
+void OutputChild::syncScrollBar()
 {
     QScrollBar* bar = verticalScrollBar();
     QSignalBlocker block(bar);
@@ -73,7 +73,7 @@ void OutputView::syncScrollBar()
     bar->setValue(data.topLine);
 }
 
-void OutputView::Append(const char* text)
+void OutputChild::Append(const char* text)
 {
     // A long run appends thousands of lines without returning to the event loop:
     // a paint now and then keeps the window live, the loop paints the rest.
@@ -90,7 +90,7 @@ void OutputView::Append(const char* text)
     }
 }
 
-void OutputView::Clear()
+void OutputChild::Clear()
 {
     ClearOutput(data);
     lastPaint.invalidate();  // a run's first line shows at once
@@ -98,7 +98,7 @@ void OutputView::Clear()
     viewport()->update();
 }
 
-void OutputView::scrollBy(int delta)
+void OutputChild::scrollBy(int delta)
 {
     if (ScrollOutput(data, delta) == 0)
         return;
@@ -106,9 +106,9 @@ void OutputView::scrollBy(int delta)
     viewport()->repaint();
 }
 
-void OutputView::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
+void OutputChild::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
 
-void OutputView::paintEvent(QPaintEvent*)
+void OutputChild::paintEvent(QPaintEvent*)
 {
     PreparePaint(data);
     syncScrollBar();
@@ -127,14 +127,14 @@ void OutputView::paintEvent(QPaintEvent*)
             QString::fromLatin1(data.currentLine));
 }
 
-void OutputView::resizeEvent(QResizeEvent* event)
+void OutputChild::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     ResizeOutput(data, viewport()->width(), viewport()->height());
     syncScrollBar();
 }
 
-void OutputView::wheelEvent(QWheelEvent* event)
+void OutputChild::wheelEvent(QWheelEvent* event)
 {
     int delta = event->angleDelta().y();
     if (delta == 0 && event->angleDelta().x() != 0)
@@ -146,14 +146,14 @@ void OutputView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void OutputView::mousePressEvent(QMouseEvent* event)
+void OutputChild::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && isVisible())
         setFocus();
     QAbstractScrollArea::mousePressEvent(event);
 }
 
-void OutputView::mouseDoubleClickEvent(QMouseEvent* event)
+void OutputChild::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -173,7 +173,7 @@ void OutputView::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
-void OutputView::closeEvent(QCloseEvent* event)
+void OutputChild::closeEvent(QCloseEvent* event)
 {
     if (OutputWindow == this)
         OutputWindow = nullptr;

@@ -70,9 +70,9 @@ void PostToComponent(
     });
 }
 
-void PostCommand(EditorWindow* editor, int id, intptr_t param)
+void PostCommand(EditorChild* editor, int id, intptr_t param)
 {
-    QPointer<EditorWindow> target(editor);
+    QPointer<EditorChild> target(editor);
     platform::PostCall(editor, [target, id, param] {
         if (target)
             target->command(id, param, false);
@@ -109,9 +109,9 @@ bool IsSameEditorPath(const EditorWindowData& editor, const char* path)
     return NormalizedPath(editor.path.c_str()) == NormalizedPath(path);
 }
 
-EditorWindow::EditorWindow() { setObjectName(EditorWindowClassName); }
+EditorChild::EditorChild() { setObjectName(EditorWindowClassName); }
 
-EditorWindow::~EditorWindow()
+EditorChild::~EditorChild()
 {
     // Nothing may reach this record once it is going: neither the component's
     // last notifications nor an activation while the subwindow goes away.
@@ -126,21 +126,21 @@ EditorWindow::~EditorWindow()
     LeaveEditorList();
 }
 
-void EditorWindow::LeaveEditorList()
+void EditorChild::LeaveEditorList()
 {
     auto& list = GetEditorState().editors;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     ForgetWalkEditor(GetFindReplaceState(), this);
 }
 
-void EditorWindow::closeEvent(QCloseEvent* event)
+void EditorChild::closeEvent(QCloseEvent* event)
 {
     // The widget itself goes later, from the event loop.
     LeaveEditorList();
     QWidget::closeEvent(event);
 }
 
-EditorWindow* EditorWindow::Create(int newFile, const char* path)
+EditorChild* EditorChild::Create(int newFile, const char* path)
 {
     std::string chosen;
     if (path && *path) {
@@ -168,7 +168,7 @@ EditorWindow* EditorWindow::Create(int newFile, const char* path)
     }
     d.fileType = GetSourceFileType(d.path.c_str());
 
-    auto* editor = new EditorWindow;
+    auto* editor = new EditorChild;
     editor->d = d;
     editor->setWindowTitle(QString::fromUtf8(d.title.c_str()) + (d.readOnly ? " (Read Only)" : ""));
     auto* component = new QsciScintillaBase(editor);
@@ -196,7 +196,7 @@ EditorWindow* EditorWindow::Create(int newFile, const char* path)
     return editor;
 }
 
-void EditorWindow::ConnectNotifications()
+void EditorChild::ConnectNotifications()
 {
     QsciScintillaBase* c = d.component;
     connect(c, &Sci::SCN_CHARADDED, this, [this](int ch) {
@@ -239,11 +239,11 @@ void EditorWindow::ConnectNotifications()
     });
 }
 
-void EditorWindow::Notified() { RefreshFrameTitle(); }
+void EditorChild::Notified() { RefreshFrameTitle(); }
 
 // 1 loaded; 0 no file yet (a new one); -1 the file could not be read, said so
 // when reporting, and the editor's text is left as it was.
-int EditorWindow::LoadEditorFile(bool reporting)
+int EditorChild::LoadEditorFile(bool reporting)
 {
     std::string text, error;
     ReadResult read = ReadWholeFile(d.path, text, error);
@@ -275,7 +275,7 @@ int EditorWindow::LoadEditorFile(bool reporting)
     return 1;
 }
 
-int EditorWindow::SaveEditorFile()
+int EditorChild::SaveEditorFile()
 {
     QsciScintillaBase* c = d.component;
     long length = c->SendScintilla(Sci::SCI_GETLENGTH);
@@ -301,7 +301,7 @@ int EditorWindow::SaveEditorFile()
     return 1;
 }
 
-void EditorWindow::MakeBackupCopy()
+void EditorChild::MakeBackupCopy()
 {
     if (d.backupPath.empty())
         return;
@@ -317,7 +317,7 @@ void EditorWindow::MakeBackupCopy()
 }
 
 // 1 when the file holds the backup's text again.
-int EditorWindow::RestoreFromBackup()
+int EditorChild::RestoreFromBackup()
 {
     if (d.backupPath.empty())
         return 0;
@@ -338,7 +338,7 @@ int EditorWindow::RestoreFromBackup()
     return 1;
 }
 
-void EditorWindow::DeleteBackup()
+void EditorChild::DeleteBackup()
 {
     // While the file is gone the backup is the last copy on disk.
     if (!d.backupPath.empty() && d.backupMade && FileExists(d.path))
@@ -346,18 +346,18 @@ void EditorWindow::DeleteBackup()
     d.backupMade = false;
 }
 
-void EditorWindow::Activated()
+void EditorChild::Activated()
 {
     // A modal box inside the activation leaves the MDI area's activation half
     // done: later clicks would not activate and keys would stay here.
-    QPointer<EditorWindow> self(this);
+    QPointer<EditorChild> self(this);
     platform::PostCall(this, [self] {
         if (self)
             self->CheckOutsideChange();
     });
 }
 
-void EditorWindow::CheckOutsideChange()
+void EditorChild::CheckOutsideChange()
 {
     if (checkingOutside)
         return;
@@ -376,7 +376,7 @@ void EditorWindow::CheckOutsideChange()
     RefreshFrameTitle();
 }
 
-bool EditorWindow::queryClose()
+bool EditorChild::queryClose()
 {
     if (NeedsSaveQuestion(d)) {
         const int answer = platform::Seam<EditorQuestions>::Get().AskAboutSave(d);
@@ -400,7 +400,7 @@ bool EditorWindow::queryClose()
     return true;
 }
 
-int EditorWindow::SaveAs()
+int EditorChild::SaveAs()
 {
     SourceFileDialog& record = GetFileDialogState().sourceDialog;
     if (!BrowseSourceFileSave(record, d.path.c_str(), 1, GetSourceFileFilter()))
@@ -412,7 +412,7 @@ int EditorWindow::SaveAs()
     return SaveCommand();
 }
 
-int EditorWindow::SaveCommand()
+int EditorChild::SaveCommand()
 {
     if (d.path.empty())
         return SaveAs();
@@ -425,7 +425,7 @@ int EditorWindow::SaveCommand()
     return 1;
 }
 
-int EditorWindow::SaveForAssembly()
+int EditorChild::SaveForAssembly()
 {
     if (d.path.empty())
         return SaveAs();
@@ -436,7 +436,7 @@ int EditorWindow::SaveForAssembly()
     return 1;
 }
 
-intptr_t EditorWindow::command(int id, intptr_t param, bool)
+intptr_t EditorChild::command(int id, intptr_t param, bool)
 {
     QsciScintillaBase* c = d.component;
     for (const ComponentCommand& row : ComponentCommands)
@@ -465,7 +465,7 @@ intptr_t EditorWindow::command(int id, intptr_t param, bool)
     }
 }
 
-void EditorWindow::updateMenuState(platform::MenuState& menus)
+void EditorChild::updateMenuState(platform::MenuState& menus)
 {
     QsciScintillaBase* c = d.component;
     bool selection =
@@ -482,11 +482,11 @@ void EditorWindow::updateMenuState(platform::MenuState& menus)
         menus.Enable(id, true);
 }
 
-bool EditorWindow::isModified() const { return d.modified && !d.readOnly; }
+bool EditorChild::isModified() const { return d.modified && !d.readOnly; }
 
-bool EditorWindow::isSameFile(const char* path) const { return IsSameEditorPath(d, path); }
+bool EditorChild::isSameFile(const char* path) const { return IsSameEditorPath(d, path); }
 
-void EditorWindow::focusInEvent(QFocusEvent* event)
+void EditorChild::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     if (!d.component)
@@ -502,8 +502,8 @@ QWidget* OpenEditorWindow(int newFile, const char* path, int line)
     if (!FrameWindow)
         return nullptr;
     if (!newFile && path) {
-        std::vector<EditorWindow*> editors = state.editors;
-        for (EditorWindow* editor : editors)
+        std::vector<EditorChild*> editors = state.editors;
+        for (EditorChild* editor : editors)
             if (editor->isSameFile(path)) {
                 if (platform::ChildSubWindow* sub = FrameWindow->subWindowOf(editor))
                     FrameWindow->mdiClient()->setActiveSubWindow(sub);
@@ -513,7 +513,7 @@ QWidget* OpenEditorWindow(int newFile, const char* path, int line)
                 return editor;
             }
     }
-    EditorWindow* editor = EditorWindow::Create(newFile, path);
+    EditorChild* editor = EditorChild::Create(newFile, path);
     if (!editor)
         return nullptr;
     platform::ChildSubWindow* sub = FrameWindow->addChild(editor);
@@ -541,16 +541,16 @@ QWidget* OpenEditorWindow(int newFile, const char* path, int line)
     return editor;
 }
 
-EditorWindow* EditorOf(QWidget* window)
+EditorChild* EditorOf(QWidget* window)
 {
     const auto& list = GetEditorState().editors;
-    for (EditorWindow* editor : list)
+    for (EditorChild* editor : list)
         if (editor == window)
             return editor;
     return nullptr;
 }
 
-EditorWindow* GetTopEditorWindow()
+EditorChild* GetTopEditorWindow()
 {
     if (!FrameWindow)
         return nullptr;
@@ -560,14 +560,14 @@ EditorWindow* GetTopEditorWindow()
 
 const char* GetEditorFilePath(QWidget* window)
 {
-    EditorWindow* editor = EditorOf(window);
+    EditorChild* editor = EditorOf(window);
     return editor ? editor->data().path.c_str() : nullptr;
 }
 
 QWidget* FindEditorByPath(const char* path)
 {
     std::string wanted = NormalizedPath(path);
-    for (EditorWindow* editor : GetEditorState().editors) {
+    for (EditorChild* editor : GetEditorState().editors) {
         std::string have = NormalizedPath(editor->data().path.c_str());
         if (have.size() == wanted.size() &&
             std::equal(have.begin(), have.end(), wanted.begin(), [](char a, char b) {
@@ -581,22 +581,22 @@ QWidget* FindEditorByPath(const char* path)
 
 void ClearErrorArrows()
 {
-    for (EditorWindow* editor : GetEditorState().editors)
+    for (EditorChild* editor : GetEditorState().editors)
         PostToComponent(editor->component(), Sci::SCI_MARKERDELETEALL, LineArrowMarker);
 }
 
 void SaveModifiedEditors()
 {
-    std::vector<EditorWindow*> editors = GetEditorState().editors;
-    for (EditorWindow* editor : editors)
+    std::vector<EditorChild*> editors = GetEditorState().editors;
+    for (EditorChild* editor : editors)
         if (EditorOf(editor) && editor->data().modified)
             editor->command(IDM_SAVE, 0, false);
 }
 
 void SaveEditorsForAssembly()
 {
-    std::vector<EditorWindow*> editors = GetEditorState().editors;
-    for (EditorWindow* editor : editors)
+    std::vector<EditorChild*> editors = GetEditorState().editors;
+    for (EditorChild* editor : editors)
         if (EditorOf(editor) && editor->data().fileType != 0 && editor->data().modified)
             editor->command(IDM_SAVEFORASSEMBLY, 0, false);
 }

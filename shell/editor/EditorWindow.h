@@ -18,13 +18,13 @@ inline constexpr char EditorWindowClassName[] = "Wobrix##vuskDrawClass";
 inline constexpr char EditorComponentClassName[] = "VuskEditorClass";
 constexpr int LineArrowMarker = 3;
 
-class EditorWindow : public QWidget, public platform::MdiChild {
+class EditorChild : public QWidget, public platform::MdiChild {
     Q_OBJECT
 public:
     // Checks the file and loads it; null after the boxes that say why not.
     // Without a path the source open dialog asks for one.
-    static EditorWindow* Create(int newFile, const char* path);
-    ~EditorWindow() override;
+    static EditorChild* Create(int newFile, const char* path);
+    ~EditorChild() override;
 
     EditorWindowData& data() { return d; }
     QsciScintillaBase* component() const { return d.component; }
@@ -50,7 +50,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    EditorWindow();
+    EditorChild();
     void ConnectNotifications();
     int SaveAs();
     int SaveCommand();
@@ -65,7 +65,7 @@ private:
 };
 
 struct EditorState {
-    std::vector<EditorWindow*> editors;  // the editor list, in creation order
+    std::vector<EditorChild*> editors;  // the editor list, in creation order
     int NewFileFlag = 0;
     int nextX = 200, nextY = 200;  // where the next editor opens
 };
@@ -88,9 +88,9 @@ EditorState& GetEditorState();
 void ClearEditorList();
 
 QWidget* OpenEditorWindow(int newFile, const char* path, int line);
-EditorWindow* GetTopEditorWindow();
+EditorChild* GetTopEditorWindow();
 // The editor of a widget if it is in the editor list, else null.
-EditorWindow* EditorOf(QWidget* window);
+EditorChild* EditorOf(QWidget* window);
 const char* GetEditorFilePath(QWidget* window);
 QWidget* FindEditorByPath(const char* path);
 void ClearErrorArrows();

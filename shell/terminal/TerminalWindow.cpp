@@ -34,9 +34,9 @@
 
 namespace {
 
-std::vector<TerminalWindow*>& terminals()
+std::vector<TerminalChild*>& terminals()
 {
-    static std::vector<TerminalWindow*> list;
+    static std::vector<TerminalChild*> list;
     return list;
 }
 
@@ -55,9 +55,9 @@ bool DownloadThreads::Start(std::thread& thread, std::function<void()> body)
     }
 }
 
-const std::vector<TerminalWindow*>& TerminalWindows() { return terminals(); }
+const std::vector<TerminalChild*>& TerminalWindows() { return terminals(); }
 
-TerminalWindow::TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port)
+TerminalChild::TerminalChild(int portIndex, std::unique_ptr<QSerialPort> port)
 {
     setObjectName(TerminalWindowClassName);
     setWindowTitle("Terminal");
@@ -71,7 +71,7 @@ TerminalWindow::TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port)
     d.lineHeight = std::max(1, metrics.height() + metrics.leading());
     d.screen.Rebuild(80, 25);
     resize(80 * d.charWidth, 25 * d.lineHeight);
-    connect(&pollTimer, &QTimer::timeout, this, &TerminalWindow::Poll);
+    connect(&pollTimer, &QTimer::timeout, this, &TerminalChild::Poll);
     // A line whose far end went away keeps signalling; stop reading it. The window
     // stays, and still holds the port until it closes.
     connect(d.port.get(), &QSerialPort::errorOccurred, this,
@@ -85,7 +85,7 @@ TerminalWindow::TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port)
     terminals().push_back(this);
 }
 
-TerminalWindow* TerminalWindow::Create(int portIndex)
+TerminalChild* TerminalChild::Create(int portIndex)
 {
     std::string path = ComPortPath(portIndex);
     if (path.empty())
@@ -94,7 +94,7 @@ TerminalWindow* TerminalWindow::Create(int portIndex)
     port->setPortName(QString::fromLocal8Bit(path.c_str()));
     if (!port->open(QIODevice::ReadWrite))
         return nullptr;
-    std::unique_ptr<TerminalWindow> window(new TerminalWindow(portIndex, std::move(port)));
+    std::unique_ptr<TerminalChild> window(new TerminalChild(portIndex, std::move(port)));
     TerminalWindowData& d = window->d;
     LoadPortSettings(portIndex, d.config);
     if (!d.writer->valid() || window->ApplySerialSettings(d.config.serial) != 1) {
@@ -108,7 +108,7 @@ TerminalWindow* TerminalWindow::Create(int portIndex)
     return window.release();
 }
 
-TerminalWindow::~TerminalWindow()
+TerminalChild::~TerminalChild()
 {
     pollTimer.stop();
     if (downloadThread.joinable()) {
@@ -132,7 +132,7 @@ TerminalWindow::~TerminalWindow()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-int TerminalWindow::ApplySerialSettings(SerialSettings& s)
+int TerminalChild::ApplySerialSettings(SerialSettings& s)
 {
     QSerialPort& port = *d.port;
     if (!port.isOpen() || !port.clear())
@@ -163,17 +163,17 @@ int TerminalWindow::ApplySerialSettings(SerialSettings& s)
     return 1;
 }
 
-void TerminalWindow::SetTerminalTitle()
+void TerminalChild::SetTerminalTitle()
 {
     setWindowTitle(QString::fromStdString(TerminalTitle(d.portIndex, d.config.serial, d.logging)));
 }
 
-bool TerminalWindow::WritePort(const std::string& bytes)
+bool TerminalChild::WritePort(const std::string& bytes)
 {
     return d.writer && d.writer->Write(bytes);
 }
 
-void TerminalWindow::Poll()
+void TerminalChild::Poll()
 {
     if (d.resizing || !d.port || !d.port->isOpen())
         return;
@@ -187,7 +187,7 @@ void TerminalWindow::Poll()
     update();
 }
 
-void TerminalWindow::ReceiveByte(std::uint8_t byte)
+void TerminalChild::ReceiveByte(std::uint8_t byte)
 {
     if (d.logging && d.logFile && byte != 13)
         std::fputc(byte, d.logFile);
@@ -195,12 +195,12 @@ void TerminalWindow::ReceiveByte(std::uint8_t byte)
     d.screen.ReceiveByte(byte);
 }
 
-QSize TerminalWindow::sizeHint() const
+QSize TerminalChild::sizeHint() const
 {
     return QSize(d.screen.columns() * d.charWidth, d.screen.rows() * d.lineHeight);
 }
 
-void TerminalWindow::resizeEvent(QResizeEvent* event)
+void TerminalChild::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     d.newColumns = std::max(1, width() / d.charWidth);
@@ -213,7 +213,7 @@ void TerminalWindow::resizeEvent(QResizeEvent* event)
     platform::PostCall(this, [this] { RebuildScreen(); });
 }
 
-void TerminalWindow::RebuildScreen()
+void TerminalChild::RebuildScreen()
 {
     rebuildPosted = false;
     d.resizing = true;
@@ -226,7 +226,7 @@ void TerminalWindow::RebuildScreen()
     update();
 }
 
-void TerminalWindow::FitWindowToCells()
+void TerminalChild::FitWindowToCells()
 {
     QSize wanted(d.screen.columns() * d.charWidth, d.screen.rows() * d.lineHeight);
     QWidget* outer =
@@ -236,7 +236,7 @@ void TerminalWindow::FitWindowToCells()
     outer->resize(outer->size() + (wanted - size()));
 }
 
-void TerminalWindow::paintEvent(QPaintEvent*)
+void TerminalChild::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), backgroundBrush);
@@ -256,7 +256,7 @@ void TerminalWindow::paintEvent(QPaintEvent*)
     }
 }
 
-void TerminalWindow::SendTypedChar(std::uint8_t c)
+void TerminalChild::SendTypedChar(std::uint8_t c)
 {
     static const char* const enterBytes[] = {"\n\r", "\n", "\r"};
     if (c == 13) {
@@ -266,7 +266,7 @@ void TerminalWindow::SendTypedChar(std::uint8_t c)
         WritePort(std::string(1, char(c)));
 }
 
-void TerminalWindow::keyPressEvent(QKeyEvent* event)
+void TerminalChild::keyPressEvent(QKeyEvent* event)
 {
     // During a download typing sends nothing.
     if (d.downloading)
@@ -285,33 +285,33 @@ void TerminalWindow::keyPressEvent(QKeyEvent* event)
 }
 
 // Tab is a character for the board, not a focus move.
-bool TerminalWindow::focusNextPrevChild(bool) { return false; }
+bool TerminalChild::focusNextPrevChild(bool) { return false; }
 
-void TerminalWindow::focusInEvent(QFocusEvent* event)
+void TerminalChild::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     update();
 }
 
-void TerminalWindow::focusOutEvent(QFocusEvent* event)
+void TerminalChild::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     update();
 }
 
-void TerminalWindow::mousePressEvent(QMouseEvent* event)
+void TerminalChild::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     QWidget::mousePressEvent(event);
 }
 
-void TerminalWindow::mouseDoubleClickEvent(QMouseEvent*)
+void TerminalChild::mouseDoubleClickEvent(QMouseEvent*)
 {
     if (!d.lastFile.empty() && !d.downloading && FrameWindow)
         FrameWindow->sendCommand(IDM_RELOADFILE);
 }
 
-std::vector<TerminalMenuItem> TerminalWindow::ContextMenuItems() const
+std::vector<TerminalMenuItem> TerminalChild::ContextMenuItems() const
 {
     if (d.downloading)
         return {{"Stop load", IDM_STOPLOAD}};
@@ -330,7 +330,7 @@ std::vector<TerminalMenuItem> TerminalWindow::ContextMenuItems() const
     return items;
 }
 
-void TerminalWindow::RunContextChoice(int id)
+void TerminalChild::RunContextChoice(int id)
 {
     if (id == ReloadItem) {
         std::string path = d.lastFile;
@@ -341,7 +341,7 @@ void TerminalWindow::RunContextChoice(int id)
         command(id, 0, false);
 }
 
-void TerminalWindow::contextMenuEvent(QContextMenuEvent* event)
+void TerminalChild::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     for (const TerminalMenuItem& item : ContextMenuItems()) {
@@ -354,7 +354,7 @@ void TerminalWindow::contextMenuEvent(QContextMenuEvent* event)
         RunContextChoice(chosen->data().toInt());
 }
 
-intptr_t TerminalWindow::command(int id, intptr_t param, bool)
+intptr_t TerminalChild::command(int id, intptr_t param, bool)
 {
     switch (id) {
     case IDM_LOADFILE: LoadFileCommand(nullptr); break;
@@ -372,7 +372,7 @@ intptr_t TerminalWindow::command(int id, intptr_t param, bool)
     return 0;
 }
 
-bool TerminalWindow::queryClose()
+bool TerminalChild::queryClose()
 {
     if (!d.downloading)
         return true;
@@ -380,7 +380,7 @@ bool TerminalWindow::queryClose()
     return false;
 }
 
-void TerminalWindow::TerminalSetup()
+void TerminalChild::TerminalSetup()
 {
     const SerialSettings accepted = d.config.serial;
     SerialDialogBlock block {&d.config, &d.config.serial, "Terminal Preferences", true};
@@ -400,7 +400,7 @@ void TerminalWindow::TerminalSetup()
 }
 
 // Appends: an earlier log is neither lost nor left with a stale tail.
-void TerminalWindow::StartLogging()
+void TerminalChild::StartLogging()
 {
     if (d.logging)
         return;
@@ -417,7 +417,7 @@ void TerminalWindow::StartLogging()
     SetTerminalTitle();
 }
 
-void TerminalWindow::StopLogging()
+void TerminalChild::StopLogging()
 {
     if (d.logFile)
         std::fclose(d.logFile);
@@ -426,9 +426,9 @@ void TerminalWindow::StopLogging()
     SetTerminalTitle();
 }
 
-void TerminalWindow::downloadFile(const char* path) { LoadFileCommand(path); }
+void TerminalChild::downloadFile(const char* path) { LoadFileCommand(path); }
 
-void TerminalWindow::LoadFileCommand(const char* chosen)
+void TerminalChild::LoadFileCommand(const char* chosen)
 {
     // One download at a time; a reload asked for meanwhile is dropped.
     if (d.downloading)
@@ -448,7 +448,7 @@ void TerminalWindow::LoadFileCommand(const char* chosen)
     }
 }
 
-int TerminalWindow::DownloadFile(const std::string& path)
+int TerminalChild::DownloadFile(const std::string& path)
 {
     std::FILE* file = OpenDownloadFile(path);
     if (!file) {
@@ -491,7 +491,7 @@ int TerminalWindow::DownloadFile(const std::string& path)
     return 1;
 }
 
-void TerminalWindow::FinishDownload()
+void TerminalChild::FinishDownload()
 {
     if (downloadThread.joinable())
         downloadThread.join();
@@ -510,7 +510,7 @@ void TerminalWindow::FinishDownload()
             "Can't write to the serial port, download aborted: %s", downloadPath.c_str());
 }
 
-void TerminalWindow::StopLoad()
+void TerminalChild::StopLoad()
 {
     if (!d.downloading)
         return;
@@ -522,7 +522,7 @@ QWidget* OpenTerminalWindow(int portIndex)
 {
     if (!FrameWindow)
         return nullptr;
-    TerminalWindow* window = TerminalWindow::Create(portIndex);
+    TerminalChild* window = TerminalChild::Create(portIndex);
     if (!window)
         return nullptr;
     platform::ChildSubWindow* sub = FrameWindow->addChild(window);
@@ -536,7 +536,7 @@ QWidget* OpenTerminalWindow(int portIndex)
 // terminals holds is not touched at all.
 int ProbeComPort(int portIndex)
 {
-    for (TerminalWindow* t : terminals())
+    for (TerminalChild* t : terminals())
         if (t->data().portIndex == portIndex)
             return 0;
     std::string path = ComPortPath(portIndex);

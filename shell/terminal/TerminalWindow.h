@@ -55,13 +55,13 @@ struct TerminalMenuItem {
 };
 constexpr int ReloadItem = -1;
 
-class TerminalWindow : public QWidget, public platform::MdiChild {
+class TerminalChild : public QWidget, public platform::MdiChild {
     Q_OBJECT
 public:
     // Opens and configures the port; null when it is busy or missing (silently) or
     // refuses its settings (after the boxes).
-    static TerminalWindow* Create(int portIndex);
-    ~TerminalWindow() override;
+    static TerminalChild* Create(int portIndex);
+    ~TerminalChild() override;
 
     TerminalWindowData& data() { return d; }
     const TerminalScreen& screen() const { return d.screen; }
@@ -104,7 +104,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port);
+    TerminalChild(int portIndex, std::unique_ptr<QSerialPort> port);
     // Sends a file; with none, the one chosen in "Load File".
     void LoadFileCommand(const char* path);
     void FinishDownload();
@@ -127,7 +127,7 @@ private:
 };
 
 // The terminals now open, in creation order.
-const std::vector<TerminalWindow*>& TerminalWindows();
+const std::vector<TerminalChild*>& TerminalWindows();
 
 QWidget* OpenTerminalWindow(int portIndex);
 int ProbeComPort(int portIndex);

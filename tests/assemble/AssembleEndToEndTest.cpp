@@ -36,7 +36,7 @@ protected:
 TEST_F(AssembleEndToEndTest, ErrorsGoToOutputAndTheFixedSourceGivesSRecords)
 {
     std::string path = dir.write("prog.s68", " org $1000\n dc.w $4E71\n end\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     // An unsaved error line: Assemble saves it first.
     Sci* c = e->component();
@@ -99,7 +99,7 @@ TEST_F(AssembleEndToEndTest, ADoubleClickOnAnIncludedFilesErrorOpensThatFile)
     QWidget* shown = FindEditorByPath(part.c_str());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(frame->activeChild()->widget(), shown);
-    Sci* c = static_cast<EditorWindow*>(shown)->component();
+    Sci* c = static_cast<EditorChild*>(shown)->component();
     EXPECT_EQ(
         c->SendScintilla(Sci::SCI_LINEFROMPOSITION, c->SendScintilla(Sci::SCI_GETCURRENTPOS)), 1);
 }
@@ -107,9 +107,9 @@ TEST_F(AssembleEndToEndTest, ADoubleClickOnAnIncludedFilesErrorOpensThatFile)
 TEST_F(AssembleEndToEndTest, UnsavedNotesAreNotSavedBeforeAssembling)
 {
     std::string notes = dir.write("notes.txt", "keep\n");
-    EditorWindow* n = open(notes);
+    EditorChild* n = open(notes);
     std::string path = dir.write("prog.s68", " end\n");
-    EditorWindow* p = open(path);
+    EditorChild* p = open(path);
     ASSERT_TRUE(n && p);
     n->component()->SendScintilla(Sci::SCI_ADDTEXT, 1UL, "x");
     frame->sendCommand(IDM_ASSEMBLE);

@@ -44,7 +44,7 @@ protected:
         GetEditorState() = EditorState();
     }
 
-    EditorWindow* open(const std::string& path, int line = -1)
+    EditorChild* open(const std::string& path, int line = -1)
     {
         QWidget* w = OpenEditorWindow(0, path.c_str(), line);
         settle();
@@ -55,7 +55,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
-    static std::string text(EditorWindow* e)
+    static std::string text(EditorChild* e)
     {
         Sci* c = e->component();
         long length = c->SendScintilla(Sci::SCI_GETLENGTH);
@@ -64,12 +64,12 @@ protected:
             c->SendScintilla(Sci::SCI_GETTEXTRANGE, 0L, length, bytes.data());
         return bytes;
     }
-    static void type(EditorWindow* e, const std::string& bytes)
+    static void type(EditorChild* e, const std::string& bytes)
     {
         e->component()->SendScintilla(Sci::SCI_DOCUMENTSTART);
         e->component()->SendScintilla(Sci::SCI_ADDTEXT, bytes.size(), bytes.data());
     }
-    bool close(EditorWindow* e)
+    bool close(EditorChild* e)
     {
         bool closed = frame->closeChild(frame->subWindowOf(e));
         settle();

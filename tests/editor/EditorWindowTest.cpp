@@ -19,7 +19,7 @@ bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 // what must be on disk afterwards.
 struct BackupCase {
     const char* what;
-    std::function<void(EditorWindow*)> steps;
+    std::function<void(EditorChild*)> steps;
     int answer;
     bool asks;
     const char* fileAfter;
@@ -29,29 +29,29 @@ TEST_F(EditorWindowTest, BackupChainLosesNothing)
 {
     const BackupCase cases[] = {
         {"modify, save for assembly, No: the file is as before",
-            [](EditorWindow* e) {
+            [](EditorChild* e) {
                 type(e, "new ");
                 e->command(IDM_SAVEFORASSEMBLY, 0, false);
             },
             0, true, "old\n"},
         {"save, modify, Escape: the saved text stays",
-            [](EditorWindow* e) {
+            [](EditorChild* e) {
                 type(e, "A");
                 e->command(IDM_SAVE, 0, false);
                 type(e, "B");
             },
             -1, true, "Aold\n"},
-        {"modify, Yes: saved", [](EditorWindow* e) { type(e, "Y"); }, 1, true, "Yold\n"},
-        {"modify, No: restored", [](EditorWindow* e) { type(e, "N"); }, 0, true, "old\n"},
+        {"modify, Yes: saved", [](EditorChild* e) { type(e, "Y"); }, 1, true, "Yold\n"},
+        {"modify, No: restored", [](EditorChild* e) { type(e, "N"); }, 0, true, "old\n"},
         {"modify, another program rewrites the file, No: its text stays",
-            [this](EditorWindow* e) {
+            [this](EditorChild* e) {
                 type(e, "N");
                 dir.write("prog.s68", "theirs\n");
             },
             0, true, "theirs\n"},
-        {"nothing changed: no question", [](EditorWindow*) {}, 1, false, "old\n"},
+        {"nothing changed: no question", [](EditorChild*) {}, 1, false, "old\n"},
         {"saved, nothing since: no question",
-            [](EditorWindow* e) {
+            [](EditorChild* e) {
                 type(e, "S");
                 e->command(IDM_SAVE, 0, false);
             },
@@ -62,7 +62,7 @@ TEST_F(EditorWindowTest, BackupChainLosesNothing)
         std::string backup = dir.file("~prog.s68~");
         questions.clear();
         answers = {c.answer};
-        EditorWindow* e = open(path);
+        EditorChild* e = open(path);
         ASSERT_NE(e, nullptr) << c.what;
         EXPECT_EQ(ReadFile(backup), "old\n") << c.what;
         c.steps(e);
@@ -89,7 +89,7 @@ TEST_F(EditorWindowTest, FileRemovedByAnotherProgramIsAskedAboutAndItsBackupKept
     for (const auto& c : cases) {
         std::string path = dir.write("prog.s68", "old\n");
         std::string backup = dir.file("~prog.s68~");
-        EditorWindow* e = open(path);
+        EditorChild* e = open(path);
         ASSERT_NE(e, nullptr) << c.what;
         std::filesystem::remove(path);
         questions.clear();
@@ -106,7 +106,7 @@ TEST_F(EditorWindowTest, FileRemovedByAnotherProgramIsAskedAboutAndItsBackupKept
 TEST_F(EditorWindowTest, FailingSaveAtCloseKeepsEditorFileAndBackup)
 {
     std::string path = dir.write("prog.s68", "old\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     type(e, std::string(200, 'x'));
     answers = {1};
@@ -130,7 +130,7 @@ TEST_F(EditorWindowTest, FailingSaveAtCloseKeepsEditorFileAndBackup)
 TEST_F(EditorWindowTest, FailingRestoreKeepsTheBackupAndSaysSo)
 {
     std::string path = dir.write("prog.s68", "old text\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     type(e, "x");
     e->command(IDM_SAVEFORASSEMBLY, 0, false);
@@ -150,7 +150,7 @@ TEST_F(EditorWindowTest, NoBackupMeansNoRestoreOfAnOlderOne)
     std::string path = dir.write("prog.s68", "old\n");
     // Something in the backup's place that cannot be replaced by a file.
     std::filesystem::create_directories(dir.file("~prog.s68~/left"));
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     type(e, "new ");
     e->command(IDM_SAVEFORASSEMBLY, 0, false);
@@ -167,7 +167,7 @@ TEST_F(EditorWindowTest, ReadOnlyFileHasNoBackupAndNoQuestion)
     std::string path = dir.write("rom.s68", "nop\n");
     if (!makeUnwritable(path))
         GTEST_SKIP() << "cannot make a file unwritable here";
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), "rom.s68 (Read Only)");
     EXPECT_TRUE(e->data().backupPath.empty());
@@ -182,7 +182,7 @@ TEST_F(EditorWindowTest, ReadOnlyFileHasNoBackupAndNoQuestion)
 // Asking is not closing: the editor stays in the list until its window closes.
 TEST_F(EditorWindowTest, TheCloseQuestionOnlyAsksAndTheEditorLeavesAsItCloses)
 {
-    EditorWindow* e = open(dir.write("prog.s68", "nop\n"));
+    EditorChild* e = open(dir.write("prog.s68", "nop\n"));
     ASSERT_NE(e, nullptr);
     type(e, "x");
     answers = {1};
@@ -220,7 +220,7 @@ TEST_F(EditorWindowTest, LoadsTheWholeFileAndSavesItBack)
 {
     std::string bytes("a\0b\r\nc", 6);
     std::string path = dir.write("zero.s68", bytes);
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(text(e), bytes);
     type(e, "x");
@@ -231,10 +231,10 @@ TEST_F(EditorWindowTest, LoadsTheWholeFileAndSavesItBack)
 TEST_F(EditorWindowTest, ChangeByAnotherProgramAsksOnActivation)
 {
     std::string path = dir.write("prog.s68", "one\n");
-    EditorWindow* first = open(path);
-    EditorWindow* second = open(dir.write("other.s68", ""));
+    EditorChild* first = open(path);
+    EditorChild* second = open(dir.write("other.s68", ""));
     ASSERT_TRUE(first && second);
-    auto activate = [&](EditorWindow* e) {
+    auto activate = [&](EditorChild* e) {
         frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(e));
         settle();
     };
@@ -277,7 +277,7 @@ TEST_F(EditorWindowTest, DoubleClickedDiagnosticOpensTheFileAtItsLine)
     QTest::mouseDClick(
         OutputWindow->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, lineHeight / 2));
     settle();
-    EditorWindow* e = GetTopEditorWindow();
+    EditorChild* e = GetTopEditorWindow();
     ASSERT_NE(e, nullptr);
     Sci* c = e->component();
     EXPECT_EQ(
@@ -294,8 +294,8 @@ TEST_F(EditorWindowTest, DoubleClickedDiagnosticOpensTheFileAtItsLine)
 
 TEST_F(EditorWindowTest, StatusBarShowsTheCaretOfTheEditorThatTakesTheFocus)
 {
-    EditorWindow* a = open(dir.write("a.s68", "1\n2\n3\n4\n"));
-    EditorWindow* b = open(dir.write("b.s68", "x\n"));
+    EditorChild* a = open(dir.write("a.s68", "1\n2\n3\n4\n"));
+    EditorChild* b = open(dir.write("b.s68", "x\n"));
     ASSERT_TRUE(a && b);
     frame->show();
     QApplication::setActiveWindow(frame.get());
@@ -309,11 +309,11 @@ TEST_F(EditorWindowTest, StatusBarShowsTheCaretOfTheEditorThatTakesTheFocus)
     EXPECT_EQ(StatusBarWindow->partText(1).toStdString(), "Ln 1 Col 1");
 
     // Clearing the error arrows wakes every editor; only the active one writes.
-    for (EditorWindow* active : {a, b}) {
+    for (EditorChild* active : {a, b}) {
         frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(active));
         settle();
         const std::string shown = StatusBarWindow->partText(1).toStdString();
-        for (EditorWindow* e : {a, b})
+        for (EditorChild* e : {a, b})
             e->component()->SendScintilla(Sci::SCI_MARKERADD, 0, LineArrowMarker);
         ClearErrorArrows();
         settle();
@@ -324,7 +324,7 @@ TEST_F(EditorWindowTest, StatusBarShowsTheCaretOfTheEditorThatTakesTheFocus)
 TEST_F(EditorWindowTest, CaptionFollowsTheModifiedFlag)
 {
     std::string path = dir.write("prog.s68", "nop\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     const QString clean = QString("Tessik %1 - [prog.s68]").arg(ProgramTitle);
     const QString modified = QString("Tessik %1 - [prog.s68 *]").arg(ProgramTitle);
@@ -356,7 +356,7 @@ TEST_F(EditorWindowTest, EditorsCascadeAndComeBackAfterFive)
 {
     std::vector<int> xs;
     for (int i = 0; i < 6; ++i) {
-        EditorWindow* e = open(dir.write("f" + std::to_string(i) + ".s68", ""));
+        EditorChild* e = open(dir.write("f" + std::to_string(i) + ".s68", ""));
         ASSERT_NE(e, nullptr);
         xs.push_back(frame->subWindowOf(e)->geometry().x());
     }
@@ -366,7 +366,7 @@ TEST_F(EditorWindowTest, EditorsCascadeAndComeBackAfterFive)
 TEST_F(EditorWindowTest, SameFileTestIsCaseSensitiveButLookupIsNot)
 {
     std::string path = dir.write("Prog.s68", "");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     std::string other = dir.path + "/./PROG.s68";
     EXPECT_TRUE(e->isSameFile((dir.path + "//Prog.s68").c_str()));
@@ -378,7 +378,7 @@ TEST_F(EditorWindowTest, SameFileTestIsCaseSensitiveButLookupIsNot)
 
 TEST_F(EditorWindowTest, EditCommandsReachTheComponent)
 {
-    EditorWindow* e = open(dir.write("prog.s68", "abc"));
+    EditorChild* e = open(dir.write("prog.s68", "abc"));
     ASSERT_NE(e, nullptr);
     Sci* c = e->component();
     e->command(IDM_SELECTALL, 0, false);
@@ -401,7 +401,7 @@ TEST_F(EditorWindowTest, PathsLongerThanTheOldLimitWork)
     std::filesystem::create_directories(deep);
     std::string path = deep + "/prog.s68";
     std::ofstream(path) << "old\n";
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->data().path, path);
     EXPECT_EQ(ReadFile(deep + "/~prog.s68~"), "old\n");
@@ -416,7 +416,7 @@ TEST_F(EditorWindowTest, PathsLongerThanTheOldLimitWork)
 TEST_F(EditorWindowTest, SaveAsWritesTheNewFileAndKeepsTheFirstBackupName)
 {
     std::string path = dir.write("one.s68", "text\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     type(e, "more ");
     dialogs.ChooseFile(dir.file("two.s68"));
@@ -439,7 +439,7 @@ struct RecordingMenus : platform::MenuState {
 
 TEST_F(EditorWindowTest, MenusFollowSelectionAndModifiedFlag)
 {
-    EditorWindow* e = open(dir.write("prog.s68", "abc"));
+    EditorChild* e = open(dir.write("prog.s68", "abc"));
     ASSERT_NE(e, nullptr);
     RecordingMenus menus;
     e->updateMenuState(menus);

@@ -55,7 +55,7 @@ TEST_F(OutputWindowTest, ClearCreatesTheWindowOnDemand)
     EXPECT_EQ(OutputWindow->model().lastLine, 0);
     EXPECT_EQ(OutputWindow->model().currentLine, "cd");
 
-    OutputView* first = OutputWindow;
+    OutputChild* first = OutputWindow;
     ClearOutputWindow();  // clearing keeps the window
     EXPECT_EQ(OutputWindow, first);
     EXPECT_EQ(OutputWindow->model().lastLine, -1);

@@ -36,9 +36,9 @@ std::string withoutCarriageReturns(std::string text)
 class TerminalDownloadTest : public TerminalWindowTest {
 protected:
     // A terminal that sends the command and the lines with the given pause.
-    TerminalWindow* openFast(int linePauseMs = 0)
+    TerminalChild* openFast(int linePauseMs = 0)
     {
-        TerminalWindow* t = open();
+        TerminalChild* t = open();
         if (t) {
             t->startPause = std::chrono::milliseconds(0);
             t->linePause = std::chrono::milliseconds(linePauseMs);
@@ -46,9 +46,9 @@ protected:
         return t;
     }
     // A terminal downloading a file of the text; null when none opened.
-    TerminalWindow* downloading(const std::string& name, const std::string& text, int linePauseMs)
+    TerminalChild* downloading(const std::string& name, const std::string& text, int linePauseMs)
     {
-        TerminalWindow* t = openFast(linePauseMs);
+        TerminalChild* t = openFast(linePauseMs);
         if (t) {
             std::string path = writeFile(name, text);
             t->downloadFile(path.c_str());
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
 {
-    TerminalWindow* t = openFast();
+    TerminalChild* t = openFast();
     ASSERT_NE(t, nullptr);
     std::string text = SRecordFile(1 << 20);
     std::string path = writeFile("program.s19", text);
@@ -130,7 +130,7 @@ TEST_F(TerminalDownloadTest, StopLoadSendsTheStopByteAndEndsBetweenLines)
 {
     const std::string text = withoutCarriageReturns(SRecordFile(200000));
     startReading();
-    TerminalWindow* t = downloading("stop.s19", text, 1);
+    TerminalChild* t = downloading("stop.s19", text, 1);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return receivedSoFar() > 20000; }));
     t->RunContextChoice(IDM_STOPLOAD);  // posted, as the menu does
@@ -149,7 +149,7 @@ TEST_F(TerminalDownloadTest, StopLoadSendsTheStopByteAndEndsBetweenLines)
 
 TEST_F(TerminalDownloadTest, TheBoardHangingUpEndsTheDownloadWithAMessage)
 {
-    TerminalWindow* t = downloading("gone.s19", SRecordFile(200000), 1);
+    TerminalChild* t = downloading("gone.s19", SRecordFile(200000), 1);
     ASSERT_NE(t, nullptr);
     const std::string path = work.filePath("gone.s19").toStdString();
     ASSERT_TRUE(WaitUntil([&] { return !board.receiveNow().empty(); }));
@@ -163,7 +163,7 @@ TEST_F(TerminalDownloadTest, TheBoardHangingUpEndsTheDownloadWithAMessage)
 
 TEST_F(TerminalDownloadTest, TheLoadCommandsEscapesAndAMissingFile)
 {
-    TerminalWindow* t = openFast();
+    TerminalChild* t = openFast();
     ASSERT_NE(t, nullptr);
     t->data().config.loadCommand = "l\\x";
     std::string path = writeFile("short.s19", "S1 a\r\n\r\nSX stop\nS1 b\nS9 no line end");
@@ -192,7 +192,7 @@ struct FailingThreads : DownloadThreads {
 
 TEST_F(TerminalDownloadTest, AThreadThatCannotStartPutsEverythingBack)
 {
-    TerminalWindow* t = openFast();
+    TerminalChild* t = openFast();
     ASSERT_NE(t, nullptr);
     FailingThreads failing;
     platform::ScopedInstall<DownloadThreads> install(failing);
@@ -209,7 +209,7 @@ TEST_F(TerminalDownloadTest, AThreadThatCannotStartPutsEverythingBack)
 
 TEST_F(TerminalDownloadTest, ADoubleClickDownloadsTheFileLastChosen)
 {
-    TerminalWindow* t = openFast();
+    TerminalChild* t = openFast();
     ASSERT_NE(t, nullptr);
     std::string first = writeFile("first.s19", "S1 first\n");
     std::string chosen = writeFile("chosen.s19", "S1 chosen\n");
@@ -236,7 +236,7 @@ TEST_F(TerminalDownloadTest, ADoubleClickDownloadsTheFileLastChosen)
 
 TEST_F(TerminalDownloadTest, AWindowDestroyedDuringADownloadEndsItsThreadFirst)
 {
-    TerminalWindow* t = downloading("long.s19", SRecordFile(100000), 5);
+    TerminalChild* t = downloading("long.s19", SRecordFile(100000), 5);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(t->data().downloading);
     frame.reset();  // the program ends under it

@@ -66,13 +66,13 @@ protected:
         QDir::setCurrent(previousDirectory);
     }
 
-    TerminalWindow* open(int port = 0)
+    TerminalChild* open(int port = 0)
     {
-        return static_cast<TerminalWindow*>(frame->sendCommand(IDM_COM1 + port),
+        return static_cast<TerminalChild*>(frame->sendCommand(IDM_COM1 + port),
             TerminalWindows().empty() ? nullptr : TerminalWindows().back());
     }
     // Closes as the frame does and waits until the window is gone with its port.
-    bool closeTerminal(TerminalWindow* t)
+    bool closeTerminal(TerminalChild* t)
     {
         return frame->closeChild(frame->subWindowOf(t)) && WaitUntil([t] {
             const auto& list = TerminalWindows();
@@ -80,7 +80,7 @@ protected:
         });
     }
     // Polls until the screen shows the text somewhere.
-    bool shows(TerminalWindow* t, const std::string& text)
+    bool shows(TerminalChild* t, const std::string& text)
     {
         return WaitUntil([&] {
             t->Poll();

@@ -8,7 +8,7 @@ namespace {
 
 TEST_F(TerminalWindowTest, OpensThePortAloneWithTheTargetTypesSettings)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
     EXPECT_EQ(frame->subWindowOf(t)->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
@@ -45,7 +45,7 @@ TEST_F(TerminalWindowTest, ProbingLeavesAnIdleLineAsItWas)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ProbeComPort(0), 1);
     board.send("still here\n");
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     board.send("after probes\n");
     EXPECT_TRUE(shows(t, "after probes"));
@@ -53,7 +53,7 @@ TEST_F(TerminalWindowTest, ProbingLeavesAnIdleLineAsItWas)
 
 TEST_F(TerminalWindowTest, EnterIsSentAsTheEnterModeSays)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     const std::pair<int, std::string> modes[] = {{0, "ab\n\r"}, {1, "ab\n"}, {2, "ab\r"}};
     for (const auto& [mode, bytes] : modes) {
@@ -70,7 +70,7 @@ TEST_F(TerminalWindowTest, EnterIsSentAsTheEnterModeSays)
 
 TEST_F(TerminalWindowTest, ShowsAndLogsWhatTheBoardSends)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     board.send("monitor 1.0\r\n> ");
     ASSERT_TRUE(shows(t, ">"));
@@ -99,7 +99,7 @@ TEST_F(TerminalWindowTest, ShowsAndLogsWhatTheBoardSends)
 
 TEST_F(TerminalWindowTest, ResizingRebuildsTheScreenInWholeCells)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     board.send("first\r\nsecond\r\nthird");
     ASSERT_TRUE(shows(t, "third"));
@@ -130,7 +130,7 @@ TEST_F(TerminalWindowTest, ResizingRebuildsTheScreenInWholeCells)
 
 TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     DialogDriver::Press(platform::IDOK, [](SerialSetupDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Terminal Preferences");
@@ -158,7 +158,7 @@ TEST_F(TerminalWindowTest, RefusedSettingsLeaveThePortAsItWas)
 {
     // Linux has no 1.5 stop bits; a pseudo-terminal takes no parity.
     for (int refusedButton : {2048, 2044}) {
-        TerminalWindow* t = open();
+        TerminalChild* t = open();
         ASSERT_NE(t, nullptr);
         const SerialSettings before = t->data().config.serial;
         DialogDriver::Press(platform::IDOK, [refusedButton](SerialSetupDialog& d) {
@@ -199,7 +199,7 @@ TEST_F(TerminalWindowTest, ARecordThePortRefusesMakesNoTerminal)
 
 TEST_F(TerminalWindowTest, ColoursChosenInTheDialogStayAfterCancel)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     GetTerminalSettingsState().customColours[3] = 0x123456;
     dialogs.ChooseColour(0x0000FF);
@@ -264,7 +264,7 @@ TEST(SerialSetupDialog, DefaultsDiscardsUnconfirmedChangesAndOkReadsEveryGroup)
 
 TEST_F(TerminalWindowTest, ABoardThatHangsUpStopsBeingRead)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     board.hangUp();
     EXPECT_TRUE(WaitUntil([t] { return !t->data().port->isOpen(); }));

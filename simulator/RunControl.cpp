@@ -175,7 +175,7 @@ struct RunControlHooksImpl : simulator::SimulatorHooks {
     void HaltSimulatorWithMessage(const char* text) override
     {
         Halt();
-        View().MessageBox(text, "Kaltu Visual Simulator", simulator::BoxExclamation);
+        View().MessageBox(text, simulator::SimulatorCaption, simulator::BoxExclamation);
     }
     void EndInterruptService(int level) override
     {

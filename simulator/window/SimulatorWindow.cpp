@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr char SimulatorCaption[] = "Kaltu Visual Simulator";
+using simulator::SimulatorCaption;
 
 // The view font is the panel's "Courier": DejaVu Sans Mono at 11 pixels,
 // widened to 8 pixels a character, gives L = 13 and W = 8 everywhere.

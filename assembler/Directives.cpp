@@ -465,7 +465,9 @@ constexpr auto DirectivesByLetter = [] {
     return byLetter;
 }();
 
-int LookupWord(const char* word, size_t length)
+}  // namespace
+
+int LookupDirective(const char* word, size_t length)
 {
     unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
     if (length == 0 || letter >= DirectivesByLetter.size())
@@ -477,10 +479,6 @@ int LookupWord(const char* word, size_t length)
     }
     return -1;
 }
-
-}  // namespace
-
-int LookupDirective(const char* word) { return LookupWord(word, std::strlen(word)); }
 
 int ExecuteDirective(AssemblerRunState& st, int code)
 {
@@ -498,7 +496,7 @@ int TryDirective(AssemblerRunState& st)
     const char* end = start;
     while (!IsScanBlank(*end))
         ++end;
-    int code = LookupWord(start, static_cast<size_t>(end - start));
+    int code = LookupDirective(start, static_cast<size_t>(end - start));
     if (code < 0)
         return 0;
     st.ScanCursor = SkipBlanks(end);

@@ -334,11 +334,6 @@ int EmitBranch(AssemblerRunState& st, InstructionDescriptor& d, OperandRecord& r
 
 // The driver's hooks.
 
-void ClearInstructionLineFlags(AssemblerRunState&)
-{
-    // The operand parser keeps nothing from one line to the next.
-}
-
 void BeginInstructionLine(AssemblerRunState& st) { st.Instruction.Descriptor.Coder = NoCoder; }
 
 int LookupInstruction(AssemblerRunState& st)

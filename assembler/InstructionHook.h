@@ -6,8 +6,6 @@ namespace assembler {
 
 struct AssemblerRunState;
 
-// Before each new line is read: the operand parser's per-line flags are cleared.
-void ClearInstructionLineFlags(AssemblerRunState& st);
 // At the start of each line's processing: the instruction descriptor gets "no coder".
 void BeginInstructionLine(AssemblerRunState& st);
 // The mnemonic at the ScanCursor: 1 with the descriptor filled and the cursor

@@ -2,7 +2,6 @@
 
 #include "assembler/AssemblerState.h"
 #include "assembler/Diagnostics.h"
-#include "assembler/InstructionHook.h"
 #include "base/StringUtils.h"
 
 #include <algorithm>
@@ -198,7 +197,6 @@ int ReadSourceLine(AssemblerRunState& st)
     st.ByteListing = 0;
     st.EndOfStatement = 0;
     st.ForwardReferenceSeen = 0;
-    ClearInstructionLineFlags(st);
 
     int length = 0;
     for (;;) {

@@ -56,6 +56,7 @@ void InstallSubsystems()
 
 int WinMain(QApplication& app)
 {
+    ClearEditorList();
     StartupState& state = GetStartupState();
     state.EditorBackgroundBrush = QBrush(QColor(0xE0, 0xE0, 0xE0));
 

@@ -104,8 +104,6 @@ SlotIrqQuery slotIrqQuery;
 
 }  // namespace
 
-simulator::DeviceAccess& BindingDeviceAccess() { return slotAccess; }
-
 const DeviceKindEntry* FindDeviceKindEntry(int kind)
 {
     if (kind < 1 || kind > LastLibraryKind)

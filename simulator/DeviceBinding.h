@@ -72,6 +72,3 @@ void DisconnectDevicesAt(uint32_t base);
 void DropDeadDevices();
 int FindConsoleDevice();
 int IsDeviceIrqPending();
-
-// The DeviceAccess over the slot table that LoadDeviceKindList installs.
-simulator::DeviceAccess& BindingDeviceAccess();

@@ -2,7 +2,7 @@
 // The keypad's lamps and keys and the six-digit display's digits, over their
 // laboratory module pictures "Pektra" and "Sulvo".
 
-#include "devices/DevicePainters.h"
+#include "devices/window/DevicePainters.h"
 
 namespace panelux {
 

@@ -1,17 +1,17 @@
-#include "devices/Pictures.h"
+#include "devices/window/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <cstring>
 
-#include "devices/ConsolePainter.h"
-#include "devices/DoorPainter.h"
-#include "devices/DrillPainter.h"
-#include "devices/FlipFlopPainter.h"
-#include "devices/FloppyPainter.h"
-#include "devices/LabModulePainters.h"
 #include "devices/PortDevices.h"
-#include "devices/PrinterPainter.h"
+#include "devices/window/ConsolePainter.h"
+#include "devices/window/DoorPainter.h"
+#include "devices/window/DrillPainter.h"
+#include "devices/window/FlipFlopPainter.h"
+#include "devices/window/FloppyPainter.h"
+#include "devices/window/LabModulePainters.h"
+#include "devices/window/PrinterPainter.h"
 
 namespace panelux {
 namespace {

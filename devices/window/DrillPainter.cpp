@@ -1,4 +1,4 @@
-#include "devices/DrillPainter.h"
+#include "devices/window/DrillPainter.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "devices/DrawPrimitives.h"
 #include "devices/DrillDevice.h"
 #include "devices/SimDevice.h"
+#include "devices/window/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

@@ -1,14 +1,14 @@
-#include "devices/DevicePainters.h"
+#include "devices/window/DevicePainters.h"
 
-#include "devices/ConsolePainter.h"
 #include "devices/DeviceKinds.h"
-#include "devices/DoorPainter.h"
-#include "devices/DrillPainter.h"
-#include "devices/FlipFlopPainter.h"
-#include "devices/FloppyPainter.h"
-#include "devices/LabModulePainters.h"
-#include "devices/PortPainters.h"
-#include "devices/PrinterPainter.h"
+#include "devices/window/ConsolePainter.h"
+#include "devices/window/DoorPainter.h"
+#include "devices/window/DrillPainter.h"
+#include "devices/window/FlipFlopPainter.h"
+#include "devices/window/FloppyPainter.h"
+#include "devices/window/LabModulePainters.h"
+#include "devices/window/PortPainters.h"
+#include "devices/window/PrinterPainter.h"
 
 namespace panelux {
 namespace {

@@ -1,13 +1,13 @@
-#include "devices/FlipFlopPainter.h"
+#include "devices/window/FlipFlopPainter.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <string>
 
-#include "devices/DrawPrimitives.h"
 #include "devices/FlipFlopDevice.h"
 #include "devices/PortDevices.h"
 #include "devices/SimDevice.h"
+#include "devices/window/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The interrupt flip-flop's register LEDs, its Event buttons and its schematic.
 
-#include "devices/DevicePainters.h"
+#include "devices/window/DevicePainters.h"
 
 namespace panelux {
 

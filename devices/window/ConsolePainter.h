@@ -4,7 +4,7 @@
 
 #include <QPixmap>
 
-#include "devices/DevicePainters.h"
+#include "devices/window/DevicePainters.h"
 
 namespace panelux {
 

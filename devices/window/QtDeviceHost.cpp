@@ -1,4 +1,4 @@
-#include "devices/QtDeviceHost.h"
+#include "devices/window/QtDeviceHost.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "devices/ConsoleDevice.h"
-#include "devices/DeviceWindow.h"
-#include "devices/DrawPrimitives.h"
+#include "devices/window/DeviceWindow.h"
+#include "devices/window/DrawPrimitives.h"
 #include "platform/QtDialogs.h"
 #include "platform/Seam.h"
 

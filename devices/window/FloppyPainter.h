@@ -2,7 +2,7 @@
 // The disc controller's window: the drive fronts, each drive's disc title,
 // head position and write protection, and the pictures of the panel.
 
-#include "devices/DevicePainters.h"
+#include "devices/window/DevicePainters.h"
 
 namespace panelux {
 

@@ -1,4 +1,4 @@
-#include "devices/DrawPrimitives.h"
+#include "devices/window/DrawPrimitives.h"
 
 #include <QFontMetrics>
 #include <QPainter>

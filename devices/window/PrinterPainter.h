@@ -2,7 +2,7 @@
 // The printer's LEDs, print head and paper over the schematic of its interface,
 // and the faces of its three buttons.
 
-#include "devices/DevicePainters.h"
+#include "devices/window/DevicePainters.h"
 
 namespace panelux {
 

@@ -1,11 +1,11 @@
-#include "devices/FloppyPainter.h"
+#include "devices/window/FloppyPainter.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "devices/DrawPrimitives.h"
 #include "devices/FloppyDiscController.h"
-#include "devices/Pictures.h"
+#include "devices/window/DrawPrimitives.h"
+#include "devices/window/Pictures.h"
 
 namespace panelux {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The door's lamp column, its sensor buttons and its board.
 
-#include "devices/DevicePainters.h"
+#include "devices/window/DevicePainters.h"
 
 namespace panelux {
 

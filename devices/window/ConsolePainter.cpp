@@ -1,9 +1,9 @@
-#include "devices/ConsolePainter.h"
+#include "devices/window/ConsolePainter.h"
 
 #include <QPainter>
 
 #include "devices/ConsoleDevice.h"
-#include "devices/DrawPrimitives.h"
+#include "devices/window/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

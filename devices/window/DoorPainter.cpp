@@ -1,11 +1,11 @@
-#include "devices/DoorPainter.h"
+#include "devices/window/DoorPainter.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
 #include "devices/DoorDevice.h"
-#include "devices/DrawPrimitives.h"
 #include "devices/SimDevice.h"
+#include "devices/window/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

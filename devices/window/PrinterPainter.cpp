@@ -1,14 +1,14 @@
-#include "devices/PrinterPainter.h"
+#include "devices/window/PrinterPainter.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
-#include "devices/DrawPrimitives.h"
 #include "devices/PortDevices.h"
 #include "devices/PrinterDevice.h"
 #include "devices/SimDevice.h"
+#include "devices/window/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

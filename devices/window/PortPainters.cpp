@@ -1,10 +1,10 @@
 #include <QPainter>
 
 #include "devices/DeviceKinds.h"
-#include "devices/DevicePainters.h"
-#include "devices/DrawPrimitives.h"
 #include "devices/PortDevices.h"
-#include "devices/PortPainters.h"
+#include "devices/window/DevicePainters.h"
+#include "devices/window/DrawPrimitives.h"
+#include "devices/window/PortPainters.h"
 
 namespace panelux {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The drill's disc, lamps and register rows, and its five photographs.
 
-#include "devices/DevicePainters.h"
+#include "devices/window/DevicePainters.h"
 
 namespace panelux {
 

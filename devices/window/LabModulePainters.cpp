@@ -1,13 +1,13 @@
-#include "devices/LabModulePainters.h"
+#include "devices/window/LabModulePainters.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <string>
 
-#include "devices/DrawPrimitives.h"
 #include "devices/KeypadDevice.h"
 #include "devices/SimDevice.h"
 #include "devices/SixDigitDisplay.h"
+#include "devices/window/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

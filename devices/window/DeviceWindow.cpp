@@ -1,4 +1,4 @@
-#include "devices/DeviceWindow.h"
+#include "devices/window/DeviceWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "devices/ConsoleDevice.h"
-#include "devices/ConsolePainter.h"
 #include "devices/DeviceKinds.h"
 #include "devices/DeviceLibrary.h"
-#include "devices/DevicePainters.h"
-#include "devices/DrawPrimitives.h"
 #include "devices/DrillDevice.h"
-#include "devices/Pictures.h"
+#include "devices/window/ConsolePainter.h"
+#include "devices/window/DevicePainters.h"
+#include "devices/window/DrawPrimitives.h"
+#include "devices/window/Pictures.h"
 
 namespace panelux {
 

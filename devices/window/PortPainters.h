@@ -1,5 +1,5 @@
 #pragma once
-#include "devices/DevicePainters.h"
+#include "devices/window/DevicePainters.h"
 
 namespace panelux {
 

@@ -2,8 +2,8 @@
 // exception leaves them (GuardedExports).
 
 #include "devices/GuardedExports.h"
-#include "devices/QtDeviceHost.h"
 #include "devices/panelux.h"
+#include "devices/window/QtDeviceHost.h"
 
 namespace {
 constexpr panelux::GuardedExports Exports {&panelux::Library};

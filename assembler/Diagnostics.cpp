@@ -25,7 +25,7 @@ const char* NoticeLine = "Tarnik 6 for MC68000 (Kaltu)";
 std::string NormalizedFileName(AssemblerRunState& st)
 {
     SourceFileRecord* top = CurrentSourceFile(st);
-    std::string& stored = top ? top->path : st.LastClosedFile;
+    std::string& stored = top ? top->Path : st.LastClosedFile;
     std::vector<char> source(stored.begin(), stored.end());
     source.push_back('\0');
     std::vector<char> normalized(source.size());

@@ -121,7 +121,7 @@ bool OpenAssemblerFiles(AssemblerRunState& st)
     }
     // A source named like its own listing or S-record file would be destroyed.
     struct stat source = {};
-    if (fstat(fileno(CurrentSourceFile(st)->stream.get()), &source) == 0) {
+    if (fstat(fileno(CurrentSourceFile(st)->Stream.get()), &source) == 0) {
         for (const std::string* output : {&st.ListingFileName, &st.SRecordFileName}) {
             if ((output == &st.SRecordFileName || st.ListingRequested) &&
                 SameFile(source, *output)) {

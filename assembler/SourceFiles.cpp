@@ -42,7 +42,7 @@ SourceFileRecord* CurrentSourceFile(AssemblerRunState& st)
 const char* CurrentFileName(AssemblerRunState& st)
 {
     SourceFileRecord* top = CurrentSourceFile(st);
-    return top ? top->path.c_str() : st.LastClosedFile.c_str();
+    return top ? top->Path.c_str() : st.LastClosedFile.c_str();
 }
 
 int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
@@ -66,8 +66,8 @@ int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
     std::vector<std::string> candidates {p};
     if (!absolute) {
         if (SourceFileRecord* top = CurrentSourceFile(st)) {
-            std::vector<char> dir(top->path.size() + 1);
-            GetDirectoryPart(dir.data(), top->path.c_str());
+            std::vector<char> dir(top->Path.size() + 1);
+            GetDirectoryPart(dir.data(), top->Path.c_str());
             if (dir[0])
                 candidates.push_back(JoinPath(dir.data(), p));
         }
@@ -86,7 +86,7 @@ int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
 
     // Recursion is judged on the file itself, whatever name reached it.
     for (const auto& record : st.SourceStack) {
-        if (record->device == info.st_dev && record->inode == info.st_ino) {
+        if (record->Device == info.st_dev && record->Inode == info.st_ino) {
             ReportWarning(st, "Recursion in file stack, file ignored");
             return 1;
         }
@@ -97,17 +97,17 @@ int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
     }
 
     if (SourceFileRecord* top = CurrentSourceFile(st))
-        top->savedLine = st.FileLineNumber;
+        top->SavedLine = st.FileLineNumber;
     st.FileLineNumber = 0;
 
     auto record = std::make_unique<SourceFileRecord>();
-    record->path = opened;
-    record->stream = std::move(stream);
-    record->device = info.st_dev;
-    record->inode = info.st_ino;
-    record->parent = CurrentSourceFile(st);
-    if (record->parent)
-        record->parent->child = record.get();
+    record->Path = opened;
+    record->Stream = std::move(stream);
+    record->Device = info.st_dev;
+    record->Inode = info.st_ino;
+    record->Parent = CurrentSourceFile(st);
+    if (record->Parent)
+        record->Parent->Child = record.get();
     st.SourceStack.push_back(std::move(record));
     return 1;
 }
@@ -117,13 +117,13 @@ int PopSourceFile(AssemblerRunState& st)
     st.LabelPresent = 0;
     if (st.SourceStack.empty())
         return 0;
-    st.LastClosedFile = st.SourceStack.back()->path;
+    st.LastClosedFile = st.SourceStack.back()->Path;
     st.SourceStack.pop_back();
     SourceFileRecord* parent = CurrentSourceFile(st);
     if (!parent)
         return 0;
-    parent->child = nullptr;
-    st.FileLineNumber = parent->savedLine;
+    parent->Child = nullptr;
+    st.FileLineNumber = parent->SavedLine;
     st.IncludeMarker = 1;
     return 1;
 }
@@ -139,11 +139,11 @@ namespace {
 // False at the end of the file (a read error counts as its end).
 bool FillReadBuffer(SourceFileRecord& file)
 {
-    if (file.readBuffer.empty())
-        file.readBuffer.resize(SourceReadBlockSize);
-    file.readPosition = 0;
-    file.readEnd = std::fread(file.readBuffer.data(), 1, file.readBuffer.size(), file.stream.get());
-    return file.readEnd > 0;
+    if (file.ReadBuffer.empty())
+        file.ReadBuffer.resize(SourceReadBlockSize);
+    file.ReadPosition = 0;
+    file.ReadEnd = std::fread(file.ReadBuffer.data(), 1, file.ReadBuffer.size(), file.Stream.get());
+    return file.ReadEnd > 0;
 }
 
 // Up to MaxLineLength characters of the next line, its newline included; CR LF
@@ -152,10 +152,10 @@ int ReadLineFromFile(SourceFileRecord& file, char* buffer)
 {
     size_t n = 0;
     while (n < static_cast<size_t>(MaxLineLength)) {
-        if (file.readPosition == file.readEnd && !FillReadBuffer(file))
+        if (file.ReadPosition == file.ReadEnd && !FillReadBuffer(file))
             break;
-        const char* p = file.readBuffer.data() + file.readPosition;
-        size_t window = std::min(file.readEnd - file.readPosition, MaxLineLength - n);
+        const char* p = file.ReadBuffer.data() + file.ReadPosition;
+        size_t window = std::min(file.ReadEnd - file.ReadPosition, MaxLineLength - n);
         const char* newline = static_cast<const char*>(std::memchr(p, '\n', window));
         size_t span = newline ? static_cast<size_t>(newline - p) + 1 : window;
         const char* cr = static_cast<const char*>(std::memchr(p, '\r', span));
@@ -163,13 +163,13 @@ int ReadLineFromFile(SourceFileRecord& file, char* buffer)
             span = static_cast<size_t>(cr - p);
         std::memcpy(buffer + n, p, span);
         n += span;
-        file.readPosition += span;
+        file.ReadPosition += span;
         if (cr) {
-            ++file.readPosition;
-            if (file.readPosition == file.readEnd)
+            ++file.ReadPosition;
+            if (file.ReadPosition == file.ReadEnd)
                 FillReadBuffer(file);
-            if (file.readPosition < file.readEnd && file.readBuffer[file.readPosition] == '\n') {
-                ++file.readPosition;
+            if (file.ReadPosition < file.ReadEnd && file.ReadBuffer[file.ReadPosition] == '\n') {
+                ++file.ReadPosition;
                 buffer[n++] = '\n';
                 break;
             }

@@ -373,6 +373,8 @@ intptr_t TerminalWindow::command(int id, intptr_t param, bool)
     return 0;
 }
 
+void TerminalWindow::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
+
 bool TerminalWindow::queryClose()
 {
     if (!d.downloading)

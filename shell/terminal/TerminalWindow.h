@@ -69,6 +69,8 @@ public:
 
     intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
     bool queryClose() override;
+    // Close is offered while downloading too: the close question then says why not.
+    void updateMenuState(platform::MenuState& menus) override;
 
     // 1 when the port took the settings, -1 after the box that says why not.
     int ApplySerialSettings(SerialSettings& settings);

@@ -18,6 +18,7 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
+#include "tests/shell/MenuDriver.h"
 #include "tests/target/DialogDriver.h"
 
 #include <QAction>
@@ -429,6 +430,18 @@ TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsFreesTheTargetAndClosesTheD
     EXPECT_TRUE(frame->childWindows().isEmpty());
     // Debug > Simulator makes a new one.
     EXPECT_NE(OpenSimulator(WriteNopProgram()), nullptr);
+}
+
+TEST_F(SimulatorWindowTest, FileCloseClosesItWhenActive)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(frame->activeChild()->widget(), window);
+    EXPECT_TRUE(ChooseMenuItem(*frame, frame->menu(0), IDM_CLOSE));
+    QApplication::processEvents();
+    EXPECT_EQ(SimulatorWindow, nullptr);
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(SimulatorWindowTest, ReloadQuestionSkipsTheFirstActivationOnly)

@@ -1,4 +1,5 @@
 #include "TerminalFixture.h"
+#include "tests/shell/MenuDriver.h"
 
 #include <QMouseEvent>
 
@@ -124,6 +125,30 @@ TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
     EXPECT_EQ(t->data().lastFile, path);
     EXPECT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(t->ContextMenuItems()[0].text.rfind("Reload ( ", 0), 0u);
+}
+
+TEST_F(TerminalDownloadTest, FileCloseAsksTheTerminalWhichRefusesWhileItDownloads)
+{
+    // The board reads nothing yet, so the line fills and the download waits on it.
+    TerminalWindow* t = downloading("held.s19", SRecordFile(1 << 20), 0);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->data().downloading);
+    EXPECT_TRUE(ChooseMenuItem(*frame, frame->menu(0), IDM_CLOSE));
+    EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Download in progress, can't quit now"});
+    ASSERT_EQ(frame->childWindows().size(), 1);
+    EXPECT_EQ(frame->childWindows()[0]->widget(), t);
+    EXPECT_TRUE(t->data().downloading);
+
+    startReading();
+    t->RunContextChoice(IDM_STOPLOAD);
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
+    EXPECT_TRUE(ChooseMenuItem(*frame, frame->menu(0), IDM_CLOSE));
+    EXPECT_TRUE(WaitUntil([t] {
+        const auto& list = TerminalWindows();
+        return std::find(list.begin(), list.end(), t) == list.end();
+    }));
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
 TEST_F(TerminalDownloadTest, StopLoadSendsTheStopByteAndEndsBetweenLines)

@@ -28,12 +28,17 @@ bool OnGuiThread()
 }
 
 bool cleanUpRegistered = false;
+// While the application object goes no box can be shown; the library's
+// messages (a disc that could not be written back) go to stderr instead.
+bool releasing = false;
 
 // Runs as the application object goes: no window, font or picture may outlive it.
 void ReleaseWithApplication()
 {
     cleanUpRegistered = false;
+    releasing = true;
     Library().CloseAll();
+    releasing = false;
     // Windows the user closed wait for a deferred delete that will not come now.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* window = dynamic_cast<DeviceWindow*>(w))
@@ -120,6 +125,10 @@ DeviceLibrary& Library()
 
 void QtDeviceHost::ShowMessage(const char* text, const char* caption)
 {
+    if (releasing) {
+        std::fprintf(stderr, "panelux: %s: %s\n", caption, text);
+        return;
+    }
     if (!OnGuiThread())
         return;
     QMessageBox box(

@@ -3,6 +3,7 @@
 // behaviour share. Buttons, pictures and the menu bar belong to the window.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct SimDevice {
     int printCycle = 0;  // the printer interface whose busy and print timers run
     std::vector<uint8_t> bufferA;  // printer paper or drill disc
     std::vector<uint8_t> bufferB;  // console screen
+    // Keys typed into a console behind the one its register holds, oldest first.
+    std::deque<uint8_t> typedKeys;
     std::shared_ptr<FloppyDrives> drives;  // the disc controller's four
     DeviceLibrary* library = nullptr;  // the library the device is open in
     std::string title;

@@ -83,6 +83,10 @@ TerminalWindow::TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port)
     d.screen.Rebuild(80, 25);
     resize(80 * d.charWidth, 25 * d.lineHeight);
     connect(&pollTimer, &QTimer::timeout, this, &TerminalWindow::Poll);
+    progressTimer.setInterval(250);
+    connect(&progressTimer, &QTimer::timeout, this, [this] {
+        SetStatusText(DownloadProgressText(job->linesSent.load(), downloadLines).c_str());
+    });
     // A line whose far end went away keeps signalling; stop reading it. The window
     // stays until it is closed.
     connect(d.port.get(), &QSerialPort::errorOccurred, this,
@@ -132,8 +136,8 @@ TerminalWindow::~TerminalWindow()
         downloadThread.join();
         QApplication::restoreOverrideCursor();
     }
-    if (job.file)
-        std::fclose(job.file);
+    if (job && job->file)
+        std::fclose(job->file);
     if (created)
         SavePortSettings(d.portIndex, d.config);
     if (d.logFile)
@@ -479,33 +483,37 @@ int TerminalWindow::DownloadFile(const std::string& path)
         ProgramErrorBoxF(
             "Illegal escape character '%c' in load command, ignored", std::string(1, c).c_str());
     WritePort(commandBytes);
-    SetStatusText("Loading to target");
+    // A download of a megabyte takes minutes: the count tells a slow one from a
+    // hung one.
+    downloadLines = CountDownloadLines(file);
+    SetStatusText(DownloadProgressText(0, downloadLines).c_str());
 
     DownloadStopFlag.store(0);
     d.caretShown = false;
     update();
-    job = DownloadJob();
-    job.file = file;
-    job.port = d.writer.get();
-    job.stop = &DownloadStopFlag;
-    job.startPause = startPause;
-    job.linePause = linePause;
+    job.emplace();
+    job->file = file;
+    job->port = d.writer.get();
+    job->stop = &DownloadStopFlag;
+    job->startPause = startPause;
+    job->linePause = linePause;
     downloadPath = path;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool started = platform::Seam<DownloadThreads>::Get().Start(downloadThread, [this] {
-        DownloadThreadProc(job);
+        DownloadThreadProc(*job);
         platform::PostCall(this, [this] { FinishDownload(); });
     });
     if (!started) {
         QApplication::restoreOverrideCursor();
         std::fclose(file);
-        job.file = nullptr;
+        job->file = nullptr;
         d.caretShown = true;
         update();
         SetStatusReady();
         ProgramErrorBox("Can't create thread.Operation aborted");
         return 0;
     }
+    progressTimer.start();
     return 1;
 }
 
@@ -513,17 +521,18 @@ void TerminalWindow::FinishDownload()
 {
     if (downloadThread.joinable())
         downloadThread.join();
+    progressTimer.stop();
     QApplication::restoreOverrideCursor();
     d.caretShown = true;
-    if (job.file)
-        std::fclose(job.file);
-    job.file = nullptr;
+    if (job->file)
+        std::fclose(job->file);
+    job->file = nullptr;
     d.lastFile = downloadPath;
     SetStatusReady();
     d.downloading = false;
     SetTerminalTitle();
     update();
-    if (job.writeFailed)
+    if (job->writeFailed)
         ProgramErrorBoxF(
             "Can't write to the serial port, download aborted: %s", downloadPath.c_str());
 }

@@ -124,8 +124,10 @@ private:
     bool rebuildPosted = false;
     // The running download.
     std::thread downloadThread;
-    DownloadJob job;
+    std::optional<DownloadJob> job;
     std::string downloadPath;
+    long downloadLines = 0;  // in the file
+    QTimer progressTimer;  // the status bar's count, a few times a second
 };
 
 // The terminals now open, in creation order.

@@ -33,6 +33,7 @@ bool cleanUpRegistered = false;
 void ReleaseWithApplication()
 {
     cleanUpRegistered = false;
+    RemoveDeviceAccessibility();
     Library().CloseAll();
     // Windows the user closed wait for a deferred delete that will not come now.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -142,6 +143,7 @@ DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device)
     if (!cleanUpRegistered) {
         qAddPostRoutine(ReleaseWithApplication);
         cleanUpRegistered = true;
+        InstallDeviceAccessibility();
     }
     Drawing();
     return new DeviceWindow(*library, device);

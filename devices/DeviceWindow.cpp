@@ -169,7 +169,7 @@ void DeviceWindow::UpdateNow()
 
 void DeviceWindow::UpdateSoon()
 {
-    if (!pending_.isEmpty() && pacing_.Changed())
+    if ((wholePending_ || !pending_.isEmpty()) && pacing_.Changed())
         UpdateNow();
 }
 

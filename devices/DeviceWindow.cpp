@@ -232,6 +232,11 @@ void DeviceWindow::paintSurface(QPainter& dc)
         painter->paint(dc, *device_);
     if (kind == Console && caretShown_)
         DrawConsoleCaret(dc, *device_, caret_);
+    // A screen reader learns of new text once a paint, and asks for it then.
+    if (kind == Console && QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void DeviceWindow::drawButton(QPainter& dc, int id, const QRect& face)

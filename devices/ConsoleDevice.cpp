@@ -217,7 +217,7 @@ void WriteConsole(SimDevice& d, DeviceView& view, unsigned reg)
     default: break;
     }
     view.Invalidate(nullptr, true);
-    view.UpdateNow();
+    view.UpdateSoon();
 }
 
 void ReadConsole(SimDevice& d, DeviceView&, unsigned reg)

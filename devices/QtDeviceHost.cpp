@@ -36,6 +36,7 @@ void ReleaseWithApplication()
 {
     cleanUpRegistered = false;
     releasing = true;
+    RemoveDeviceAccessibility();
     Library().CloseAll();
     releasing = false;
     // Windows the user closed wait for a deferred delete that will not come now.
@@ -118,6 +119,7 @@ DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device)
     if (!cleanUpRegistered) {
         qAddPostRoutine(ReleaseWithApplication);
         cleanUpRegistered = true;
+        InstallDeviceAccessibility();
     }
     Drawing();
     return new DeviceWindow(*library, device);

@@ -56,6 +56,11 @@ public:
     virtual void Invalidate(const DeviceRect* area, bool erase) = 0;
     // Paints what is marked, before returning.
     virtual void UpdateNow() = 0;
+    // Paints what is marked soon: for the writes that change a window on every
+    // write. The window paints once the caller lets its event loop run, and at
+    // once only when a change has waited an interval, so a run of writes is
+    // painted once a tick and still shows what painting every write would.
+    virtual void UpdateSoon() { UpdateNow(); }
     virtual void CheckMenuItem(int id, bool checked) = 0;
     // Starting a running timer restarts it.
     virtual void SetTimer(int id, int periodMs) = 0;

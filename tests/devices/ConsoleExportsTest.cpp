@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleText.h"
 #include "ExportsFixture.h"
 #include "devices/panelux.h"
 
@@ -35,7 +36,7 @@ protected:
     std::vector<std::string> Screen() const
     {
         std::vector<std::string> lines;
-        for (const QString& line : window->accessibleDescription().split('\n'))
+        for (const QString& line : panelux::test::AccessibleDescription(window).split('\n'))
             lines.push_back(line.toStdString());
         return lines;
     }

@@ -11,6 +11,7 @@
 #include "simulator/cpu/DisassemblyText.h"
 #include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/ExecutorSupport.h"
+#include "simulator/cpu/IntegerArithmeticExecutors.h"
 #include "simulator/cpu/OpcodeDecoders.h"
 #include "simulator/cpu/ProgramControlExecutors.h"
 #include "simulator/cpu/ShiftRotateExecutors.h"

@@ -32,12 +32,12 @@ void ExecuteMove(StepContext& step, uint16_t opcode, int size)
     MoveAs<Dynamic, Dynamic, Dynamic>(step, opcode, size);
 }
 
-ExecutorFunction MoveVariant(uint16_t opcode, int size)
+HostStepFunction MoveVariant(uint16_t opcode, int size)
 {
     return PickVariant<1, 2, 4>(size, [&](auto s) {
         return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)), [&](auto source) {
             return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>((opcode >> 6) & 7, [&](auto destination) {
-                return &MoveAs<s.value, source.value, destination.value>;
+                return &StepFromHost<&MoveAs<s.value, source.value, destination.value>>;
             });
         });
     });
@@ -177,12 +177,12 @@ void ExecuteMovem(StepContext& step, uint16_t opcode, int kind)
     MovemAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
 }
 
-ExecutorFunction MovemVariant(uint16_t opcode, int)
+HostStepFunction MovemVariant(uint16_t opcode, int)
 {
     return PickVariant<2, 4>(MovemSize(opcode), [&](auto s) {
         return PickVariant<0, 1>((opcode >> 10) & 1, [&](auto direction) {
             return PickVariant<2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
-                [&](auto m) { return &MovemAs<s.value, direction.value, m.value>; });
+                [&](auto m) { return &StepFromHost<&MovemAs<s.value, direction.value, m.value>>; });
         });
     });
 }
@@ -203,9 +203,10 @@ void ExecuteLea(StepContext& step, uint16_t opcode, int kind)
     LeaAs<Dynamic>(step, opcode, kind);
 }
 
-ExecutorFunction LeaVariant(uint16_t opcode, int)
+HostStepFunction LeaVariant(uint16_t opcode, int)
 {
-    return PickVariant<2, 5, 6, 7>(int(FieldMode(opcode)), [&](auto m) { return &LeaAs<m.value>; });
+    return PickVariant<2, 5, 6, 7>(
+        int(FieldMode(opcode)), [&](auto m) { return &StepFromHost<&LeaAs<m.value>>; });
 }
 
 void ExecutePea(StepContext& step, uint16_t opcode, int)

@@ -8,14 +8,15 @@
 #include "simulator/cpu/StepContext.h"
 
 void ExecuteMove(StepContext& step, uint16_t opcode, int size);
-// Each executor with variants has a chooser: the variant for one opcode and
-// kind, with its size, kind and operand modes fixed where they matter.
-ExecutorFunction MoveVariant(uint16_t opcode, int size);
+// Each executor with variants has a chooser: the host step (HostStepFunction)
+// of the variant for one opcode and kind, with its size, kind and operand
+// modes fixed where they matter.
+HostStepFunction MoveVariant(uint16_t opcode, int size);
 void ExecuteMoveq(StepContext& step, uint16_t opcode, int kind);
 void ExecuteMovem(StepContext& step, uint16_t opcode, int kind);
-ExecutorFunction MovemVariant(uint16_t opcode, int kind);
+HostStepFunction MovemVariant(uint16_t opcode, int kind);
 void ExecuteLea(StepContext& step, uint16_t opcode, int kind);
-ExecutorFunction LeaVariant(uint16_t opcode, int kind);
+HostStepFunction LeaVariant(uint16_t opcode, int kind);
 void ExecutePea(StepContext& step, uint16_t opcode, int kind);
 // The exchange kinds of EXG: Dx with Dy, Ax with Ay, Dx with Ay.
 constexpr int ExchangeDataRegisters = 1;

@@ -11,14 +11,14 @@
 #include "simulator/cpu/CpuMemory.h"
 #include "simulator/cpu/CpuState.h"
 #include "simulator/cpu/EffectiveAddress.h"
+#include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/StepContext.h"
 
 constexpr unsigned FlagsNZVC = SrNegative | SrZero | SrOverflow | SrCarry;
 constexpr unsigned FlagsAll = FlagsNZVC | SrExtend;
 
-// The longest instruction (opcode, a long source and a long destination): the
-// bytes the step's fast path may read from the host.
-constexpr uint32_t InstructionSpan = 10;
+// The bytes the step's fast path may read from the host.
+constexpr uint32_t InstructionSpan = InstructionSpanBytes;
 
 // Executor variants: the executor table fixes some of an opcode's fields (its
 // size, kind or operand mode) by template arguments, so that the variant
@@ -33,9 +33,9 @@ template <int Value> [[gnu::always_inline]] inline int FixedOr(int runTime)
 
 // make(std::integral_constant<int, V>) for the V among Values that equals
 // value, or make(...<Dynamic>) when none does.
-template <int... Values, class Make> ExecutorFunction PickVariant(int value, Make make)
+template <int... Values, class Make> auto PickVariant(int value, Make make)
 {
-    ExecutorFunction chosen = nullptr;
+    decltype(make(std::integral_constant<int, Dynamic> {})) chosen = nullptr;
     ((chosen = chosen || value != Values ? chosen : make(std::integral_constant<int, Values> {})),
         ...);
     return chosen ? chosen : make(std::integral_constant<int, Dynamic> {});
@@ -185,9 +185,12 @@ inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
         uint8_t* host =
             (size == 1 || !(address & 1)) ? DirectWriteSpan(address, uint32_t(size)) : nullptr;
         if (host) {
-            StoreBigEndian(host, step.operandValue, size);
+            // The record is read before the store, after which the compiler
+            // would read it again (a byte store may alias anything).
+            const uint32_t value = step.operandValue;
             if (!step.eaCached)
                 CommitOperandAddress(step, mode, reg, size, address, extension);
+            StoreBigEndian(host, value, size);
             return true;
         }
     }
@@ -318,3 +321,51 @@ inline bool PushLong(StepContext& step, uint32_t value)
 
 // MOVEM's numbering: 0-7 D0-D7, 8-15 A0-A7.
 inline uint32_t& RegisterOfList(int index) { return index < 8 ? Cpu.D[index] : Cpu.A[index - 8]; }
+
+// The end of an executing step: the PC advance, the flow-changed flag and the
+// trace exception.
+[[gnu::always_inline]] inline uint32_t FinishExecution(
+    StepContext& step, uint32_t address, uint32_t* outFlowChanged)
+{
+    const uint32_t length = step.fetchCursor - address;
+    uint32_t flowChanged = 0;
+    if (step.flowChangeCount == 0)
+        Cpu.PC += length;
+    else
+        flowChanged = 1;
+    if ((Cpu.SR & SrTrace) && step.traceAllowed) [[unlikely]] {
+        // The exception counts only in a record of its own: the flag tells
+        // the caller, and the step's record then stays local to the step.
+        StepContext trace {ForExecutor {}};
+        CpuException(trace, VectorTrace);
+        flowChanged = 1;
+    }
+    if (outFlowChanged)
+        *outFlowChanged = flowChanged;
+    return length;
+}
+
+// The decoders' executor of every first word, once the step's table is built
+// (before any step runs from host bytes).
+extern const ExecutorEntry* ExecutorEntries;
+
+// The HostStepFunction of an executor variant, which is inlined into it, so
+// that the whole step is one function; for nullptr, the one that calls the
+// decoders' executor.
+template <ExecutorFunction Executor>
+uint32_t StepFromHost(
+    uint32_t address, const uint8_t* host, uint16_t opcode, uint32_t* outFlowChanged)
+{
+    if (!host)
+        __builtin_unreachable();  // the table's steps run from host bytes only
+    StepContext step {ForExecutor {}};  // this call's own: a nested step cannot disturb it
+    step.fetchCursor = address + 2;
+    step.instructionHost = host;
+    step.instructionAddress = address;
+    const ExecutorEntry& entry = ExecutorEntries[opcode];
+    if constexpr (Executor == nullptr)
+        entry.function(step, opcode, entry.kind);
+    else
+        Executor(step, opcode, entry.kind);
+    return FinishExecution(step, address, outFlowChanged);
+}

@@ -104,13 +104,14 @@ void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
     RegisterArithmeticAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
 }
 
-ExecutorFunction RegisterArithmeticVariant(uint16_t opcode, int kind)
+HostStepFunction RegisterArithmeticVariant(uint16_t opcode, int kind)
 {
     return PickVariant<KindOr, KindSub, KindAdda, KindEor, KindCmp, KindAnd, KindAdd, KindCmpa>(
         kind, [&](auto k) {
             return PickVariant<1, 2, 4>(RegisterArithmeticSize(opcode), [&](auto s) {
-                return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
-                    [&](auto m) { return &RegisterArithmeticAs<k.value, s.value, m.value>; });
+                return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)), [&](auto m) {
+                    return &StepFromHost<&RegisterArithmeticAs<k.value, s.value, m.value>>;
+                });
             });
         });
 }
@@ -176,13 +177,13 @@ void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
     ImmediateAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
 }
 
-ExecutorFunction ImmediateVariant(uint16_t opcode, int kind)
+HostStepFunction ImmediateVariant(uint16_t opcode, int kind)
 {
     return PickVariant<KindOri, KindAndi, KindSubi, KindAddi, KindEori, KindCmpi>(
         kind, [&](auto k) {
             return PickVariant<1, 2, 4>(SizeFromOpcode(opcode), [&](auto s) {
                 return PickVariant<0, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
-                    [&](auto m) { return &ImmediateAs<k.value, s.value, m.value>; });
+                    [&](auto m) { return &StepFromHost<&ImmediateAs<k.value, s.value, m.value>>; });
             });
         });
 }
@@ -229,12 +230,12 @@ void ExecuteQuick(StepContext& step, uint16_t opcode, int kind)
     QuickAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
 }
 
-ExecutorFunction QuickVariant(uint16_t opcode, int)
+HostStepFunction QuickVariant(uint16_t opcode, int)
 {
     return PickVariant<0, 1>((opcode >> 8) & 1, [&](auto direction) {
         return PickVariant<1, 2, 4>(SizeFromOpcode(opcode), [&](auto s) {
             return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
-                [&](auto m) { return &QuickAs<direction.value, s.value, m.value>; });
+                [&](auto m) { return &StepFromHost<&QuickAs<direction.value, s.value, m.value>>; });
         });
     });
 }

@@ -32,11 +32,11 @@ enum ImmediateKind : int {
 
 void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind);
 // The variant for one opcode and kind, as for the data movement executors.
-ExecutorFunction RegisterArithmeticVariant(uint16_t opcode, int kind);
+HostStepFunction RegisterArithmeticVariant(uint16_t opcode, int kind);
 void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind);
-ExecutorFunction ImmediateVariant(uint16_t opcode, int kind);
+HostStepFunction ImmediateVariant(uint16_t opcode, int kind);
 void ExecuteQuick(StepContext& step, uint16_t opcode, int kind);
-ExecutorFunction QuickVariant(uint16_t opcode, int kind);
+HostStepFunction QuickVariant(uint16_t opcode, int kind);
 // SUBX, CMPM or ADDX by the opcode line.
 void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int kind);
 void ExecuteNeg(StepContext& step, uint16_t opcode, int kind);

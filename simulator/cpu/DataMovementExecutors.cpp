@@ -1,5 +1,6 @@
 #include "simulator/cpu/DataMovementExecutors.h"
 
+#include <array>
 #include <cstdint>
 
 #include "simulator/cpu/ExecutorSupport.h"
@@ -52,32 +53,53 @@ void ExecuteMoveq(StepContext& step, uint16_t opcode, int)
 
 namespace {
 
+// The number of set bits of each byte value.
+constexpr auto BitsOfByte = [] {
+    std::array<uint8_t, 256> bits {};
+    for (int value = 1; value < 256; ++value)
+        bits[value] = uint8_t(bits[value >> 1] + (value & 1));
+    return bits;
+}();
+
+inline uint32_t CountBits(uint32_t word)
+{
+    return BitsOfByte[word & 0xFF] + BitsOfByte[(word >> 8) & 0xFF];
+}
+
+// visit(n) for every bit n set in bits, the lowest first.
+template <class Visit> [[gnu::always_inline]] inline void ForEachBit(uint32_t bits, Visit visit)
+{
+    for (; bits; bits &= bits - 1)
+        visit(uint32_t(__builtin_ctz(bits)));
+}
+
 // MOVEM over plain RAM or ROM in one host span, with the same results as the
 // register-by-register accesses. False when the block needs the faithful path
-// (IO, bank or page edges, odd addresses, write-protected ROM).
+// (IO, bank or page edges, odd addresses, write-protected ROM). The mask's
+// two bytes are walked apart, one register bank each.
 [[gnu::always_inline]] inline bool MovemThroughHost(
     uint16_t mask, int size, uint32_t mode, uint32_t y, bool toRegisters, uint32_t address)
 {
-    // The number of registers: bits counted in parallel within the word.
-    uint32_t bitCount = mask - ((mask >> 1) & 0x5555u);
-    bitCount = (bitCount & 0x3333u) + ((bitCount >> 2) & 0x3333u);
-    bitCount = (bitCount + (bitCount >> 4)) & 0x0F0Fu;
-    const uint32_t count = (bitCount + (bitCount >> 8)) & 0x1Fu;
-    const uint32_t bytes = count * uint32_t(size);
+    const uint32_t bytes = CountBits(mask) * uint32_t(size);
     if (!toRegisters && mode == ModePreDecrement) {
-        const uint32_t lowest = Cpu.A[y] - bytes;
-        uint8_t* host = (Cpu.A[y] & 1) ? nullptr : DirectWriteSpan(lowest, bytes);
+        const uint32_t top = Cpu.A[y];
+        uint8_t* host = (top & 1) ? nullptr : DirectWriteSpan(top - bytes, bytes);
         if (!host)
             return false;
-        uint32_t at = Cpu.A[y];
-        for (uint32_t bits = mask; bits; bits &= bits - 1) {
-            // Ay in the list is written as it stands before its own step down.
-            const int r = 15 - __builtin_ctz(bits);
-            const uint32_t value = r == int(8 + y) ? at : RegisterOfList(r);
-            at -= uint32_t(size);
-            StoreBigEndian(host + (at - lowest), value, size);
-        }
-        Cpu.A[y] = lowest;
+        // Bits 0 to 7 are A7 to A0, bits 8 to 15 D7 to D0, stored downwards.
+        // Ay goes as it stands before its own step down: less the registers
+        // above it (bits 0 to 6 - y), which go first.
+        const uint32_t ownValue = top - CountBits(mask & ((1u << (7 - y)) - 1)) * uint32_t(size);
+        uint8_t* at = host + bytes;
+        ForEachBit(mask & 0xFFu, [&](uint32_t bit) {
+            at -= size;
+            StoreBigEndian(at, 7 - bit == y ? ownValue : Cpu.A[7 - bit], size);
+        });
+        ForEachBit(uint32_t(mask) >> 8, [&](uint32_t bit) {
+            at -= size;
+            StoreBigEndian(at, Cpu.D[7 - bit], size);
+        });
+        Cpu.A[y] = top - bytes;
         return true;
     }
     const bool postIncrement = toRegisters && mode == ModePostIncrement;
@@ -85,13 +107,17 @@ namespace {
         return false;  // Ay itself loaded: later transfers follow the new value
     if (address & 1)
         return false;
+    // Bits 0 to 7 are D0 to D7, bits 8 to 15 A0 to A7, from the lowest address.
+    uint32_t* const banks[2] = {Cpu.D, Cpu.A};
     if (toRegisters) {
         const uint8_t* host = DirectReadSpan(address, bytes);
         if (!host)
             return false;
-        for (uint32_t bits = mask; bits; bits &= bits - 1) {
-            RegisterOfList(__builtin_ctz(bits)) = ValueExtend(ComposeBigEndian(host, size), size);
-            host += size;
+        for (int half = 0; half < 2; ++half) {
+            ForEachBit((mask >> (8 * half)) & 0xFFu, [&](uint32_t bit) {
+                banks[half][bit] = ValueExtend(ComposeBigEndian(host, size), size);
+                host += size;
+            });
         }
         if (postIncrement)
             Cpu.A[y] += bytes;
@@ -100,9 +126,11 @@ namespace {
     uint8_t* host = DirectWriteSpan(address, bytes);
     if (!host)
         return false;
-    for (uint32_t bits = mask; bits; bits &= bits - 1) {
-        StoreBigEndian(host, RegisterOfList(__builtin_ctz(bits)), size);
-        host += size;
+    for (int half = 0; half < 2; ++half) {
+        ForEachBit((mask >> (8 * half)) & 0xFFu, [&](uint32_t bit) {
+            StoreBigEndian(host, banks[half][bit], size);
+            host += size;
+        });
     }
     return true;
 }

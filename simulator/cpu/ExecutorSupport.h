@@ -266,9 +266,9 @@ template <int Mode>
     Cpu.SR = uint16_t((Cpu.SR & ~which) | (bits & which));
 }
 
-// The folds below define every temporary they fold and end the instruction's
-// flag work, so their temporaries live in a local: nothing reads them later,
-// and storing them in the step would cost more than the fold itself.
+// The folds below define every flag they fold and end the instruction's flag
+// work, so they keep their flags in locals: nothing reads them later, and
+// storing them in the step would cost more than the fold itself.
 
 // Data move and logic class: N, Z from the result, V = C = 0, X kept.
 [[gnu::always_inline]] inline void FoldMoveFlags(StepContext&, uint32_t result, int size)
@@ -280,25 +280,42 @@ template <int Mode>
 
 inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
 
-// Add class: N, Z, V, C and X = C.
-[[gnu::always_inline]] inline void FoldAddFlags(
-    StepContext&, uint32_t source, uint32_t destination, uint32_t result, int size)
+// N, Z, V and C of an add or subtract at a size, worked out on the operands
+// moved to the top of the word, where the host's carry and overflow out of
+// bit 31 are the 68000's out of the size's sign bit (the sign-bit rules of
+// AddFlagsOf and SubFlagsOf give the same). C is also returned in X.
+[[gnu::always_inline]] inline unsigned ArithmeticFlagBits(
+    uint32_t source, uint32_t destination, int size, bool subtract)
 {
-    ConditionFlags flags;
-    SetResultFlags(flags, result, size);
-    AddFlagsOf(flags, source, destination, result, size);
-    StoreFlags(flags, FlagsAll);
+    const int shift = (32 - 8 * size) & 31;  // sizes 1, 2 and 4
+    const uint32_t s = source << shift;
+    const uint32_t d = destination << shift;
+    uint32_t result = 0;
+    int32_t signedResult = 0;
+    const bool carry =
+        subtract ? __builtin_sub_overflow(d, s, &result) : __builtin_add_overflow(d, s, &result);
+    const bool overflow = subtract ? __builtin_sub_overflow(int32_t(d), int32_t(s), &signedResult)
+                                   : __builtin_add_overflow(int32_t(d), int32_t(s), &signedResult);
+    return ((result >> 28) & SrNegative) | (result == 0 ? SrZero : 0u) |
+        (overflow ? SrOverflow : 0u) | (carry ? SrCarry | SrExtend : 0u);
 }
 
-// Subtract class (X = C) or, without setExtend, the compare class (X kept).
-[[gnu::always_inline]] inline void FoldSubFlags(
-    StepContext&, uint32_t source, uint32_t destination, uint32_t result, int size, bool setExtend)
+// Add class: N, Z, V, C and X = C, of destination + source.
+[[gnu::always_inline]] inline void FoldAddFlags(
+    StepContext&, uint32_t source, uint32_t destination, int size)
 {
-    ConditionFlags flags;
-    SetResultFlags(flags, result, size);
-    SubFlagsOf(flags, source, destination, result, size);
-    flags.X = flags.C;
-    StoreFlags(flags, setExtend ? FlagsAll : FlagsNZVC);
+    const unsigned bits = ArithmeticFlagBits(source, destination, size, false);
+    Cpu.SR = uint16_t((Cpu.SR & ~FlagsAll) | bits);
+}
+
+// Subtract class (X = C) or, without setExtend, the compare class (X kept),
+// of destination - source.
+[[gnu::always_inline]] inline void FoldSubFlags(
+    StepContext&, uint32_t source, uint32_t destination, int size, bool setExtend)
+{
+    const unsigned which = setExtend ? FlagsAll : FlagsNZVC;
+    const unsigned bits = ArithmeticFlagBits(source, destination, size, true);
+    Cpu.SR = uint16_t((Cpu.SR & ~which) | (bits & which));
 }
 
 // The extended classes (ADDX, SUBX, NEGX): Z is only ever cleared, X = C.

@@ -15,9 +15,9 @@ enum class FlagClass { Logic, Add, Subtract };
     uint32_t source, uint32_t destination, uint32_t result, int size)
 {
     if (flagClass == FlagClass::Add)
-        FoldAddFlags(step, source, destination, result, size);
+        FoldAddFlags(step, source, destination, size);
     else if (flagClass == FlagClass::Subtract)
-        FoldSubFlags(step, source, destination, result, size, true);
+        FoldSubFlags(step, source, destination, size, true);
     else
         FoldMoveFlags(step, result, size);
 }
@@ -49,7 +49,7 @@ void RegisterArithmeticAs(StepContext& step, uint16_t opcode, int runTimeKind)
         else if (kind == KindSub)
             Cpu.A[x] = destination - source;
         else
-            FoldSubFlags(step, source, destination, destination - source, 4, false);
+            FoldSubFlags(step, source, destination, 4, false);
         return;
     }
     // Bit 8 with a register operand is ADDX or SUBX, and CMP has no such
@@ -80,7 +80,7 @@ void RegisterArithmeticAs(StepContext& step, uint16_t opcode, int runTimeKind)
     default: result = destination - source; break;  // SUB, CMP
     }
     if (kind == KindCmp) {
-        FoldSubFlags(step, source, destination, result, size, false);
+        FoldSubFlags(step, source, destination, size, false);
         return;
     }
     if (toOperand) {
@@ -157,7 +157,7 @@ void ImmediateAs(StepContext& step, uint16_t opcode, int runTimeKind)
     const uint32_t destination = step.operandValue;
     const uint32_t result = compute(destination, immediate);
     if (kind == KindCmpi) {
-        FoldSubFlags(step, immediate, destination, result, size, false);
+        FoldSubFlags(step, immediate, destination, size, false);
         return;
     }
     step.operandValue = result;
@@ -218,9 +218,9 @@ template <int Direction, int Size, int Mode> void QuickAs(StepContext& step, uin
             return;
     }
     if (subtract)
-        FoldSubFlags(step, quick, destination, result, size, true);
+        FoldSubFlags(step, quick, destination, size, true);
     else
-        FoldAddFlags(step, quick, destination, result, size);
+        FoldAddFlags(step, quick, destination, size);
 }
 
 }  // namespace
@@ -254,7 +254,7 @@ void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int)
         return;
     const uint32_t destination = step.operandValue;
     if (line == 0xB) {
-        FoldSubFlags(step, source, destination, destination - source, size, false);
+        FoldSubFlags(step, source, destination, size, false);
         return;
     }
     const uint32_t extend = ExtendBit();

@@ -139,8 +139,9 @@ int CodeRegisterShift(AssemblerRunState& st, InstructionDescriptor& d)
             return -1;
         }
         // A count of 8 is coded as 0; so is a count of 0, which stored sources
-        // may rely on, but the user wrote no shift and gets one by 8.
-        if (s.Value == 0)
+        // may rely on, but the user wrote no shift and gets one by 8. A count
+        // left at 0 by the line's error (an undefined symbol) was not written so.
+        if (s.Value == 0 && !st.LineErrorReported)
             ReportWarning(st, "Shift count 0 codes a shift by 8");
         OrOpcode(d, (s.Value & 7) << 9);
     } else {

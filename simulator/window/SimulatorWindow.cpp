@@ -23,6 +23,7 @@
 #include "simulator/window/SimulatorPictures.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +167,18 @@ SimulatorChild::SimulatorChild()
         ButtonsChanged();
         FlushEdits();
     }
+}
+
+// The devices close with the window, before its deletion: a disc controller
+// may have to say that a disc could not be written back, and a box shown while
+// the window is being deleted lets the event loop delete it a second time.
+void SimulatorChild::closeEvent(QCloseEvent* event)
+{
+    if (SimulatorWindow == this) {
+        RunControlCommand(IDM_SIM_HALT);
+        DisconnectAllDevices();
+    }
+    QWidget::closeEvent(event);
 }
 
 SimulatorChild::~SimulatorChild()

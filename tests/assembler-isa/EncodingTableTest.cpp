@@ -37,6 +37,21 @@ TEST_F(EncodingTable, BothPassesAgreeOnEverySize)
     }
 }
 
+// The warning is for a count the source makes 0; a count that is 0 only because
+// its symbol is undefined draws the line's error alone.
+TEST_F(EncodingTable, OnlyACountOfZeroWarnsOfTheShiftBy8)
+{
+    AssembleSource("zero\tequ\t0\n"
+                   "\tlsl.l\t#zero,d0\n"
+                   "\tror.b\t#nowhere,d1\n"
+                   "\tasr.w\t#1-1,d2\n");
+    const std::vector<std::string> lines = asmtest::Lines(services.output);
+    ASSERT_EQ(lines.size(), 4u) << services.output;
+    EXPECT_EQ(lines[0] + "\n", asmtest::Warning(2, "Shift count 0 codes a shift by 8"));
+    EXPECT_EQ(lines[1] + "\n", asmtest::Error(3, "Undefined symbol 'nowhere'"));
+    EXPECT_EQ(lines[2] + "\n", asmtest::Warning(4, "Shift count 0 codes a shift by 8"));
+}
+
 TEST(MnemonicTable, HoldsEveryRowOnceAndTheTableCoversEach)
 {
     EXPECT_EQ(assembler::MnemonicRowCount(), 371);

@@ -25,11 +25,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -41,6 +43,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -77,6 +80,23 @@ protected:
     void TearDown() override { frame.reset(); }
 
     std::string WriteNopProgram() { return dir.write("prog.s19", NopProgram); }
+
+    // A disc controller with the image in drive 0, not write-protected, and sector 1
+    // of it written by the program through the target's IO bank.
+    void WriteSectorOfADisc(const std::string& image)
+    {
+        ASSERT_GE(ConnectDevice(0x3E1001, 0, 13), 0);  // drive select
+        ASSERT_GE(ConnectDevice(0x3E1011, 0, 14), 0);  // disc controller
+        const panelux::test::DiscClick click =
+            panelux::test::ClickDriveFront(panelux::test::DeviceWindowTitled("$3E1011"), 0, image);
+        ASSERT_TRUE(click.clicked);
+        ASSERT_EQ(click.boxes.size(), 1u);  // the write-protection question
+        WriteTargetByte(0x3E1001, 0x04);
+        WriteTargetByte(0x3E1015, 1);
+        WriteTargetByte(0x3E1011, 0xA0);
+        for (int i = 0; i < 256; ++i)
+            WriteTargetByte(0x3E1017, 0x5A);
+    }
 
     // Debug > Simulator with the file chosen in the Load File dialog.
     SimulatorChild* OpenSimulator(const std::string& path)
@@ -449,22 +469,9 @@ TEST_F(SimulatorWindowTest, FileCloseClosesItWhenActive)
 // the program wrote, as its eject would.
 TEST_F(SimulatorWindowTest, ClosingTheSimulatorWritesBackTheDiscsTheProgramWrote)
 {
-    SimulatorChild* window = OpenSimulator(WriteNopProgram());
-    ASSERT_NE(window, nullptr);
-    ASSERT_GE(ConnectDevice(0x3E1001, 0, 13), 0);  // drive select
-    ASSERT_GE(ConnectDevice(0x3E1011, 0, 14), 0);  // disc controller
+    ASSERT_NE(OpenSimulator(WriteNopProgram()), nullptr);
     const std::string image = dir.write("work.dsk", std::string(89600, '\x11'));
-    const panelux::test::DiscClick click =
-        panelux::test::ClickDriveFront(panelux::test::DeviceWindowTitled("$3E1011"), 0, image);
-    ASSERT_TRUE(click.clicked);
-    ASSERT_EQ(click.boxes.size(), 1u);  // not write-protected
-
-    // Sector 1 of drive 0, written through the target's IO bank.
-    WriteTargetByte(0x3E1001, 0x04);
-    WriteTargetByte(0x3E1015, 1);
-    WriteTargetByte(0x3E1011, 0xA0);
-    for (int i = 0; i < 256; ++i)
-        WriteTargetByte(0x3E1017, 0x5A);
+    ASSERT_NO_FATAL_FAILURE(WriteSectorOfADisc(image));
     frame->sendCommand(IDM_CLOSEALL);
     QApplication::processEvents();
     EXPECT_EQ(SimulatorWindow, nullptr);
@@ -472,6 +479,41 @@ TEST_F(SimulatorWindowTest, ClosingTheSimulatorWritesBackTheDiscsTheProgramWrote
     ASSERT_EQ(written.size(), 89600u);
     EXPECT_EQ(written.find_first_not_of('\x5A'), 256u);
     EXPECT_EQ(written.find_first_not_of('\x11', 256), std::string::npos);
+}
+
+// Exit with a disc that cannot go back to its file (its folder has gone): the
+// box says so while the frame closes, and the simulator window goes once. A box
+// shown from inside the window's deletion let the event loop delete it again.
+TEST_F(SimulatorWindowTest, ExitSaysWhenADiscCannotBeWrittenBack)
+{
+    ASSERT_NE(OpenSimulator(WriteNopProgram()), nullptr);
+    const std::string folder = dir.file("stick");
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    const std::string image = dir.write("stick/work.dsk", std::string(89600, '\x11'));
+    ASSERT_NO_FATAL_FAILURE(WriteSectorOfADisc(image));
+    std::filesystem::remove_all(folder);
+
+    std::vector<std::string> boxes;
+    QTimer user;  // reads each box and presses OK
+    QObject::connect(&user, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    user.start(5);
+    // As the program runs: Exit from inside the loop, which ends once the frame has closed.
+    QEventLoop loop;
+    QObject::connect(frame.get(), &Frame::closed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(0, frame.get(), [this] { frame->sendCommand(IDM_EXIT); });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a guard, should Exit hang
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SimulatorWindow, nullptr);
+    EXPECT_FALSE(frame->isVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("The disc could not be written back to \"" + image + "\"", 0), 0u)
+        << boxes[0];
 }
 
 TEST_F(SimulatorWindowTest, ReloadQuestionSkipsTheFirstActivationOnly)

@@ -156,6 +156,40 @@ TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
     EXPECT_EQ(t->data().config.serial.flowControl & FlowMask, FlowXonXoffTransmit);
 }
 
+// The read-back refuses nothing the line took: every speed the dialog offers,
+// the four that are no standard termios speed among them, is set on a
+// pseudo-terminal and read back, and the port opens again with it.
+TEST_F(TerminalWindowTest, EverySpeedTheDialogOffersIsTakenAndOpensAgain)
+{
+    const unsigned speeds[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000,
+        57600, 115200, 128000, 256000};
+    TerminalWindow* t = open();
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 15; ++i) {
+        const std::string title = "(COM1:" + std::to_string(speeds[i]) + ",N,8,2)";
+        SCOPED_TRACE(title);
+        DialogDriver::Press(platform::IDOK, [i](SerialSetupDialog& d) {
+            d.button(2000 + i)->click();
+            d.button(2049)->click();  // two stop bits
+        });
+        t->command(IDM_TERMINALSETUP, 0, false);
+        EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {});
+        EXPECT_EQ(t->windowTitle().toStdString(), title);
+        const std::optional<LineParameters> line =
+            ReadLineParameters(int(t->data().port->handle()));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->baudRate, speeds[i]);
+        EXPECT_EQ(line->stopBits, 2);
+    }
+    ASSERT_TRUE(closeTerminal(t));
+    t = open();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {});
+    EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:256000,N,8,2)");
+    board.send("alive\n");
+    EXPECT_TRUE(shows(t, "alive"));
+}
+
 // A pseudo-terminal drops parity and data bits other than 8 yet answers success
 // when another part of the change was made; Linux has no 1.5 stop bits. Each is
 // refused, the line and the record stay as they ran, and the port opens again

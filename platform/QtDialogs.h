@@ -29,6 +29,10 @@ private:
 PrintChoice ReadPrinterChoice(const QPrinter& printer);
 void SetUpPrinter(QPrinter& printer, const PrintChoice& choice);
 
+// Device windows stay above every other window. A box or dialog joins their
+// layer, where the window shown last is on top, so that none of them hides it.
+void StayInTopLayer(QWidget* dialog);
+
 // A colour kept as 0x00BBGGRR, as the colour dialog and the settings store it.
 QColor FromColorRef(unsigned c);
 

@@ -125,6 +125,7 @@ TEST_F(SplashAboutTest, AboutBoxShowsItsFieldsAndClosesOnlyThroughOk)
     AboutDialog box(frame.get());
     EXPECT_EQ(box.objectName(), "IDD_ABOUT");
     EXPECT_EQ(box.windowTitle(), ProgramTitle);
+    EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(box.field(IDC_ABOUT_PRODUCT), "TARNIK 6\r\nIntegrated Development Environment");
     EXPECT_EQ(box.field(IDC_ABOUT_NOTICES).count("\r\n"), 2);
     EXPECT_FALSE(box.field(IDC_ABOUT_VERSION).isEmpty());

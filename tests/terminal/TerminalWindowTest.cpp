@@ -134,6 +134,7 @@ TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
     ASSERT_NE(t, nullptr);
     DialogDriver::Press(platform::IDOK, [](SerialSetupDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Terminal Preferences");
+        EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         d.button(2008)->click();  // 19200
         d.button(2049)->click();  // two stop bits
         d.button(2021)->click();  // <Enter> -> CR

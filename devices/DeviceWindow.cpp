@@ -262,6 +262,16 @@ void DeviceWindow::focusOutEvent(QFocusEvent* event)
     showCaret(false);
 }
 
+// Qt gives an activated window the focus only when it had it before, or when no
+// other window has it: a second console activated after the first would get the
+// keys but no focus, and so draw no caret.
+void DeviceWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isConsole() && isActiveWindow() && !hasFocus())
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool DeviceWindow::focusNextPrevChild(bool next)
 {
     return isConsole() ? false : QWidget::focusNextPrevChild(next);

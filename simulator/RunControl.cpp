@@ -23,26 +23,29 @@ bool IsRunning() { return SimulatorState.runMode != RunModeHalted; }
 int stepDepth = 0;
 bool haltViewsPending = false;
 
-void ShowHalted()
+void ShowHaltedViews()
 {
-    View().InvalidateChangedLamps();
-    View().UpdateToolbarButtons();
-    View().EnableStepButton(true);
     View().SetProgramCounterLine(CpuGetPc());
     View().InvalidateDisassembly();
     RefreshSimulatorViews();
 }
 
+// The lamps, the toolbar and the Step button show the halt at once, also when
+// it comes from inside an instruction: a box that the halt brings must find
+// them halted.
 void Halt()
 {
     SimulatorWindowState& s = SimulatorState;
     ++s.haltCount;
     View().StopRunTimer(s.runTimer);
     s.runMode = RunModeHalted;
+    View().InvalidateChangedLamps();
+    View().UpdateToolbarButtons();
+    View().EnableStepButton(true);
     if (stepDepth > 0)
         haltViewsPending = true;
     else
-        ShowHalted();
+        ShowHaltedViews();
 }
 
 template <class Work> auto InsideStep(Work work)
@@ -51,7 +54,7 @@ template <class Work> auto InsideStep(Work work)
     auto result = work();
     if (--stepDepth == 0 && haltViewsPending) {
         haltViewsPending = false;
-        ShowHalted();
+        ShowHaltedViews();
     }
     return result;
 }

@@ -76,15 +76,13 @@ void StartRun(int mode)
     // A run already going keeps one timer, not two.
     if (IsRunning())
         View().StopRunTimer(s.runTimer);
-    // A stopped CPU waits for an interrupt even when a run starts; otherwise
-    // the run's first instruction goes at once, without the breakpoint test,
-    // so a run started on a breakpoint leaves it.
-    if (!Cpu.Stopped) {
-        const int halts = s.haltCount;
-        StepAndShow();
-        if (s.haltCount != halts)
-            return;  // the instruction itself halted the simulator
-    }
+    // The run's first instruction goes at once, without the breakpoint test
+    // (a run started on a breakpoint leaves it) and without the STOP test: on a
+    // stopped CPU it runs, and the run then idles until an interrupt.
+    const int halts = s.haltCount;
+    StepAndShow();
+    if (s.haltCount != halts)
+        return;  // the instruction itself halted the simulator
     s.runMode = mode;
     View().EnableStepButton(false);
     View().InvalidateViews();

@@ -182,6 +182,9 @@ void DeviceWindow::SetTimer(int id, int periodMs)
     if (!timer) {
         timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("timer %1").arg(id));
+        // A coarse timer may fire 5 % early or late: the drill's three seconds
+        // would end anywhere from 2.85 s to 3.15 s.
+        timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, [this, id] {
             if (device_)
                 library_.Timer(slot_, id);

@@ -128,6 +128,7 @@ SimulatorChild::SimulatorChild()
     setMaximumSize(PanelSize());
     resize(PanelSize());
     runTimer.setInterval(RunTimerPeriodMs);
+    runTimer.setTimerType(Qt::PreciseTimer);  // ten ticks a second, not 5 % more or less
     connect(&runTimer, &QTimer::timeout, this, [this] { RunTimerTick(); });
     trackMenu = [](QMenu& menu, const QPoint& at) {
         QAction* chosen = menu.exec(at);

@@ -170,6 +170,8 @@ TEST_F(SimulatorWindowTest, ToolbarHasOnlyHaltWhileRunningAndAllButHaltWhileHalt
     for (int run : {IDM_SIM_RUN, IDM_SIM_RUNFAST}) {
         window->command(run, 0, false);
         EXPECT_EQ(enabled(), std::vector<int> {IDM_SIM_HALT});
+        EXPECT_TRUE(window->runControlTimer().isActive());
+        EXPECT_EQ(window->runControlTimer().timerType(), Qt::PreciseTimer);
         EXPECT_FALSE(window->control(IDM_SIM_STEP)->isEnabled());
         window->toolbarAction(IDM_SIM_HALT)->trigger();
         EXPECT_EQ(enabled(), halted);

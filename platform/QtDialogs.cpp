@@ -272,6 +272,8 @@ bool QtDialogs::PrintDialog(const PrintDialogRequest& request, PrintChoice& choi
         choice = ReadPrinterChoice(printer);
         return true;
     }
+    if (!printFile.empty())
+        printer.setOutputFileName(fromBytes(printFile));
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowModality(Qt::ApplicationModal);
     StayInTopLayer(&dialog);
@@ -284,6 +286,7 @@ bool QtDialogs::PrintDialog(const PrintDialogRequest& request, PrintChoice& choi
     if (dialog.exec() != QDialog::Accepted || !printer.isValid())
         return false;
     choice = ReadPrinterChoice(printer);
+    printFile = choice.outputFile;
     return true;
 }
 

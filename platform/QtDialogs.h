@@ -23,6 +23,9 @@ public:
 
 private:
     QWidget* owner;
+    // The file the last print went to in this run, offered again; empty after
+    // a print to a printer.
+    std::string printFile;
 };
 
 // The printer a print dialog chose, and the choice that sets a printer up again.

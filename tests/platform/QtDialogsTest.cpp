@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -147,6 +149,42 @@ TEST(QtDialogs, CancelledFileDialogChoosesNothing)
     std::string chosen = "kept";
     EXPECT_FALSE(dialogs.FileDialog({}, chosen));
     EXPECT_EQ(chosen, "kept");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtDialogs, PrintDialogKeepsTheOutputFileLastChosenInTheRun)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString chosen = dir.path() + "/listing.pdf";
+    QString shown;
+    int runs = 0;
+    // Plays the user: the first time types a file, the second reads what is offered.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto* file = dialog->findChild<QLineEdit*>("filename");
+        ASSERT_NE(file, nullptr);
+        if (runs++ == 0)
+            file->setText(chosen);
+        else
+            shown = file->text();
+        dialog->accept();
+    });
+    user.start(10);
+    QtDialogs dialogs;
+    PrintDialogRequest request;
+    PrintChoice choice;
+    ASSERT_TRUE(dialogs.PrintDialog(request, choice));
+    EXPECT_EQ(QString::fromStdString(choice.outputFile), chosen);
+    ASSERT_TRUE(dialogs.PrintDialog(request, choice));
+    EXPECT_EQ(shown, chosen);
+    EXPECT_EQ(QString::fromStdString(choice.outputFile), chosen);
 }
 
 }  // namespace

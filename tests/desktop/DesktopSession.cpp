@@ -29,10 +29,12 @@ using Clock = std::chrono::steady_clock;
 // just gone is no failure.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// True once the child has ended, reaped now or before. A child not yet reaped
+// keeps its id, so a signal sent after a false answer reaches no other process.
 bool Exited(pid_t pid)
 {
     int status = 0;
-    return waitpid(pid, &status, WNOHANG) == pid;
+    return waitpid(pid, &status, WNOHANG) != 0;
 }
 
 // A property's value: the text of an 8-bit one, the items of a 32-bit one.
@@ -105,6 +107,19 @@ XWindow TopAncestor(Display* d, XWindow w)
             return w;
         w = parent;
     }
+}
+
+// The program's path: as it is with a slash, else the first on PATH; "" for none.
+std::string FindProgram(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string dir; std::getline(folders, dir, ':');)
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return dir + "/" + name;
+    return "";
 }
 
 std::string ReadFile(const std::string& path)
@@ -185,6 +200,9 @@ pid_t DesktopSession::Spawn(
     for (std::string& a : copy)
         args.push_back(a.data());
     args.push_back(nullptr);
+    // Looked up here: between fork and exec only plain system calls.
+    const std::string program = FindProgram(argv.at(0));
+    const std::string failed = "cannot run " + argv.at(0) + ": it is not installed\n";
 
     const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     const pid_t pid = fork();
@@ -197,8 +215,9 @@ pid_t DesktopSession::Spawn(
         }
         if (keepFd >= 0)
             fcntl(keepFd, F_SETFD, 0);
-        environ = env.data();
-        execvp(args[0], args.data());
+        execve(program.c_str(), args.data(), env.data());
+        if (write(2, failed.data(), failed.size()) < 0)
+            _exit(126);
         _exit(127);
     }
     if (out >= 0)
@@ -218,6 +237,10 @@ bool DesktopSession::Start(std::string& error, int width, int height)
     mkdir((folder + "/runtime").c_str(), 0700);
     screenWidth = width;
     screenHeight = height;
+    if (FindProgram("xdotool").empty()) {
+        error = "xdotool, which plays the user, is not installed (scripts/setup.sh installs it)";
+        return false;
+    }
 
     // Xvfb picks a free display itself and writes its number to the pipe, so
     // several sessions can run at once on one machine.
@@ -261,13 +284,17 @@ bool DesktopSession::Start(std::string& error, int width, int height)
     windowManager = Spawn({"openbox", "--sm-disable"}, folder + "/openbox.log", -1);
     // A window manager that runs names its check window on the root.
     const XWindow root = DefaultRootWindow(connection);
-    const bool managed = WaitUntil(
+    bool ended = false;
+    WaitUntil(
         [&] {
-            return !Exited(windowManager) &&
+            ended = Exited(windowManager);
+            return ended ||
                 ReadProperty(connection, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
                     .items.size() == 1;
         },
         std::chrono::seconds(20));
+    const bool managed = !ended &&
+        ReadProperty(connection, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).items.size() == 1;
     if (!managed) {
         error = "openbox did not start on the X server (is it installed? scripts/setup.sh "
                 "installs openbox). Its output: " +

@@ -32,7 +32,7 @@ protected:
     {
         std::string error;
         if (!session.Start(error))
-            FAIL() << "The desktop tests need an X server with a window manager: " << error;
+            FAIL() << "The desktop tests cannot run: " << error;
     }
 
     std::string Id(XWindow w) { return std::to_string(w); }

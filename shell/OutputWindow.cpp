@@ -81,18 +81,16 @@ void OutputView::Append(const char* text)
         return;
     }
     syncScrollBar();
-    if (!lastPaint.isValid() || lastPaint.elapsed() >= PaintIntervalMs) {
-        lastPaint.start();
+    if (pacing.Changed())
         viewport()->repaint();
-    } else {
+    else
         viewport()->update();
-    }
 }
 
 void OutputView::Clear()
 {
     ClearOutput(data);
-    lastPaint.invalidate();  // a run's first line shows at once
+    pacing.PaintNextAtOnce();  // a run's first line shows at once
     syncScrollBar();
     viewport()->update();
 }
@@ -109,6 +107,7 @@ void OutputView::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_
 
 void OutputView::paintEvent(QPaintEvent*)
 {
+    pacing.Painted();
     PreparePaint(data);
     syncScrollBar();
     QPainter painter(viewport());

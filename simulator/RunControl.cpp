@@ -22,6 +22,9 @@ bool IsRunning() { return SimulatorState.runMode != RunModeHalted; }
 // so they never show it half done.
 int stepDepth = 0;
 bool haltViewsPending = false;
+// Break on IO halted the run inside the step under way: the step's later IO
+// accesses are skipped too, so no part of the instruction reaches a device.
+bool ioBrokeInStep = false;
 
 void ShowHaltedViews()
 {
@@ -52,9 +55,12 @@ template <class Work> auto InsideStep(Work work)
 {
     ++stepDepth;
     auto result = work();
-    if (--stepDepth == 0 && haltViewsPending) {
-        haltViewsPending = false;
-        ShowHaltedViews();
+    if (--stepDepth == 0) {
+        ioBrokeInStep = false;
+        if (haltViewsPending) {
+            haltViewsPending = false;
+            ShowHaltedViews();
+        }
     }
     return result;
 }
@@ -187,9 +193,12 @@ struct RunControlHooksImpl : simulator::SimulatorHooks {
     bool IsExceptionHandlingEnabled() override { return SimulatorState.exceptionHandling; }
     bool BreakOnIoAccess() override
     {
+        if (ioBrokeInStep)
+            return true;
         if (!SimulatorState.breakOnIo || !IsRunning())
             return false;
         Halt();
+        ioBrokeInStep = stepDepth > 0;
         return true;
     }
     // The text goes into the panel's line being built, while the panel is shown.

@@ -7,7 +7,7 @@ find_package(Threads REQUIRED)
 add_library(tarnik_terminal_core STATIC
   terminal/TerminalSettings.h terminal/TerminalSettings.cpp terminal/TerminalScreen.h
   terminal/TerminalScreen.cpp terminal/Download.h terminal/Download.cpp terminal/SerialLine.h
-  terminal/SerialLine.cpp)
+  terminal/SerialLine.cpp terminal/LineReadBack.cpp)
 target_include_directories(tarnik_terminal_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tarnik_terminal_core PUBLIC Threads::Threads)
 

@@ -597,6 +597,8 @@ void SimulatorChild::ApplyChanges()
     EnableApplyChanges(false);
 }
 
+void SimulatorChild::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
+
 intptr_t SimulatorChild::command(int id, intptr_t param, bool)
 {
     intptr_t answer = 0;

@@ -36,6 +36,7 @@ public:
     ~SimulatorChild() override;
 
     intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
+    void updateMenuState(platform::MenuState& menus) override;
 
     // The frame activated this window: the reload question.
     void Activated();

@@ -45,6 +45,7 @@
 #include "simulator/SimulatorView.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
+#include "tests/devices/AccessibleText.h"
 #include "tests/devices/DiscUser.h"
 
 namespace {
@@ -151,7 +152,7 @@ struct ConnectedConsole {
     void PrintScreen() const
     {
         std::printf("console:\n");
-        for (const QString& line : window->accessibleDescription().split('\n'))
+        for (const QString& line : panelux::test::AccessibleDescription(window).split('\n'))
             if (!line.trimmed().isEmpty())
                 std::printf("%s\n", line.toLatin1().constData());
     }

@@ -19,6 +19,8 @@
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
 #include "simulator/window/SimulatorPictures.h"
+#include "tests/devices/DiscUser.h"
+#include "tests/shell/MenuDriver.h"
 #include "tests/target/DialogDriver.h"
 
 #include <QAction>
@@ -476,6 +478,47 @@ TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsFreesTheTargetAndClosesTheD
     EXPECT_TRUE(frame->childWindows().isEmpty());
     // Debug > Simulator makes a new one.
     EXPECT_NE(OpenSimulator(WriteNopProgram()), nullptr);
+}
+
+TEST_F(SimulatorWindowTest, FileCloseClosesItWhenActive)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(frame->activeChild()->widget(), window);
+    EXPECT_TRUE(ChooseMenuItem(*frame, frame->menu(0), IDM_CLOSE));
+    QApplication::processEvents();
+    EXPECT_EQ(SimulatorWindow, nullptr);
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// The simulator's close closes its devices: a disc controller writes back what
+// the program wrote, as its eject would.
+TEST_F(SimulatorWindowTest, ClosingTheSimulatorWritesBackTheDiscsTheProgramWrote)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(ConnectDevice(0x3E1001, 0, 13), 0);  // drive select
+    ASSERT_GE(ConnectDevice(0x3E1011, 0, 14), 0);  // disc controller
+    const std::string image = dir.write("work.dsk", std::string(89600, '\x11'));
+    const panelux::test::DiscClick click =
+        panelux::test::ClickDriveFront(panelux::test::DeviceWindowTitled("$3E1011"), 0, image);
+    ASSERT_TRUE(click.clicked);
+    ASSERT_EQ(click.boxes.size(), 1u);  // not write-protected
+
+    // Sector 1 of drive 0, written through the target's IO bank.
+    WriteTargetByte(0x3E1001, 0x04);
+    WriteTargetByte(0x3E1015, 1);
+    WriteTargetByte(0x3E1011, 0xA0);
+    for (int i = 0; i < 256; ++i)
+        WriteTargetByte(0x3E1017, 0x5A);
+    frame->sendCommand(IDM_CLOSEALL);
+    QApplication::processEvents();
+    EXPECT_EQ(SimulatorWindow, nullptr);
+    const std::string written = ReadFile(image);
+    ASSERT_EQ(written.size(), 89600u);
+    EXPECT_EQ(written.find_first_not_of('\x5A'), 256u);
+    EXPECT_EQ(written.find_first_not_of('\x11', 256), std::string::npos);
 }
 
 TEST_F(SimulatorWindowTest, ReloadQuestionSkipsTheFirstActivationOnly)

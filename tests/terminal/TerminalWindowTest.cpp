@@ -155,6 +155,7 @@ TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
     t->command(IDM_TERMINALSETUP, 0, false);
     EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {});
     EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:19200,N,8,2)");
+    EXPECT_EQ(lineRuns(t), "(COM1:19200,N,8,2)");
     QTest::keyClick(t, Qt::Key_Return);
     EXPECT_EQ(board.receive(), "\r");
 
@@ -162,39 +163,52 @@ TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
     t = open();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:19200,N,8,2)");
+    EXPECT_EQ(lineRuns(t), "(COM1:19200,N,8,2)");
     EXPECT_EQ(t->data().config.loadCommand, "load\\r");
     EXPECT_EQ(t->data().config.serial.flowControl & FlowMask, FlowXonXoffTransmit);
 }
 
-TEST_F(TerminalWindowTest, RefusedSettingsLeaveThePortAsItWas)
+// A pseudo-terminal drops parity and data bits other than 8 yet answers success
+// when another part of the change was made; Linux has no 1.5 stop bits. Each is
+// refused, the line and the record stay as they ran, and the port opens again
+// with its record (Odd then Even once left a record no open could set).
+TEST_F(TerminalWindowTest, SettingsTheLineDropsAreRefusedAndThePortOpensAgain)
 {
-    // Linux has no 1.5 stop bits; a pseudo-terminal takes no parity.
-    for (int refusedButton : {2048, 2044}) {
-        TerminalWindow* t = open();
-        ASSERT_NE(t, nullptr);
-        const SerialSettings before = t->data().config.serial;
-        DialogDriver::Press(platform::IDOK, [refusedButton](SerialSetupDialog& d) {
-            d.button(refusedButton)->click();
-            d.button(2012)->click();  // 115200
-        });
-        t->command(IDM_TERMINALSETUP, 0, false);
-        EXPECT_EQ(boxTexts(dialogs),
-            (std::vector<std::string> {
-                "Can't set comm state", "Can't set serial port parameters"}));
-        EXPECT_EQ(t->data().config.serial, before);
-        EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
-        board.send("alive\n");
-        EXPECT_TRUE(shows(t, "alive"));
+    const struct {
+        int button;
+        const char* name;
+    } refused[] = {{2043, "odd"}, {2044, "even"}, {2045, "mark"}, {2046, "space"},
+        {2038, "5 data bits"}, {2040, "7 data bits"}, {2048, "1.5 stop bits"}};
+    for (bool withSpeed : {false, true})
+        for (const auto& r : refused) {
+            SCOPED_TRACE(std::string(r.name) + (withSpeed ? " at 115200" : ""));
+            TerminalWindow* t = open();
+            ASSERT_NE(t, nullptr);
+            const SerialSettings before = t->data().config.serial;
+            DialogDriver::Press(platform::IDOK, [&](SerialSetupDialog& d) {
+                d.button(r.button)->click();
+                if (withSpeed)
+                    d.button(2012)->click();  // 115200, which the line would take
+            });
+            t->command(IDM_TERMINALSETUP, 0, false);
+            EXPECT_EQ(boxTexts(dialogs),
+                (std::vector<std::string> {
+                    "Can't set comm state", "Can't set serial port parameters"}));
+            EXPECT_EQ(t->data().config.serial, before);
+            EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
+            EXPECT_EQ(lineRuns(t), "(COM1:9600,N,8,1)");
+            board.send("alive\n");
+            EXPECT_TRUE(shows(t, "alive"));
 
-        // Closing keeps what the port took, so the port opens again.
-        ASSERT_TRUE(closeTerminal(t));
-        dialogs.boxes.clear();
-        t = open();
-        ASSERT_NE(t, nullptr);
-        EXPECT_TRUE(dialogs.boxes.empty());
-        EXPECT_EQ(t->data().config.serial, before);
-        ASSERT_TRUE(closeTerminal(t));
-    }
+            ASSERT_TRUE(closeTerminal(t));
+            EXPECT_EQ(GetTerminalSettingsState().ports[0].settings.serial, before);
+            dialogs.boxes.clear();
+            t = open();
+            ASSERT_NE(t, nullptr);
+            EXPECT_TRUE(dialogs.boxes.empty());
+            EXPECT_EQ(lineRuns(t), t->windowTitle().toStdString());
+            ASSERT_TRUE(closeTerminal(t));
+        }
 }
 
 TEST_F(TerminalWindowTest, ARecordThePortRefusesMakesNoTerminal)
@@ -274,15 +288,42 @@ TEST(SerialSetupDialog, DefaultsDiscardsUnconfirmedChangesAndOkReadsEveryGroup)
     EXPECT_EQ(config.loadCommand, std::string(31, 'x'));
 }
 
-TEST_F(TerminalWindowTest, ABoardThatHangsUpStopsBeingRead)
+TEST_F(TerminalWindowTest, ABoardThatHangsUpStopsBeingReadAndTheTitleSaysSo)
 {
     TerminalWindow* t = open();
     ASSERT_NE(t, nullptr);
     board.hangUp();
     EXPECT_TRUE(WaitUntil([t] { return !t->data().port->isOpen(); }));
-    QTest::keyClick(t, Qt::Key_A);  // goes nowhere, and says nothing
+    EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)  Disconnected");
+    QTest::keyClick(t, Qt::Key_A);  // goes nowhere, as the title says
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(closeTerminal(t));
+}
+
+// Root opens a device past its lock file and exclusive flag when it comes under
+// another name; the second terminal would take the line from the first.
+TEST_F(TerminalWindowTest, TwoNamesOfOneDeviceAreOnePort)
+{
+    char* real = ::realpath(board.portPath().c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    ::setenv("KORVANE_COM3", real, 1);
+    std::free(real);
+    for (const auto& [held, other] : {std::pair {0, 2}, std::pair {2, 0}}) {
+        SCOPED_TRACE("COM" + std::to_string(held + 1) + " open");
+        TerminalWindow* t = open(held);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(ProbeComPort(other), 0);
+        frame->UpdateComPortMenu(frame->terminalMenu());
+        EXPECT_FALSE(frame->action(IDM_COM1 + other)->isEnabled());
+        EXPECT_EQ(OpenTerminalWindow(other), nullptr);
+        EXPECT_EQ(TerminalWindows().size(), 1u);
+        EXPECT_TRUE(dialogs.boxes.empty()) << "passed over as a held port is";
+        board.send("still mine\n");
+        EXPECT_TRUE(shows(t, "still mine"));
+        ASSERT_TRUE(closeTerminal(t));
+        EXPECT_EQ(ProbeComPort(other), 1);
+    }
+    ::unsetenv("KORVANE_COM3");
 }
 
 }  // namespace

@@ -190,6 +190,9 @@ void DeviceWindow::SetTimer(int id, int periodMs)
     if (!timer) {
         timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("timer %1").arg(id));
+        // A coarse timer may fire 5 % early or late: the drill's three seconds
+        // would end anywhere from 2.85 s to 3.15 s.
+        timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, [this, id] {
             if (device_)
                 library_.Timer(slot_, id);
@@ -276,6 +279,16 @@ void DeviceWindow::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     showCaret(false);
+}
+
+// Qt gives an activated window the focus only when it had it before, or when no
+// other window has it: a second console activated after the first would get the
+// keys but no focus, and so draw no caret.
+void DeviceWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isConsole() && isActiveWindow() && !hasFocus())
+        setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool DeviceWindow::focusNextPrevChild(bool next)

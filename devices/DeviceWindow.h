@@ -76,6 +76,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A console that the window manager activates takes the keyboard focus.
+    void changeEvent(QEvent* event) override;
     // A console takes TAB as a character, not as a move to the next control.
     bool focusNextPrevChild(bool next) override;
 

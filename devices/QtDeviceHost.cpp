@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
-#include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -91,6 +90,7 @@ DeviceLibrary& Library()
     return instance.library;
 }
 
+// No owner: the box opens at the screen's centre, in the device windows' layer.
 void QtDeviceHost::ShowMessage(const char* text, const char* caption)
 {
     if (releasing) {
@@ -99,9 +99,7 @@ void QtDeviceHost::ShowMessage(const char* text, const char* caption)
     }
     if (!OnGuiThread())
         return;
-    QMessageBox box(
-        QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text), QMessageBox::Ok);
-    box.exec();
+    platform::QtDialogs().MessageBox(text, caption, platform::MB_OK);
 }
 
 DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device)

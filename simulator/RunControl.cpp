@@ -26,26 +26,29 @@ bool haltViewsPending = false;
 // accesses are skipped too, so no part of the instruction reaches a device.
 bool ioBrokeInStep = false;
 
-void ShowHalted()
+void ShowHaltedViews()
 {
-    View().InvalidateChangedLamps();
-    View().UpdateToolbarButtons();
-    View().EnableStepButton(true);
     View().SetProgramCounterLine(CpuGetPc());
     View().InvalidateDisassembly();
     RefreshSimulatorViews();
 }
 
+// The lamps, the toolbar and the Step button show the halt at once, also when
+// it comes from inside an instruction: a box that the halt brings must find
+// them halted.
 void Halt()
 {
     SimulatorWindowState& s = SimulatorState;
     ++s.haltCount;
     View().StopRunTimer(s.runTimer);
     s.runMode = RunModeHalted;
+    View().InvalidateChangedLamps();
+    View().UpdateToolbarButtons();
+    View().EnableStepButton(true);
     if (stepDepth > 0)
         haltViewsPending = true;
     else
-        ShowHalted();
+        ShowHaltedViews();
 }
 
 template <class Work> auto InsideStep(Work work)
@@ -56,7 +59,7 @@ template <class Work> auto InsideStep(Work work)
         ioBrokeInStep = false;
         if (haltViewsPending) {
             haltViewsPending = false;
-            ShowHalted();
+            ShowHaltedViews();
         }
     }
     return result;
@@ -79,15 +82,13 @@ void StartRun(int mode)
     // A run already going keeps one timer, not two.
     if (IsRunning())
         View().StopRunTimer(s.runTimer);
-    // A stopped CPU waits for an interrupt even when a run starts; otherwise
-    // the run's first instruction goes at once, without the breakpoint test,
-    // so a run started on a breakpoint leaves it.
-    if (!Cpu.Stopped) {
-        const int halts = s.haltCount;
-        StepAndShow();
-        if (s.haltCount != halts)
-            return;  // the instruction itself halted the simulator
-    }
+    // The run's first instruction goes at once, without the breakpoint test
+    // (a run started on a breakpoint leaves it) and without the STOP test: on a
+    // stopped CPU it runs, and the run then idles until an interrupt.
+    const int halts = s.haltCount;
+    StepAndShow();
+    if (s.haltCount != halts)
+        return;  // the instruction itself halted the simulator
     s.runMode = mode;
     View().EnableStepButton(false);
     View().InvalidateViews();

@@ -126,6 +126,9 @@ EditorWindow::~EditorWindow()
     auto& list = GetEditorState().editors;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     ForgetWalkEditor(GetFindReplaceState(), this);
+    // The last editor's caret position goes with it.
+    if (list.empty())
+        SetStatusPartText(1, "");
 }
 
 EditorWindow* EditorWindow::Create(int newFile, const char* path)

@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QValidator>
 
@@ -71,6 +72,17 @@ public:
         return Acceptable;
     }
 };
+
+// A read-only edit is grey through the style sheet, which reads the state only
+// when the edit is polished: each change polishes it again.
+void SetEditReadOnly(QLineEdit* edit, bool readOnly)
+{
+    if (edit->isReadOnly() == readOnly)
+        return;
+    edit->setReadOnly(readOnly);
+    edit->style()->unpolish(edit);
+    edit->style()->polish(edit);
+}
 
 struct ShellBindingMessages final : BindingMessages {
     void ProgramErrorBox(const char* text) override { ::ProgramErrorBox(text); }
@@ -129,6 +141,7 @@ SimulatorChild::SimulatorChild()
     setMaximumSize(PanelSize());
     resize(PanelSize());
     runTimer.setInterval(RunTimerPeriodMs);
+    runTimer.setTimerType(Qt::PreciseTimer);  // ten ticks a second, not 5 % more or less
     connect(&runTimer, &QTimer::timeout, this, [this] { RunTimerTick(); });
     trackMenu = [](QMenu& menu, const QPoint& at) {
         QAction* chosen = menu.exec(at);
@@ -339,7 +352,7 @@ void SimulatorChild::FlushEdits()
     for (int i = 0; dirtyCells && i < DumpCells; ++i) {
         if (dirtyCells & (uint64_t(1) << i) && cellEdits[i]) {
             cellEdits[i]->setText(QString::fromLatin1(p.cell[i]));
-            cellEdits[i]->setReadOnly(p.cellReadOnly[i]);
+            SetEditReadOnly(cellEdits[i], p.cellReadOnly[i]);
         }
     }
     dirtyCells = 0;
@@ -722,14 +735,14 @@ void SimulatorChild::AddressEntry()
         p.addressEntryActive = true;
         entry->setFocus(Qt::OtherFocusReason);
         button->setText("set");
-        entry->setReadOnly(false);
+        SetEditReadOnly(entry, false);
         entry->selectAll();
         return;
     }
     p.addressEntryActive = false;
     const bool valid = EnterDumpAddress(entry->text().left(127).toStdString());
     button->setText("mem");
-    entry->setReadOnly(true);
+    SetEditReadOnly(entry, true);
     // The edit shows the row address again, whatever was typed into it.
     p.rowAddress[0].clear();
     if (valid) {

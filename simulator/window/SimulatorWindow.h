@@ -50,6 +50,7 @@ public:
     QWidget* control(int id) const;
     QToolBar* toolbar() const { return toolBar; }
     QAction* toolbarAction(int command) const;
+    const QTimer& runControlTimer() const { return runTimer; }
     // Shows a context menu and answers the chosen id (0: dismissed). Tests
     // replace it to read the menu and choose.
     std::function<int(QMenu& menu, const QPoint& globalPos)> trackMenu;

@@ -18,6 +18,7 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
+#include "simulator/window/SimulatorPictures.h"
 #include "tests/devices/DiscUser.h"
 #include "tests/shell/MenuDriver.h"
 #include "tests/target/DialogDriver.h"
@@ -192,6 +193,8 @@ TEST_F(SimulatorWindowTest, ToolbarHasOnlyHaltWhileRunningAndAllButHaltWhileHalt
     for (int run : {IDM_SIM_RUN, IDM_SIM_RUNFAST}) {
         window->command(run, 0, false);
         EXPECT_EQ(enabled(), std::vector<int> {IDM_SIM_HALT});
+        EXPECT_TRUE(window->runControlTimer().isActive());
+        EXPECT_EQ(window->runControlTimer().timerType(), Qt::PreciseTimer);
         EXPECT_FALSE(window->control(IDM_SIM_STEP)->isEnabled());
         window->toolbarAction(IDM_SIM_HALT)->trigger();
         EXPECT_EQ(enabled(), halted);
@@ -200,6 +203,50 @@ TEST_F(SimulatorWindowTest, ToolbarHasOnlyHaltWhileRunningAndAllButHaltWhileHalt
     EXPECT_EQ(window->toolbarAction(IDM_SIM_RUN)->toolTip(), "Run Slow");
     EXPECT_EQ(window->toolbarAction(IDM_SIM_SETUP)->toolTip(), "Simulator Setup");
     EXPECT_STREQ(GetToolbarTipText(IDM_SIM_STEP), "Huh?");
+}
+
+// The ink of the panel picture's titles and labels: blue titles, near-black labels.
+bool Ink(QColor c)
+{
+    const bool blue = c.blue() > c.red() + 50 && c.blue() > c.green() + 30;
+    const bool dark = c.red() + c.green() + c.blue() < 400 && c != QColor(Qt::black);
+    return blue || dark;
+}
+
+TEST_F(SimulatorWindowTest, NoTitleOrLabelOfThePanelLiesUnderAControl)
+{
+    const QImage panel = LoadSimulatorPicture("B_KALTU").toImage();
+    for (const PanelControl& c : SimulatorControlTable(13, 8, true)) {
+        int ink = 0;
+        for (int y = c.y; y < c.y + c.height; ++y)
+            for (int x = c.x; x < c.x + c.width; ++x)
+                ink += Ink(panel.pixelColor(x, y - PanelPictureTop));
+        EXPECT_EQ(ink, 0) << "under control " << c.id << " \"" << c.text << "\" at " << c.x << ", "
+                          << c.y;
+    }
+}
+
+// The legend over SR names the interrupt mask's bits I2, I1 and I0 in one
+// digit's width each: the level digit a subscript, so they read apart.
+TEST_F(SimulatorWindowTest, SrLegendSetsTheMaskLevelsAsSubscripts)
+{
+    const QImage panel = LoadSimulatorPicture("B_KALTU").toImage();
+    for (int bit : {10, 9, 8}) {
+        SCOPED_TRACE(bit);
+        const int left = 398 + 8 * (15 - bit);
+        int letterColumn = -1, letterBottom = -1, digitBottom = -1;
+        for (int x = left; x < left + 8; ++x)
+            for (int y = 399; y < 415; ++y) {
+                if (!Ink(panel.pixelColor(x, y)))
+                    continue;
+                if (letterColumn < 0)
+                    letterColumn = x;
+                int& bottom = x == letterColumn ? letterBottom : digitBottom;
+                bottom = std::max(bottom, y);
+            }
+        ASSERT_GE(letterColumn, 0);
+        EXPECT_GT(digitBottom, letterBottom);
+    }
 }
 
 // The toolbar greys a disabled button by taking its colour away, so an image
@@ -721,17 +768,23 @@ QString RowAddress(SimulatorChild* window)
     return qobject_cast<QLineEdit*>(window->control(DumpRowAddressId))->text();
 }
 
+// The ground an edit shows inside its border: grey while it is read-only.
+QColor Ground(QLineEdit* edit) { return edit->grab().toImage().pixelColor(2, 2); }
+const QColor ReadOnlyGrey(0xEC, 0xEC, 0xEC);
+
 // "mem", the address typed into the first row's edit, then "set".
 void EnterAddress(SimulatorChild* window, const char* text)
 {
     auto* entry = qobject_cast<QLineEdit*>(window->control(DumpRowAddressId));
     window->command(AddressEntryId, 0, false);
     EXPECT_FALSE(entry->isReadOnly());
+    EXPECT_EQ(Ground(entry), QColor(Qt::white));
     EXPECT_EQ(qobject_cast<QPushButton*>(window->control(AddressEntryId))->text(), "set");
     entry->selectAll();
     QTest::keyClicks(entry, text);
     window->command(AddressEntryId, 0, false);
     EXPECT_TRUE(entry->isReadOnly());
+    EXPECT_EQ(Ground(entry), ReadOnlyGrey);
     EXPECT_EQ(qobject_cast<QPushButton*>(window->control(AddressEntryId))->text(), "mem");
 }
 
@@ -802,10 +855,13 @@ TEST_F(SimulatorWindowTest, CellsOverRomAreReadOnlyAndNoEditCountsWhileRunning)
     ASSERT_NE(window, nullptr);
     EnterAddress(window, "300000");
     EXPECT_FALSE(Cell(window, 0)->isReadOnly());  // ROM write on
+    EXPECT_EQ(Ground(Cell(window, 0)), QColor(Qt::white));
     window->command(IDM_SIM_ROMWRITE, 0, false);
     EXPECT_TRUE(Cell(window, 0)->isReadOnly());
+    EXPECT_EQ(Ground(Cell(window, 0)), ReadOnlyGrey) << "grey, as read-only edits are";
     EnterAddress(window, "2000");
     EXPECT_FALSE(Cell(window, 0)->isReadOnly());
+    EXPECT_EQ(Ground(Cell(window, 0)), QColor(Qt::white));
 
     window->command(IDM_SIM_RESET, 0, false);
     window->command(IDM_SIM_RUNFAST, 0, false);

@@ -1,5 +1,8 @@
 #include "TerminalFixture.h"
 
+#include "platform/Accelerators.h"
+#include "shell/MainMenu.h"
+
 #include <QSerialPort>
 
 #include <QLineEdit>
@@ -65,6 +68,14 @@ TEST_F(TerminalWindowTest, EnterIsSentAsTheEnterModeSays)
     QTest::keyClick(t, Qt::Key_Tab);
     QTest::keyClick(t, Qt::Key_Left);  // no character: nothing goes out
     EXPECT_EQ(board.receive(100, 500), "\t");
+    // Ctrl+S and Ctrl+F are the frame's keys (Save, Find/Replace): no XOFF, no ACK.
+    platform::AcceleratorFilter keys(frame.get(), MainAccelerators());
+    qApp->installEventFilter(&keys);
+    QTest::keyClick(t, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_F, Qt::ControlModifier);
+    qApp->removeEventFilter(&keys);
+    QTest::keyClick(t, Qt::Key_X);
+    EXPECT_EQ(board.receive(100, 500), "x");
     EXPECT_EQ(rowText(t->screen(), 0), "") << "typing is not echoed";
 }
 
@@ -134,6 +145,7 @@ TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
     ASSERT_NE(t, nullptr);
     DialogDriver::Press(platform::IDOK, [](SerialSetupDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Terminal Preferences");
+        EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         d.button(2008)->click();  // 19200
         d.button(2049)->click();  // two stop bits
         d.button(2021)->click();  // <Enter> -> CR

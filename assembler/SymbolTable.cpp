@@ -14,15 +14,28 @@ namespace assembler {
 namespace {
 
 // A name ends at its first byte that is 0x20 or below or 0x80 and above.
-size_t NameLength(const char* name)
+struct NameKey {
+    size_t length;
+    uint32_t hash;  // of the index, over the bytes of the name
+};
+
+NameKey KeyOf(const char* name)
 {
+    uint32_t hash = 2166136261u;
     size_t n = 0;
-    while (n < static_cast<size_t>(MaxSymbolName) && static_cast<signed char>(name[n]) > 32)
+    while (n < static_cast<size_t>(MaxSymbolName) && static_cast<signed char>(name[n]) > 32) {
+        hash = (hash ^ static_cast<unsigned char>(name[n])) * 16777619u;
         ++n;
-    return n;
+    }
+    // The low bits choose the slot: fold the high ones into them.
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    return {n, hash};
 }
 
-unsigned HashOf(const char* name, size_t length)
+// The chain of a name: the sum of its bytes, which fixes the listing's order.
+unsigned ChainOf(const char* name, size_t length)
 {
     unsigned sum = 0;
     for (size_t i = 0; i < length; ++i)
@@ -30,11 +43,64 @@ unsigned HashOf(const char* name, size_t length)
     return sum % SymbolBuckets;
 }
 
-bool SameName(const SymbolEntry& entry, const char* name, size_t length)
+bool SameName(const SymbolEntry& entry, const char* name, const NameKey& key)
 {
-    // The first character rules out most of a chain before the length is measured.
-    return entry.name[0] == name[0] && std::strlen(entry.name) == length &&
-        std::memcmp(entry.name, name, length) == 0;
+    if (entry.nameLength != key.length)
+        return false;
+    for (size_t i = 0; i < key.length; ++i)
+        if (entry.name[i] != name[i])
+            return false;
+    return true;
+}
+
+constexpr size_t FirstIndexSize = 1024;
+
+SymbolEntry* Lookup(const SymbolTable& table, const char* name, const NameKey& key)
+{
+    if (table.index.empty())
+        return nullptr;
+    const size_t mask = table.index.size() - 1;
+    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
+        const SymbolSlot& slot = table.index[i];
+        if (!slot.entry)
+            return nullptr;
+        if (slot.hash == key.hash && SameName(*slot.entry, name, key))
+            return slot.entry;
+    }
+}
+
+void PutInIndex(std::vector<SymbolSlot>& index, SymbolEntry* entry)
+{
+    const size_t mask = index.size() - 1;
+    size_t i = entry->nameHash & mask;
+    while (index[i].entry)
+        i = (i + 1) & mask;
+    index[i] = {entry->nameHash, entry};
+}
+
+// Keeps the index at most half full, so a search ends soon at an empty slot.
+void AddToIndex(SymbolTable& table, SymbolEntry* entry)
+{
+    if (2 * (table.indexed + 1) > table.index.size()) {
+        std::vector<SymbolSlot> larger(
+            std::max(FirstIndexSize, 2 * table.index.size()), SymbolSlot {});
+        for (const SymbolSlot& slot : table.index)
+            if (slot.entry)
+                PutInIndex(larger, slot.entry);
+        table.index.swap(larger);
+    }
+    PutInIndex(table.index, entry);
+    ++table.indexed;
+}
+
+void ClearSymbolTable(SymbolTable& table)
+{
+    for (int i = 0; i < SymbolBuckets; ++i)
+        table.buckets[i] = table.tails[i] = nullptr;
+    table.blocks.clear();
+    table.usedInBlock = 0;
+    table.index.assign(FirstIndexSize, SymbolSlot {});
+    table.indexed = 0;
 }
 
 // The run cannot go on: the S-record file must not survive looking valid,
@@ -57,20 +123,15 @@ void SymbolTableOverflow(AssemblerRunState& st)
 
 void InitSymbolTable(AssemblerRunState& st)
 {
-    SymbolTable& table = st.Symbols;
-    for (SymbolEntry*& head : table.buckets)
-        head = nullptr;
-    table.blocks.clear();
-    table.blocks.emplace_back(new SymbolEntry[SymbolBlockSize]());
-    table.usedInBlock = 0;
+    ClearSymbolTable(st.Symbols);
+    st.Symbols.blocks.emplace_back(new SymbolEntry[SymbolBlockSize]());
 }
 
 void FreeSymbolTable(AssemblerRunState& st)
 {
-    for (SymbolEntry*& head : st.Symbols.buckets)
-        head = nullptr;
-    st.Symbols.blocks.clear();
-    st.Symbols.usedInBlock = 0;
+    ClearSymbolTable(st.Symbols);
+    st.Symbols.index.clear();
+    st.Symbols.index.shrink_to_fit();
 }
 
 SymbolEntry* AllocSymbolEntry(AssemblerRunState& st)
@@ -91,11 +152,7 @@ SymbolEntry* AllocSymbolEntry(AssemblerRunState& st)
 
 SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name)
 {
-    size_t length = NameLength(name);
-    for (SymbolEntry* e = st.Symbols.buckets[HashOf(name, length)]; e; e = e->next)
-        if (SameName(*e, name, length))
-            return e;
-    return nullptr;
+    return Lookup(st.Symbols, name, KeyOf(name));
 }
 
 SymbolEntry* InsertSymbol(
@@ -103,7 +160,8 @@ SymbolEntry* InsertSymbol(
 {
     if (st.FatalError)
         return nullptr;
-    if (FindSymbol(st, name)) {
+    const NameKey key = KeyOf(name);
+    if (Lookup(st.Symbols, name, key)) {
         ReportError(st, "(F1024)");
         return nullptr;
     }
@@ -112,9 +170,10 @@ SymbolEntry* InsertSymbol(
         SymbolTableOverflow(st);
         return nullptr;
     }
-    size_t length = NameLength(name);
-    std::memcpy(entry->name, name, length);
-    entry->name[length] = '\0';
+    std::memcpy(entry->name, name, key.length);
+    entry->name[key.length] = '\0';
+    entry->nameLength = static_cast<uint8_t>(key.length);
+    entry->nameHash = key.hash;
     entry->value = value;
     entry->definitionLine = definitionLine;
     entry->firstForwardReferenceLine = 0;
@@ -122,10 +181,15 @@ SymbolEntry* InsertSymbol(
         definitionLine;  // definers of equ and #define symbols set their own
     entry->flags = flags;
     entry->next = nullptr;
-    SymbolEntry** link = &st.Symbols.buckets[HashOf(name, length)];
-    while (*link)
-        link = &(*link)->next;
-    *link = entry;
+    // Appended to its chain, which keeps the order its names were first met.
+    const unsigned chain = ChainOf(name, key.length);
+    SymbolTable& table = st.Symbols;
+    if (table.tails[chain])
+        table.tails[chain]->next = entry;
+    else
+        table.buckets[chain] = entry;
+    table.tails[chain] = entry;
+    AddToIndex(table, entry);
     return entry;
 }
 

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <strings.h>
 #include <vector>
 
 namespace assembler {
@@ -465,14 +464,39 @@ constexpr auto DirectivesByLetter = [] {
     return byLetter;
 }();
 
+// Per first letter, the lengths of its names: most words are ruled out here.
+constexpr size_t LongestDirective = 15;
+constexpr auto DirectiveLengthsByLetter = [] {
+    std::array<uint16_t, 26> lengths {};
+    for (const DirectiveEntry& entry : Directives)
+        lengths[(entry.name[0] | 0x20) - 'a'] |= static_cast<uint16_t>(1u << entry.name.size());
+    return lengths;
+}();
+static_assert(std::all_of(Directives.begin(), Directives.end(),
+    [](const DirectiveEntry& entry) { return entry.name.size() <= LongestDirective; }));
+
+// The names are lower case; a word matches ignoring the case of its ASCII letters.
+bool SameNameIgnoringCase(std::string_view name, const char* word)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = word[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 0x20);
+        if (c != name[i])
+            return false;
+    }
+    return true;
+}
+
 int LookupWord(const char* word, size_t length)
 {
     unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
-    if (length == 0 || letter >= DirectivesByLetter.size())
+    if (length == 0 || length > LongestDirective || letter >= DirectivesByLetter.size() ||
+        !(DirectiveLengthsByLetter[letter] & (1u << length)))
         return -1;
     for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
         const DirectiveEntry& entry = Directives[std::countr_zero(set)];
-        if (entry.name.size() == length && strncasecmp(entry.name.data(), word, length) == 0)
+        if (entry.name.size() == length && SameNameIgnoringCase(entry.name, word))
             return entry.code;
     }
     return -1;

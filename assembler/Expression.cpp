@@ -4,7 +4,9 @@
 #include "assembler/Diagnostics.h"
 #include "assembler/Lexer.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 namespace assembler {
 namespace {
@@ -59,12 +61,38 @@ bool IsRegister(int kind)
         kind == TokenSpecialRegister;
 }
 
+// The characters that end an expression, and those of them that are no operator.
+constexpr std::string_view Delimiters = "!%&()*+,-./:;<=>[]^{}~|";
+constexpr std::string_view PlainDelimiters = ",.:;[]{}";
+
+enum : uint8_t { Delimiter = 1, PlainDelimiter = 2 };
+
+constexpr auto DelimiterCharacters = [] {
+    std::array<uint8_t, 256> delimiters {};
+    for (int c = 0; c < 256; ++c)
+        if (c <= 32 || c >= 128)
+            delimiters[c] = Delimiter | PlainDelimiter;
+    for (unsigned char c : Delimiters)
+        delimiters[c] = Delimiter;
+    for (unsigned char c : PlainDelimiters)
+        delimiters[c] |= PlainDelimiter;
+    return delimiters;
+}();
+
 // A single character that ends an expression.
 bool IsDelimiter(int kind)
 {
     if (kind <= 32)
         return true;
-    return kind < 128 && std::strchr("!%&()*+,-./:;<=>[]^{}~|", kind) != nullptr;
+    return kind < 128 && (DelimiterCharacters[kind] & Delimiter);
+}
+
+// After one operand: a character at which the check would end the expression
+// with that operand alone (a blank, the end, a byte of 0x80 and above, or a
+// delimiter that is no operator).
+bool EndsExpressionAlone(char c)
+{
+    return DelimiterCharacters[static_cast<unsigned char>(c)] & PlainDelimiter;
 }
 
 struct Precheck {
@@ -142,10 +170,10 @@ void ReportPrecheck(AssemblerRunState& st, const Precheck& check, const char* ba
     ReportErrorF(st, "%s, Position[%d]", PrecheckTexts[check.result], PositionOf(base, check.stop));
 }
 
-// The value of a symbol operand, counting forward references.
-int32_t SymbolOperand(AssemblerRunState& st, const char* text)
+// The value of the symbol operand the scanner has just read, counting forward references.
+int32_t SymbolOperand(AssemblerRunState& st)
 {
-    SymbolEntry* symbol = ReferenceSymbol(st, text);
+    SymbolEntry* symbol = ReferenceScannedSymbol(st);
     bool undefined = (symbol->flags & SymUndefined) != 0;
     if (symbol->flags & SymValueForward)
         ++st.ForwardReferenceSeen;
@@ -219,7 +247,7 @@ int32_t Evaluate(AssemblerRunState& st, int32_t acc)
             if (kind == TokenNumber)
                 v = st.TokenValue;
             else if (kind == TokenIdentifier)
-                v = SymbolOperand(st, tokenStart);
+                v = SymbolOperand(st);
             else
                 v = static_cast<int32_t>(st.LineStartAddress);
             if (!TighterOperatorFollows(st))
@@ -275,6 +303,23 @@ int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateM
 {
     st.Expression.UndefinedSymbol = nullptr;
     const char* start = st.ScanCursor;
+    // The common operands decided by their first token, as the check and the
+    // evaluation below would decide them: a register, and a number or a name alone.
+    const int first = NextToken(st, OperatorMode);
+    if (IsRegister(first)) {
+        st.ScanCursor = start;
+        if (immediateMode)
+            ReportPrecheck(st, Precheck {ReservedWord, start}, st.LineBuffer);
+        return 1;
+    }
+    if ((first == TokenNumber || first == TokenIdentifier) && EndsExpressionAlone(*st.ScanCursor)) {
+        ResetEvaluation(st);
+        record.Value = first == TokenNumber ? st.TokenValue : SymbolOperand(st);
+        ReportUndefined(st);
+        record.Forward = static_cast<int16_t>(st.ForwardReferenceSeen != 0);
+        return 0;
+    }
+    st.ScanCursor = start;
     Precheck check = RunPrecheck(st);
     if (check.result != PrecheckOk) {
         if (immediateMode)

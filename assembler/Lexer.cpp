@@ -330,10 +330,4 @@ int ExpectComma(AssemblerRunState& st)
     return 1;
 }
 
-void SkipSpacesAndTabs(AssemblerRunState& st)
-{
-    while (*st.ScanCursor == ' ' || *st.ScanCursor == '\t')
-        ++st.ScanCursor;
-}
-
 }  // namespace assembler

@@ -111,9 +111,7 @@ inline bool IsDataOrAddressRegisterAt(const char* text)
 int NextToken(AssemblerRunState& st, int mode);
 // Takes one character: 0 for ',', else "Bad delimiter" and 1.
 int ExpectComma(AssemblerRunState& st);
-// Skips blanks and tabs (only those two) at the ScanCursor.
-void SkipSpacesAndTabs(AssemblerRunState& st);
-// Skips them at any text.
+// Skips blanks and tabs (only those two).
 inline const char* SkipSpacesAndTabs(const char* p)
 {
     while (*p == ' ' || *p == '\t')

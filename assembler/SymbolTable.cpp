@@ -227,8 +227,15 @@ void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int 
 SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text)
 {
     const char* end = nullptr;
+    if (!ScanIdentifierAt(st, text, &end))
+        st.TokenText[0] = '\0';
+    return ReferenceScannedSymbol(st);
+}
+
+SymbolEntry* ReferenceScannedSymbol(AssemblerRunState& st)
+{
     SymbolEntry* symbol = nullptr;
-    if (ScanIdentifierAt(st, text, &end)) {
+    if (st.TokenText[0]) {
         symbol = FindSymbol(st, st.TokenText);
         if (!symbol)
             symbol = InsertSymbol(st, st.TokenText, 0, 0, SymUndefined);

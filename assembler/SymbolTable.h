@@ -72,6 +72,8 @@ SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name);
 void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int phaseCheck);
 // Never null: after the fatal overflow it answers a scratch entry that counts as undefined.
 SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text);
+// The same for the identifier the scanner has just put into TokenText.
+SymbolEntry* ReferenceScannedSymbol(AssemblerRunState& st);
 void ResetPreprocSymbols(AssemblerRunState& st);
 void ListSymbols(AssemblerRunState& st);
 

@@ -41,6 +41,7 @@ struct SourceFileRecord {
     std::vector<char> readBuffer;
     size_t readPosition = 0;
     size_t readEnd = 0;
+    size_t carriageReturn = 0;  // of the next '\r' at or after readPosition, readEnd when none
     dev_t device = 0;  // identity of the opened file, for the recursion check
     ino_t inode = 0;
     SourceFileRecord* child = nullptr;

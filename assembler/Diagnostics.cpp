@@ -194,9 +194,13 @@ void WriteListingLine(AssemblerRunState& st)
     if (!ConditionalLinesActive(st) && !st.ListConditional)
         return;
 
-    // Address, code field and " %4.1d. " of the line number.
-    char fields[8 + 18 + 16];
-    char* out = fields;
+    // Address, code field, " %4.1d. " of the line number, the line and its
+    // continuation lines, formatted in place. The line ends with its newline,
+    // if it has one, and holds no other.
+    const size_t length = std::strlen(st.LineBuffer);
+    const size_t continuations = (ListingCodeSize + 5) / 6;
+    char* const start = st.ListingFile.Reserve(8 + 18 + 16 + length + 1 + continuations * 28);
+    char* out = start;
     if (st.LineHasAddress) {
         out = PutHex(out, st.StatementAddress, 8);
     } else {
@@ -207,16 +211,20 @@ void WriteListingLine(AssemblerRunState& st)
     out = PutListingCodeField(out, st, next);
     out = PutListingLineNumber(out, st.ListingLineNumber);
     *out++ = ' ';
-    st.ListingFile.Append(fields, out - fields);
-    st.ListingFile.AppendText(st.LineBuffer);
+    if (length > 0 && st.LineBuffer[length - 1] == '\n') {
+        out = std::copy(st.LineBuffer, st.LineBuffer + length - 1, out);
+        *out++ = '\r';
+        *out++ = '\n';
+    } else {
+        out = std::copy(st.LineBuffer, st.LineBuffer + length, out);
+    }
     while (next < st.ListingCodeCount) {
-        out = fields;
         std::memcpy(out, "        ", 8);
         out = PutListingCodeField(out + 8, st, next);
         *out++ = '\r';
         *out++ = '\n';
-        st.ListingFile.Append(fields, out - fields);
     }
+    st.ListingFile.Commit(out);
 
     if (st.NolistPending) {
         st.NolistPending = 0;

@@ -4,6 +4,7 @@
 #include "assembler/Diagnostics.h"
 #include "shell/StringUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -195,25 +196,42 @@ NumberScan ScanNumber(const char* text)
 
 void ClearOperandRecord(OperandRecord& record) { record = OperandRecord {}; }
 
+namespace {
+
+// Copies a short text (a name) in words, reading only its own bytes.
+void CopyShortText(char* out, const char* text, size_t length)
+{
+    if (length >= 8) {
+        for (size_t i = 0; i + 8 <= length; i += 8)
+            std::memcpy(out + i, text + i, 8);
+        std::memcpy(out + length - 8, text + length - 8, 8);
+    } else if (length >= 4) {
+        std::memcpy(out, text, 4);
+        std::memcpy(out + length - 4, text + length - 4, 4);
+    } else {
+        for (size_t i = 0; i < length; ++i)
+            out[i] = text[i];
+    }
+}
+
+}  // namespace
+
 bool ScanIdentifierAt(AssemblerRunState& st, const char* text, const char** end)
 {
     const char* p = text;
     if (!(IsAsciiLetter(*p) || *p == '_'))
         return false;
-    // Copied while it is scanned.
-    char* out = st.TokenText;
-    char* const last = st.TokenText + MaxSymbolName;
-    do {
-        if (out < last)
-            *out++ = *p;
+    do
         ++p;
-    } while (IsIdentifierTail(*p));
-    *out = '\0';
+    while (IsIdentifierTail(*p));
     // An identifier must not run into any other byte of 0x80 and above.
     if (Byte(*p) >= 0x80) {
         st.TokenText[0] = '\0';
         return false;
     }
+    size_t length = std::min(static_cast<size_t>(p - text), static_cast<size_t>(MaxSymbolName));
+    CopyShortText(st.TokenText, text, length);
+    st.TokenText[length] = '\0';
     *end = p;
     return true;
 }

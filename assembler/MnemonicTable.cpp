@@ -465,6 +465,8 @@ const MnemonicEntry* WalkRows(int letter, const char* source, const char** end)
 const MnemonicEntry* FindRow(int letter, const char* source, const char** end)
 {
     const FoldedIndex& index = Folded();
+    if (!index.complete)
+        return WalkRows(letter, source, end);
     uint64_t key = static_cast<uint64_t>('a' + letter);
     int length = 1;
     const char* p = source;
@@ -472,10 +474,8 @@ const MnemonicEntry* FindRow(int letter, const char* source, const char** end)
         const uint8_t f = index.fold[static_cast<unsigned char>(*p)];
         if (f == WordEnd)
             break;
-        if (f == Ambiguous || !index.complete)
-            return WalkRows(letter, source, end);
-        if (f == NoName || length == MaxFoldedName)
-            return nullptr;
+        if (f >= Ambiguous || length == MaxFoldedName)
+            return f == Ambiguous ? WalkRows(letter, source, end) : nullptr;
         key |= static_cast<uint64_t>(f) << (8 * length);
     }
     if (index.endMatchesName[static_cast<unsigned char>(*p)])

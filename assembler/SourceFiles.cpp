@@ -137,6 +137,16 @@ void ClearSourceStack(AssemblerRunState& st)
 
 namespace {
 
+// Most files have no CR at all: it is searched for once per block, not per line.
+void SearchCarriageReturn(SourceFileRecord& file)
+{
+    const char* from = file.readBuffer.data() + file.readPosition;
+    const void* cr = std::memchr(from, '\r', file.readEnd - file.readPosition);
+    file.carriageReturn = cr
+        ? static_cast<size_t>(static_cast<const char*>(cr) - file.readBuffer.data())
+        : file.readEnd;
+}
+
 // False at the end of the file (a read error counts as its end).
 bool FillReadBuffer(SourceFileRecord& file)
 {
@@ -144,6 +154,7 @@ bool FillReadBuffer(SourceFileRecord& file)
         file.readBuffer.resize(SourceReadBlockSize);
     file.readPosition = 0;
     file.readEnd = std::fread(file.readBuffer.data(), 1, file.readBuffer.size(), file.stream.get());
+    SearchCarriageReturn(file);
     return file.readEnd > 0;
 }
 
@@ -159,9 +170,11 @@ int ReadLineFromFile(SourceFileRecord& file, char* buffer)
         size_t window = std::min(file.readEnd - file.readPosition, MaxLineLength - n);
         const char* newline = static_cast<const char*>(std::memchr(p, '\n', window));
         size_t span = newline ? static_cast<size_t>(newline - p) + 1 : window;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', span));
+        if (file.carriageReturn < file.readPosition)
+            SearchCarriageReturn(file);
+        const bool cr = file.carriageReturn < file.readPosition + span;
         if (cr)
-            span = static_cast<size_t>(cr - p);
+            span = file.carriageReturn - file.readPosition;
         std::memcpy(buffer + n, p, span);
         n += span;
         file.readPosition += span;

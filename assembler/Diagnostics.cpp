@@ -70,6 +70,16 @@ char* PutListingCodeField(char* out, const AssemblerRunState& st, int& next)
 // " %4.1d." of the listing's line number.
 char* PutListingLineNumber(char* out, int number)
 {
+    if (number >= 0 && number < 10000) {
+        char field[6] = {' ', ' ', ' ', ' ', ' ', '.'};
+        int i = 4;
+        do {
+            field[i--] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number);
+        std::memcpy(out, field, 6);
+        return out + 6;
+    }
     char digits[16];
     char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     *out++ = ' ';

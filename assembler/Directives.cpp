@@ -488,12 +488,19 @@ bool SameNameIgnoringCase(std::string_view name, const char* word)
     return true;
 }
 
-int LookupWord(const char* word, size_t length)
+// False when no directive has the word's first letter and length.
+bool MayBeDirective(const char* word, size_t length)
 {
     unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
-    if (length == 0 || length > LongestDirective || letter >= DirectivesByLetter.size() ||
-        !(DirectiveLengthsByLetter[letter] & (1u << length)))
+    return length > 0 && length <= LongestDirective && letter < DirectivesByLetter.size() &&
+        (DirectiveLengthsByLetter[letter] & (1u << length));
+}
+
+int LookupWord(const char* word, size_t length)
+{
+    if (!MayBeDirective(word, length))
         return -1;
+    unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
     for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
         const DirectiveEntry& entry = Directives[std::countr_zero(set)];
         if (entry.name.size() == length && SameNameIgnoringCase(entry.name, word))
@@ -522,7 +529,10 @@ int TryDirective(AssemblerRunState& st)
     const char* end = start;
     while (!IsScanBlank(*end))
         ++end;
-    int code = LookupWord(start, static_cast<size_t>(end - start));
+    const size_t length = static_cast<size_t>(end - start);
+    if (!MayBeDirective(start, length))
+        return 0;
+    int code = LookupWord(start, length);
     if (code < 0)
         return 0;
     st.ScanCursor = SkipBlanks(end);

@@ -104,11 +104,12 @@ int MatchOperator(const char* p, size_t* length)
     return start.single;
 }
 
-// The register kind of the name at p (cursor moved behind it), or 0.
+// The register kind of the name at p, which starts with a letter (cursor
+// moved behind it), or 0.
 int MatchRegister(AssemblerRunState& st, const char*& p)
 {
-    char c0 = Lower(p[0]);
-    if (IsDataOrAddressRegisterAt(p)) {
+    const char c0 = static_cast<char>(p[0] | 0x20);
+    if ((c0 == 'd' || c0 == 'a') && p[1] >= '0' && p[1] <= '7' && !IsTermCharacter(p[2])) {
         int n = p[1] - '0';
         st.TokenValue = c0 == 'd' ? 8 + n : 16 + n;
         p += 2;

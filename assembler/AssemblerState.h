@@ -111,6 +111,10 @@ struct AssemblerRunState {
     int ListingCodeCount = 0;
     int ByteListing = 0;
     int ForwardReferenceSeen = 0;
+    // The decimal digits of the listing line number last written, counted up in place.
+    char ListingNumberDigits[16] = {};
+    int ListingNumberLength = 0;
+    int ListingNumberValue = -1;
 
     // Listing controls and start addresses
     int ListingOn = 0;

@@ -67,25 +67,41 @@ char* PutListingCodeField(char* out, const AssemblerRunState& st, int& next)
     return out + 3;
 }
 
-// " %4.1d." of the listing's line number.
-char* PutListingLineNumber(char* out, int number)
+// The digits of the listing's line number: one more than the last line's is
+// counted up in place, any other number formatted anew.
+void UpdateListingNumber(AssemblerRunState& st, int number)
 {
-    if (number >= 0 && number < 10000) {
-        char field[6] = {' ', ' ', ' ', ' ', ' ', '.'};
-        int i = 4;
-        do {
-            field[i--] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number);
-        std::memcpy(out, field, 6);
-        return out + 6;
+    char* digits = st.ListingNumberDigits;
+    int& length = st.ListingNumberLength;
+    if (number == st.ListingNumberValue)
+        return;
+    if (st.ListingNumberValue >= 0 && number == st.ListingNumberValue + 1) {
+        int i = length - 1;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            std::memmove(digits + 1, digits, static_cast<size_t>(length));
+            digits[0] = '1';
+            ++length;
+        }
+    } else {
+        length = static_cast<int>(
+            std::to_chars(digits, digits + sizeof st.ListingNumberDigits, number).ptr - digits);
     }
-    char digits[16];
-    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    st.ListingNumberValue = number;
+}
+
+// " %4.1d." of the listing's line number.
+char* PutListingLineNumber(char* out, AssemblerRunState& st)
+{
+    UpdateListingNumber(st, st.ListingLineNumber);
     *out++ = ' ';
-    for (long pad = 4 - (end - digits); pad > 0; --pad)
+    for (int pad = 4 - st.ListingNumberLength; pad > 0; --pad)
         *out++ = ' ';
-    out = std::copy(digits, end, out);
+    for (int i = 0; i < st.ListingNumberLength; ++i)
+        *out++ = st.ListingNumberDigits[i];
     *out++ = '.';
     return out;
 }
@@ -219,7 +235,7 @@ void WriteListingLine(AssemblerRunState& st)
     }
     int next = 0;
     out = PutListingCodeField(out, st, next);
-    out = PutListingLineNumber(out, st.ListingLineNumber);
+    out = PutListingLineNumber(out, st);
     *out++ = ' ';
     if (length > 0 && st.LineBuffer[length - 1] == '\n') {
         out = std::copy(st.LineBuffer, st.LineBuffer + length - 1, out);

@@ -195,8 +195,6 @@ NumberScan ScanNumber(const char* text)
     return number;
 }
 
-void ClearOperandRecord(OperandRecord& record) { record = OperandRecord {}; }
-
 namespace {
 
 // Copies a short text (a name) in words, reading only its own bytes.

@@ -58,7 +58,7 @@ constexpr int RegisterUSP = 6144;
 constexpr int RegisterVBR = 6145;
 
 // Character classes as one table: the scanners ask them for every character.
-enum CharacterClass : uint8_t { TermCharacter = 1, IdentifierTail = 2 };
+enum CharacterClass : uint8_t { TermCharacter = 1, IdentifierTail = 2, WordCharacter = 4 };
 
 constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
@@ -74,6 +74,8 @@ constexpr std::array<uint8_t, 256> CharacterClasses = [] {
         if (IsAsciiLetter(ch) || IsDecimalDigit(ch) || ch == '_' || ch == '.' || ch == '$' ||
             c == 0xE4 || c == 0xE5 || c == 0xF6)
             classes[c] |= IdentifierTail;
+        if (IsAsciiLetter(ch) || IsDecimalDigit(ch) || ch == '_')
+            classes[c] |= WordCharacter;
     }
     return classes;
 }();

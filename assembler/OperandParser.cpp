@@ -8,11 +8,6 @@
 
 namespace assembler {
 
-bool IsWordCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 namespace {
 
 // The common operand expression that is one well-formed number ending the

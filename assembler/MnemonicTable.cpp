@@ -2,6 +2,8 @@
 
 #include "assembler/AssemblerState.h"
 
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace assembler {
@@ -393,6 +395,9 @@ struct FoldedIndex {
     };
     Slot slots[Slots];
     bool complete = true;  // every row's name fits a key
+    // Inside a word only upper-case letters fold, to lower case: eight bytes
+    // can be folded at once.
+    bool lettersOnlyFold = std::endian::native == std::endian::little;
 };
 
 size_t SlotOf(uint64_t key)
@@ -420,6 +425,11 @@ const FoldedIndex& Folded()
         }
         for (int c = 0; c <= 0x20; ++c)
             built.endMatchesName[c] = inNames[c + 0x20];
+        for (int c = 0x21; c < 0x80; ++c) {
+            const int lower = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+            if (built.fold[c] != lower && built.fold[c] != NoName)
+                built.lettersOnlyFold = false;
+        }
         for (int letter = 0; letter < MnemonicLetters; ++letter) {
             for (const MnemonicEntry* row = MnemonicTable[letter]; row->name; ++row) {
                 uint64_t key = static_cast<uint64_t>('a' + letter);
@@ -461,12 +471,46 @@ const MnemonicEntry* WalkRows(int letter, const char* source, const char** end)
     return nullptr;
 }
 
+const MnemonicEntry* RowOfKey(const FoldedIndex& index, uint64_t key)
+{
+    for (size_t i = SlotOf(key); index.slots[i].row; i = (i + 1) & (FoldedIndex::Slots - 1))
+        if (index.slots[i].key == key)
+            return index.slots[i].row;
+    return nullptr;
+}
+
+// The word's first eight bytes at once: its end is the first byte at or below
+// 0x20 or of 0x80 and above, its upper-case letters are folded to lower case.
+const MnemonicEntry* FindRowInWord(
+    const FoldedIndex& index, int letter, const char* source, const char** end)
+{
+    constexpr uint64_t Ones = 0x0101010101010101ull, High = 0x80 * Ones;
+    uint64_t bytes;
+    std::memcpy(&bytes, source, 8);
+    const uint64_t low = bytes & ~High;  // no carry crosses a byte below
+    const uint64_t ends = (bytes | ~(low + 0x5F * Ones)) & High;
+    if (!ends)
+        return nullptr;  // longer than every name
+    const int length = std::countr_zero(ends) / 8;
+    if (index.endMatchesName[static_cast<unsigned char>(source[length])])
+        return WalkRows(letter, source, end);
+    const uint64_t upper = (low + 0x3F * Ones) & ~(low + 0x25 * Ones) & High;
+    const uint64_t folded = (bytes | (upper >> 2)) & ((uint64_t {1} << (8 * length)) - 1);
+    const MnemonicEntry* row = RowOfKey(index, static_cast<uint64_t>('a' + letter) | (folded << 8));
+    if (row)
+        *end = source + length;
+    return row;
+}
+
 // The same through the folded index: the word's folded characters are its key.
-const MnemonicEntry* FindRow(int letter, const char* source, const char** end)
+// Up to limit the source can be read eight bytes at a time.
+const MnemonicEntry* FindRow(int letter, const char* source, const char* limit, const char** end)
 {
     const FoldedIndex& index = Folded();
     if (!index.complete)
         return WalkRows(letter, source, end);
+    if (index.lettersOnlyFold && limit - source >= 8)
+        return FindRowInWord(index, letter, source, end);
     uint64_t key = static_cast<uint64_t>('a' + letter);
     int length = 1;
     const char* p = source;
@@ -480,13 +524,10 @@ const MnemonicEntry* FindRow(int letter, const char* source, const char** end)
     }
     if (index.endMatchesName[static_cast<unsigned char>(*p)])
         return WalkRows(letter, source, end);
-    for (size_t i = SlotOf(key); index.slots[i].row; i = (i + 1) & (FoldedIndex::Slots - 1)) {
-        if (index.slots[i].key == key) {
-            *end = p;
-            return index.slots[i].row;
-        }
-    }
-    return nullptr;
+    const MnemonicEntry* row = RowOfKey(index, key);
+    if (row)
+        *end = p;
+    return row;
 }
 
 }  // namespace
@@ -506,7 +547,12 @@ int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
         return 0;
 
     const char* end = nullptr;
-    const MnemonicEntry* row = FindRow(letter, st.ScanCursor, &end);
+    // The line buffer can be read beyond the line's end; another text cannot.
+    const char* limit =
+        st.ScanCursor >= st.LineBuffer && st.ScanCursor < st.LineBuffer + LineBufferSize
+        ? st.LineBuffer + LineBufferSize
+        : st.ScanCursor;
+    const MnemonicEntry* row = FindRow(letter, st.ScanCursor, limit, &end);
     if (!row)
         return 0;
     descriptor.Opcode = static_cast<uint16_t>(row->opcode);

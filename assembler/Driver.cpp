@@ -174,7 +174,9 @@ void AssembleLine(AssemblerRunState& st)
     BeginInstructionLine(st);
     st.LineHasAddress = 1;
 
-    const char* first = SkipBlanks(st.LineBuffer);
+    const char* first = st.LineBuffer;
+    while (*first && IsScanBlank(*first))
+        ++first;
     if (*first == '#') {
         if (ProcessPreprocessorLine(st, SkipBlanks(first + 1))) {
             st.EndOfStatement = 1;

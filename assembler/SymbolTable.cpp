@@ -6,9 +6,11 @@
 #include "platform/ShellServices.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace assembler {
 namespace {
@@ -16,22 +18,72 @@ namespace {
 // A name ends at its first byte that is 0x20 or below or 0x80 and above.
 struct NameKey {
     size_t length;
-    uint32_t hash;  // of the index, over the bytes of the name
+    uint32_t hash;  // of the index, over the name's bytes in little-endian words of eight
 };
 
+constexpr uint64_t Ones = 0x0101010101010101ull;
+constexpr uint64_t HighBits = 0x80 * Ones;
+
+uint64_t MixWord(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x100000001B3ull; }
+
+uint32_t FinishHash(uint64_t hash, size_t length)
+{
+    hash = MixWord(hash, length);
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+// Any text: a byte at a time.
 NameKey KeyOf(const char* name)
 {
-    uint32_t hash = 2166136261u;
+    uint64_t hash = 0xCBF29CE484222325ull;
+    uint64_t word = 0;
     size_t n = 0;
     while (n < static_cast<size_t>(MaxSymbolName) && static_cast<signed char>(name[n]) > 32) {
-        hash = (hash ^ static_cast<unsigned char>(name[n])) * 16777619u;
-        ++n;
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(name[n])) << (8 * (n % 8));
+        if (++n % 8 == 0) {
+            hash = MixWord(hash, word);
+            word = 0;
+        }
     }
-    // The low bits choose the slot: fold the high ones into them.
-    hash ^= hash >> 16;
-    hash *= 0x85EBCA6Bu;
-    hash ^= hash >> 13;
-    return {n, hash};
+    if (n % 8)
+        hash = MixWord(hash, word);
+    return {n, FinishHash(hash, n)};
+}
+
+// The same over a name field, which can be read in whole words.
+using NameField = char[MaxSymbolName + 1];
+
+uint64_t WordAt(const NameField& name, size_t i)
+{
+    uint64_t word;
+    std::memcpy(&word, name + 8 * i, 8);
+    return word;
+}
+
+NameKey KeyOfField(const NameField& name)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return KeyOf(name);
+    uint64_t hash = 0xCBF29CE484222325ull;
+    constexpr size_t Words = sizeof(NameField) / 8;
+    for (size_t i = 0; i < Words; ++i) {
+        uint64_t word = WordAt(name, i);
+        // Bytes at or below 0x20 or of 0x80 and above; the field's last byte
+        // lies beyond the longest name.
+        uint64_t ends = (word | ~((word & ~HighBits) + 0x5F * Ones)) & HighBits;
+        if (i == Words - 1)
+            ends |= uint64_t {0x80} << 56;
+        if (ends) {
+            const size_t used = static_cast<size_t>(std::countr_zero(ends)) / 8;
+            if (used)
+                hash = MixWord(hash, word & ((uint64_t {1} << (8 * used)) - 1));
+            return {8 * i + used, FinishHash(hash, 8 * i + used)};
+        }
+        hash = MixWord(hash, word);
+    }
+    return {0, 0};  // not reached: the last word always ends the name
 }
 
 // The chain of a name: the sum of its bytes, which fixes the listing's order.
@@ -53,9 +105,23 @@ bool SameName(const SymbolEntry& entry, const char* name, const NameKey& key)
     return true;
 }
 
+bool SameField(const SymbolEntry& entry, const NameField& name, const NameKey& key)
+{
+    if (entry.nameLength != key.length)
+        return false;
+    size_t i = 0;
+    for (; 8 * (i + 1) <= key.length; ++i)
+        if (WordAt(entry.name, i) != WordAt(name, i))
+            return false;
+    const size_t rest = key.length - 8 * i;
+    const uint64_t mask = (uint64_t {1} << (8 * rest)) - 1;
+    return rest == 0 || ((WordAt(entry.name, i) ^ WordAt(name, i)) & mask) == 0;
+}
+
 constexpr size_t FirstIndexSize = 1024;
 
-SymbolEntry* Lookup(const SymbolTable& table, const char* name, const NameKey& key)
+template <typename Name>
+SymbolEntry* Lookup(const SymbolTable& table, const Name& name, const NameKey& key)
 {
     if (table.index.empty())
         return nullptr;
@@ -64,8 +130,14 @@ SymbolEntry* Lookup(const SymbolTable& table, const char* name, const NameKey& k
         const SymbolSlot& slot = table.index[i];
         if (!slot.entry)
             return nullptr;
-        if (slot.hash == key.hash && SameName(*slot.entry, name, key))
+        if (slot.hash != key.hash)
+            continue;
+        if constexpr (std::is_same_v<Name, NameField>) {
+            if (SameField(*slot.entry, name, key))
+                return slot.entry;
+        } else if (SameName(*slot.entry, name, key)) {
             return slot.entry;
+        }
     }
 }
 
@@ -152,6 +224,9 @@ SymbolEntry* AllocSymbolEntry(AssemblerRunState& st)
 
 SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name)
 {
+    // The scanner's name is read in words.
+    if (name == st.TokenText)
+        return Lookup(st.Symbols, st.TokenText, KeyOfField(st.TokenText));
     return Lookup(st.Symbols, name, KeyOf(name));
 }
 
@@ -160,7 +235,7 @@ SymbolEntry* InsertSymbol(
 {
     if (st.FatalError)
         return nullptr;
-    const NameKey key = KeyOf(name);
+    const NameKey key = name == st.TokenText ? KeyOfField(st.TokenText) : KeyOf(name);
     if (Lookup(st.Symbols, name, key)) {
         ReportError(st, "(F1024)");
         return nullptr;

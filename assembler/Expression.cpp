@@ -297,14 +297,81 @@ void ReportUndefined(AssemblerRunState& st)
         ReportErrorF(st, "Undefined symbol '%s'", st.Expression.UndefinedSymbol->name);
 }
 
+bool IsOperand(int kind) { return kind == TokenNumber || kind == TokenIdentifier; }
+
+// After an operand: the end of the expression for the check (a ')' at the
+// outer level ends it too), with nothing the evaluation would combine.
+bool EndsShortExpression(char c) { return EndsExpressionAlone(c) || c == ')'; }
+
+struct ShortOperand {
+    int kind = 0;
+    const char* start = nullptr;
+    int32_t value = 0;  // of a number
+};
+
+// A number, or a name read again: the evaluation's operand.
+int32_t ValueOf(AssemblerRunState& st, const ShortOperand& operand)
+{
+    if (operand.kind == TokenNumber)
+        return operand.value;
+    const char* end = nullptr;
+    ScanIdentifierAt(st, operand.start, &end);
+    return SymbolOperand(st);
+}
+
+// "a)", "-a" and "a+b", "a-b" (a, b numbers or names) before a delimiter or a
+// ')': the check passes them and the evaluation gives a, 0 - a and a + b, a - b,
+// taking the operands in this order. False, the cursor anywhere, for any other
+// text: the general path reads it again from the start.
+bool ParseShortExpression(
+    AssemblerRunState& st, OperandRecord& record, const char* start, int first)
+{
+    ShortOperand a {first, start, st.TokenValue};
+    ShortOperand b;
+    int op = 0;
+    if (IsOperand(first)) {
+        if (!EndsShortExpression(*st.ScanCursor)) {
+            op = NextToken(st, OperatorMode);
+            if (op != TokenPlus && op != TokenMinus)
+                return false;
+            b.start = st.ScanCursor;
+            b.kind = NextToken(st, OperatorMode);
+            b.value = st.TokenValue;
+            if (!IsOperand(b.kind) || !EndsShortExpression(*st.ScanCursor))
+                return false;
+        }
+    } else if (first == TokenMinus) {
+        op = TokenMinus;
+        b.start = st.ScanCursor;
+        b.kind = NextToken(st, OperatorMode);
+        b.value = st.TokenValue;
+        if (!IsOperand(b.kind) || !EndsShortExpression(*st.ScanCursor))
+            return false;
+        a = ShortOperand {TokenNumber, start, 0};
+    } else {
+        return false;
+    }
+    const char* end = st.ScanCursor;
+    ResetEvaluation(st);
+    int32_t value = ValueOf(st, a);
+    if (op)
+        value = Combine(st, op, value, ValueOf(st, b));
+    st.ScanCursor = end;
+    ReportUndefined(st);
+    record.Value = value;
+    record.Forward = static_cast<int16_t>(st.ForwardReferenceSeen != 0);
+    return true;
+}
+
 }  // namespace
 
 int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateMode)
 {
     st.Expression.UndefinedSymbol = nullptr;
     const char* start = st.ScanCursor;
-    // The common operands decided by their first token, as the check and the
-    // evaluation below would decide them: a register, and a number or a name alone.
+    // The common operands decided by their first tokens, as the check and the
+    // evaluation below would decide them: a register, and a number or a name
+    // alone, negated, or plus or minus another.
     const int first = NextToken(st, OperatorMode);
     if (IsRegister(first)) {
         st.ScanCursor = start;
@@ -312,13 +379,15 @@ int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateM
             ReportPrecheck(st, Precheck {ReservedWord, start}, st.LineBuffer);
         return 1;
     }
-    if ((first == TokenNumber || first == TokenIdentifier) && EndsExpressionAlone(*st.ScanCursor)) {
+    if (IsOperand(first) && EndsExpressionAlone(*st.ScanCursor)) {
         ResetEvaluation(st);
         record.Value = first == TokenNumber ? st.TokenValue : SymbolOperand(st);
         ReportUndefined(st);
         record.Forward = static_cast<int16_t>(st.ForwardReferenceSeen != 0);
         return 0;
     }
+    if (ParseShortExpression(st, record, start, first))
+        return 0;
     st.ScanCursor = start;
     Precheck check = RunPrecheck(st);
     if (check.result != PrecheckOk) {

@@ -154,6 +154,15 @@ struct AssemblerRunState {
     int FatalError = 0;
 };
 
+// Whether eight bytes can be read at p: inside the line buffer they can, also
+// beyond the line's end.
+inline bool CanReadWordAt(const AssemblerRunState& st, const char* p)
+{
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    const auto buffer = reinterpret_cast<uintptr_t>(st.LineBuffer);
+    return at >= buffer && at + 8 <= buffer + LineBufferSize;
+}
+
 // The record on top of the source-file stack, or null.
 SourceFileRecord* CurrentSourceFile(AssemblerRunState& st);
 

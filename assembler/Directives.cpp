@@ -496,6 +496,35 @@ bool MayBeDirective(const char* word, size_t length)
         (DirectiveLengthsByLetter[letter] & (1u << length));
 }
 
+// Names of up to eight characters as a little-endian word, as a word of the
+// line buffer reads with its letters in lower case.
+constexpr uint64_t KeyOfName(std::string_view name)
+{
+    uint64_t key = 0;
+    for (size_t i = 0; i < name.size() && i < 8; ++i)
+        key |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    return key;
+}
+
+constexpr auto DirectiveKeys = [] {
+    std::array<uint64_t, Directives.size()> keys {};
+    for (size_t i = 0; i < Directives.size(); ++i)
+        keys[i] = KeyOfName(Directives[i].name);
+    return keys;
+}();
+
+// The first directive (in search order) whose name is the word, given as the
+// word's first eight bytes with its letters in lower case; -1 when none is.
+int LookupWordKey(unsigned letter, size_t length, uint64_t key)
+{
+    for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
+        const size_t i = static_cast<size_t>(std::countr_zero(set));
+        if (Directives[i].name.size() == length && DirectiveKeys[i] == key)
+            return Directives[i].code;
+    }
+    return -1;
+}
+
 int LookupWord(const char* word, size_t length)
 {
     if (!MayBeDirective(word, length))
@@ -526,13 +555,30 @@ int TryDirective(AssemblerRunState& st)
     const char* start = st.ScanCursor;
     if (*start == '\0' || *start == '\n')
         return 0;
+    int code = -1;
     const char* end = start;
-    while (!IsScanBlank(*end))
-        ++end;
-    const size_t length = static_cast<size_t>(end - start);
-    if (!MayBeDirective(start, length))
-        return 0;
-    int code = LookupWord(start, length);
+    uint64_t bytes = 0;
+    uint64_t blanks = 0;
+    if (CanReadWordAt(st, start)) {
+        std::memcpy(&bytes, start, 8);
+        blanks = BlankBytes(bytes);
+    }
+    if (blanks && std::endian::native == std::endian::little) {
+        // A word of up to seven characters, read at once.
+        const int length = std::countr_zero(blanks) / 8;
+        end = start + length;
+        if (!MayBeDirective(start, static_cast<size_t>(length)))
+            return 0;
+        code = LookupWordKey((static_cast<unsigned char>(*start) | 0x20u) - 'a',
+            static_cast<size_t>(length), LowBytes(LowerCaseLetters(bytes), length));
+    } else {
+        while (!IsScanBlank(*end))
+            ++end;
+        const size_t length = static_cast<size_t>(end - start);
+        if (!MayBeDirective(start, length))
+            return 0;
+        code = LookupWord(start, length);
+    }
     if (code < 0)
         return 0;
     st.ScanCursor = SkipBlanks(end);

@@ -82,6 +82,32 @@ constexpr std::array<uint8_t, 256> CharacterClasses = [] {
 
 // A blank here: any byte up to 0x20 and any byte of 0x80 and above.
 inline bool IsScanBlank(char c) { return static_cast<signed char>(c) <= 32; }
+
+// Eight bytes of text at once, the first in the low byte of a word.
+constexpr uint64_t EachByte = 0x0101010101010101ull;
+constexpr uint64_t ByteHighBits = 0x80 * EachByte;
+
+// The high bit of each byte of the word that is a blank.
+constexpr uint64_t BlankBytes(uint64_t bytes)
+{
+    const uint64_t low = bytes & ~ByteHighBits;  // no carry crosses a byte below
+    return (bytes | ~(low + 0x5F * EachByte)) & ByteHighBits;
+}
+
+// The word with its upper-case ASCII letters in lower case.
+constexpr uint64_t LowerCaseLetters(uint64_t bytes)
+{
+    const uint64_t low = bytes & ~ByteHighBits;
+    const uint64_t upper =
+        (low + 0x3F * EachByte) & ~(low + 0x25 * EachByte) & ~bytes & ByteHighBits;
+    return bytes | (upper >> 2);
+}
+
+// The low `count` bytes of a word (count 0 to 7).
+constexpr uint64_t LowBytes(uint64_t bytes, int count)
+{
+    return bytes & ((uint64_t {1} << (8 * count)) - 1);
+}
 // A character that continues a number or a register name.
 inline bool IsTermCharacter(char c)
 {

@@ -1,6 +1,7 @@
 #include "assembler/MnemonicTable.h"
 
 #include "assembler/AssemblerState.h"
+#include "assembler/Lexer.h"
 
 #include <bit>
 #include <cstring>
@@ -479,23 +480,20 @@ const MnemonicEntry* RowOfKey(const FoldedIndex& index, uint64_t key)
     return nullptr;
 }
 
-// The word's first eight bytes at once: its end is the first byte at or below
-// 0x20 or of 0x80 and above, its upper-case letters are folded to lower case.
+// The word's first eight bytes at once: its end is the first blank, its
+// upper-case letters are folded to lower case.
 const MnemonicEntry* FindRowInWord(
     const FoldedIndex& index, int letter, const char* source, const char** end)
 {
-    constexpr uint64_t Ones = 0x0101010101010101ull, High = 0x80 * Ones;
     uint64_t bytes;
     std::memcpy(&bytes, source, 8);
-    const uint64_t low = bytes & ~High;  // no carry crosses a byte below
-    const uint64_t ends = (bytes | ~(low + 0x5F * Ones)) & High;
+    const uint64_t ends = BlankBytes(bytes);
     if (!ends)
         return nullptr;  // longer than every name
     const int length = std::countr_zero(ends) / 8;
     if (index.endMatchesName[static_cast<unsigned char>(source[length])])
         return WalkRows(letter, source, end);
-    const uint64_t upper = (low + 0x3F * Ones) & ~(low + 0x25 * Ones) & High;
-    const uint64_t folded = (bytes | (upper >> 2)) & ((uint64_t {1} << (8 * length)) - 1);
+    const uint64_t folded = LowBytes(LowerCaseLetters(bytes), length);
     const MnemonicEntry* row = RowOfKey(index, static_cast<uint64_t>('a' + letter) | (folded << 8));
     if (row)
         *end = source + length;
@@ -503,13 +501,12 @@ const MnemonicEntry* FindRowInWord(
 }
 
 // The same through the folded index: the word's folded characters are its key.
-// Up to limit the source can be read eight bytes at a time.
-const MnemonicEntry* FindRow(int letter, const char* source, const char* limit, const char** end)
+const MnemonicEntry* FindRow(int letter, const char* source, bool wordReadable, const char** end)
 {
     const FoldedIndex& index = Folded();
     if (!index.complete)
         return WalkRows(letter, source, end);
-    if (index.lettersOnlyFold && limit - source >= 8)
+    if (index.lettersOnlyFold && wordReadable)
         return FindRowInWord(index, letter, source, end);
     uint64_t key = static_cast<uint64_t>('a' + letter);
     int length = 1;
@@ -547,12 +544,8 @@ int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
         return 0;
 
     const char* end = nullptr;
-    // The line buffer can be read beyond the line's end; another text cannot.
-    const char* limit =
-        st.ScanCursor >= st.LineBuffer && st.ScanCursor < st.LineBuffer + LineBufferSize
-        ? st.LineBuffer + LineBufferSize
-        : st.ScanCursor;
-    const MnemonicEntry* row = FindRow(letter, st.ScanCursor, limit, &end);
+    const MnemonicEntry* row =
+        FindRow(letter, st.ScanCursor, CanReadWordAt(st, st.ScanCursor), &end);
     if (!row)
         return 0;
     descriptor.Opcode = static_cast<uint16_t>(row->opcode);

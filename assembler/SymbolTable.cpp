@@ -21,9 +21,6 @@ struct NameKey {
     uint32_t hash;  // of the index, over the name's bytes in little-endian words of eight
 };
 
-constexpr uint64_t Ones = 0x0101010101010101ull;
-constexpr uint64_t HighBits = 0x80 * Ones;
-
 uint64_t MixWord(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x100000001B3ull; }
 
 uint32_t FinishHash(uint64_t hash, size_t length)
@@ -72,13 +69,13 @@ NameKey KeyOfField(const NameField& name)
         uint64_t word = WordAt(name, i);
         // Bytes at or below 0x20 or of 0x80 and above; the field's last byte
         // lies beyond the longest name.
-        uint64_t ends = (word | ~((word & ~HighBits) + 0x5F * Ones)) & HighBits;
+        uint64_t ends = BlankBytes(word);
         if (i == Words - 1)
             ends |= uint64_t {0x80} << 56;
         if (ends) {
             const size_t used = static_cast<size_t>(std::countr_zero(ends)) / 8;
             if (used)
-                hash = MixWord(hash, word & ((uint64_t {1} << (8 * used)) - 1));
+                hash = MixWord(hash, LowBytes(word, static_cast<int>(used)));
             return {8 * i + used, FinishHash(hash, 8 * i + used)};
         }
         hash = MixWord(hash, word);
@@ -113,9 +110,8 @@ bool SameField(const SymbolEntry& entry, const NameField& name, const NameKey& k
     for (; 8 * (i + 1) <= key.length; ++i)
         if (WordAt(entry.name, i) != WordAt(name, i))
             return false;
-    const size_t rest = key.length - 8 * i;
-    const uint64_t mask = (uint64_t {1} << (8 * rest)) - 1;
-    return rest == 0 || ((WordAt(entry.name, i) ^ WordAt(name, i)) & mask) == 0;
+    const int rest = static_cast<int>(key.length - 8 * i);
+    return rest == 0 || LowBytes(WordAt(entry.name, i) ^ WordAt(name, i), rest) == 0;
 }
 
 constexpr size_t FirstIndexSize = 1024;

@@ -319,43 +319,63 @@ int32_t ValueOf(AssemblerRunState& st, const ShortOperand& operand)
     return SymbolOperand(st);
 }
 
-// "a)", "-a" and "a+b", "a-b" (a, b numbers or names) before a delimiter or a
-// ')': the check passes them and the evaluation gives a, 0 - a and a + b, a - b,
-// taking the operands in this order. False, the cursor anywhere, for any other
-// text: the general path reads it again from the start.
+// The binary operators a short expression may hold: '*' binds tighter than
+// the others; '/' and %% are left to the general path, which stops at a zero.
+bool IsShortOperator(int kind)
+{
+    return (IsBinaryOperator(kind) && kind != TokenDivide && kind != TokenRemainder) ||
+        kind == TokenMinus;
+}
+
+// One to three numbers or names joined by those operators, or one negated,
+// before a delimiter or a ')': the check passes them, and the evaluation takes
+// the operands in order and groups a op b op c as (a op b) op c, but as
+// a op (b * c) when the second operator is '*'. False, the cursor anywhere,
+// for any other text: the general path reads it again from the start.
 bool ParseShortExpression(
     AssemblerRunState& st, OperandRecord& record, const char* start, int first)
 {
-    ShortOperand a {first, start, st.TokenValue};
-    ShortOperand b;
-    int op = 0;
-    if (IsOperand(first)) {
-        if (!EndsShortExpression(*st.ScanCursor)) {
-            op = NextToken(st, OperatorMode);
-            if (op != TokenPlus && op != TokenMinus)
+    ShortOperand operands[3];
+    int ops[2] = {};
+    int count = 0;
+    // The operand after an operator: false when there is none.
+    auto readOperand = [&] {
+        const char* at = st.ScanCursor;
+        const int kind = NextToken(st, OperatorMode);
+        operands[count++] = ShortOperand {kind, at, st.TokenValue};
+        return IsOperand(kind);
+    };
+    if (first == TokenMinus) {
+        operands[count++] = ShortOperand {TokenNumber, start, 0};  // 0 - a
+        ops[0] = TokenMinus;
+        if (!readOperand())
+            return false;
+    } else if (IsOperand(first)) {
+        operands[count++] = ShortOperand {first, start, st.TokenValue};
+        while (!EndsShortExpression(*st.ScanCursor)) {
+            if (count == 3)
                 return false;
-            b.start = st.ScanCursor;
-            b.kind = NextToken(st, OperatorMode);
-            b.value = st.TokenValue;
-            if (!IsOperand(b.kind) || !EndsShortExpression(*st.ScanCursor))
+            ops[count - 1] = NextToken(st, OperatorMode);
+            if (!IsShortOperator(ops[count - 1]) || !readOperand())
                 return false;
         }
-    } else if (first == TokenMinus) {
-        op = TokenMinus;
-        b.start = st.ScanCursor;
-        b.kind = NextToken(st, OperatorMode);
-        b.value = st.TokenValue;
-        if (!IsOperand(b.kind) || !EndsShortExpression(*st.ScanCursor))
-            return false;
-        a = ShortOperand {TokenNumber, start, 0};
     } else {
         return false;
     }
+    if (!EndsShortExpression(*st.ScanCursor))
+        return false;
     const char* end = st.ScanCursor;
     ResetEvaluation(st);
-    int32_t value = ValueOf(st, a);
-    if (op)
-        value = Combine(st, op, value, ValueOf(st, b));
+    int32_t values[3];
+    for (int i = 0; i < count; ++i)
+        values[i] = ValueOf(st, operands[i]);
+    int32_t value = values[0];
+    if (count == 2)
+        value = Combine(st, ops[0], values[0], values[1]);
+    else if (count == 3 && ops[1] == TokenTimes)
+        value = Combine(st, ops[0], values[0], Combine(st, ops[1], values[1], values[2]));
+    else if (count == 3)
+        value = Combine(st, ops[1], Combine(st, ops[0], values[0], values[1]), values[2]);
     st.ScanCursor = end;
     ReportUndefined(st);
     record.Value = value;

@@ -131,16 +131,19 @@ TEST_F(Expressions, SymbolsAndForwardReferences)
     EXPECT_NE(services.output.find("error: Undefined symbol 'nowhere'"), std::string::npos);
 }
 
-// The common short forms (a name or number alone, negated, plus or minus
-// another, before a delimiter or a ')') give what the general path gives for
-// the same operands behind "0+", which it reads the long way: the value, the
-// forward mark, the undefined name reported and where the cursor stops (or,
-// for a text that is no expression, the failure).
+// The common short forms (up to three names or numbers joined by operators
+// other than '/' and %%, or one negated, before a delimiter or a ')') give
+// what the general path gives for the same text behind "0/1+", which it reads
+// the long way: the value, the forward mark, the undefined name reported and
+// where the cursor stops (or, for a text that is no expression, the failure).
 TEST_F(Expressions, ShortFormsAgreeWithTheLongWay)
 {
     const char* const texts[] = {"later+known", "known-later", "-known", "-$10", "known)", "5-7,d0",
         "nowhere+later", "later-nowhere", "later", "-nowhere)", "known+", "-", "known+d0",
-        "known+(1)", "-later*2", "known-1 x", "known+1$"};
+        "known+(1)", "-later*2", "known-1 x", "known+1$", "known+later*2", "known*2+later", "2*3*4",
+        "known-later-1", "known&$F0|1", "known<<2)", "1==1+1", "later*known,", "known/2",
+        "known+later+1+2", "-known+1", "nowhere*other+x", "known%%2", "10-2*3*2", "known<later",
+        "$FFFFFFFF*2+1"};
     for (int pass : {0, 1}) {
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(text) + (pass ? " in pass 2" : " in pass 1"));
@@ -162,7 +165,7 @@ TEST_F(Expressions, ShortFormsAgreeWithTheLongWay)
                 const size_t rest = std::strlen(st->ScanCursor);
                 return Outcome {result, record.Value, record.Forward, rest, services.output};
             };
-            const Outcome shortWay = parse(text), longWay = parse(std::string("0+") + text);
+            const Outcome shortWay = parse(text), longWay = parse(std::string("0/1+") + text);
             ASSERT_EQ(shortWay.result, longWay.result);
             if (shortWay.result != 0)
                 continue;  // both report at the start of their own text

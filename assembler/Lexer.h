@@ -94,6 +94,10 @@ constexpr uint64_t BlankBytes(uint64_t bytes)
     return (bytes | ~(low + 0x5F * EachByte)) & ByteHighBits;
 }
 
+// The high bit of each zero byte of the word; above the first, a byte may be
+// marked that is none, so only the lowest mark counts.
+constexpr uint64_t ZeroBytes(uint64_t bytes) { return (bytes - EachByte) & ~bytes & ByteHighBits; }
+
 // The word with its upper-case ASCII letters in lower case.
 constexpr uint64_t LowerCaseLetters(uint64_t bytes)
 {

@@ -111,10 +111,13 @@ struct AssemblerRunState {
     int ListingCodeCount = 0;
     int ByteListing = 0;
     int ForwardReferenceSeen = 0;
-    // The decimal digits of the listing line number last written, counted up in place.
+    // The decimal digits of the listing line number last written, counted up
+    // in place, and its field " %4.1d." as written.
     char ListingNumberDigits[16] = {};
     int ListingNumberLength = 0;
     int ListingNumberValue = -1;
+    char ListingNumberField[24] = {};
+    int ListingNumberFieldLength = 0;
 
     // Listing controls and start addresses
     int ListingOn = 0;

@@ -91,19 +91,22 @@ void UpdateListingNumber(AssemblerRunState& st, int number)
             std::to_chars(digits, digits + sizeof st.ListingNumberDigits, number).ptr - digits);
     }
     st.ListingNumberValue = number;
+    char* out = st.ListingNumberField;
+    *out++ = ' ';
+    for (int pad = 4 - length; pad > 0; --pad)
+        *out++ = ' ';
+    out = std::copy(digits, digits + length, out);
+    *out++ = '.';
+    st.ListingNumberFieldLength = static_cast<int>(out - st.ListingNumberField);
 }
 
 // " %4.1d." of the listing's line number.
 char* PutListingLineNumber(char* out, AssemblerRunState& st)
 {
     UpdateListingNumber(st, st.ListingLineNumber);
-    *out++ = ' ';
-    for (int pad = 4 - st.ListingNumberLength; pad > 0; --pad)
-        *out++ = ' ';
-    for (int i = 0; i < st.ListingNumberLength; ++i)
-        *out++ = st.ListingNumberDigits[i];
-    *out++ = '.';
-    return out;
+    // The whole field at once; what lies beyond its length is written over next.
+    std::memcpy(out, st.ListingNumberField, 16);
+    return out + st.ListingNumberFieldLength;
 }
 
 }  // namespace
@@ -225,7 +228,7 @@ void WriteListingLine(AssemblerRunState& st)
     // if it has one, and holds no other.
     const size_t length = std::strlen(st.LineBuffer);
     const size_t continuations = (ListingCodeSize + 5) / 6;
-    char* const start = st.ListingFile.Reserve(8 + 18 + 16 + length + 1 + continuations * 28);
+    char* const start = st.ListingFile.Reserve(8 + 18 + 16 + length + 8 + 1 + continuations * 28);
     char* out = start;
     if (st.LineHasAddress) {
         out = PutHex(out, st.StatementAddress, 8);
@@ -237,12 +240,16 @@ void WriteListingLine(AssemblerRunState& st)
     out = PutListingCodeField(out, st, next);
     out = PutListingLineNumber(out, st);
     *out++ = ' ';
+    // The line in words (the line buffer holds them; its bytes beyond the line
+    // are written over next), its newline as CR LF.
+    for (size_t i = 0; i < length; i += 8)
+        std::memcpy(out + i, st.LineBuffer + i, 8);
     if (length > 0 && st.LineBuffer[length - 1] == '\n') {
-        out = std::copy(st.LineBuffer, st.LineBuffer + length - 1, out);
+        out += length - 1;
         *out++ = '\r';
         *out++ = '\n';
     } else {
-        out = std::copy(st.LineBuffer, st.LineBuffer + length, out);
+        out += length;
     }
     while (next < st.ListingCodeCount) {
         std::memcpy(out, "        ", 8);

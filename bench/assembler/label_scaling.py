@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Times this assembler and GNU as for m68k on programs of N labels, each defined
 on a nop and used once by a dc.l (N = 5,000, 10,000, 20,000, 39,000), and prints
-each side's time per label beside that of the 5,000-label program: a cost linear
-in the symbols keeps the ratio near 1.
+each side's time per label beside that of the 5,000-label program (a cost linear
+in the symbols keeps that ratio near 1) and GNU's time over this assembler's.
 
     label_scaling.py BUILD_DIR [RUNS]
 
@@ -38,14 +38,15 @@ def main():
         rows.append((labels, times["ours"], times["gnu"], code))
     print("labels, best of %d runs; per label in microseconds; ratio: per label against %d labels"
           % (runs, LABELS[0]))
-    print("%8s | %9s %9s %6s | %9s %9s %6s | %s" % ("labels", "Tarnik", "per label", "ratio",
-                                                   "GNU as", "per label", "ratio", "code"))
+    print("%8s | %9s %9s %6s | %9s %9s %6s | %10s | %s" % ("labels", "Tarnik", "per label", "ratio",
+                                                          "GNU as", "per label", "ratio", "GNU/Tarnik",
+                                                          "code"))
     base_ours = rows[0][1] / rows[0][0]
     base_gnu = rows[0][2] / rows[0][0]
     for labels, ours_time, gnu_time, code in rows:
-        print("%8d | %8.3fs %9.2f %6.2f | %8.3fs %9.2f %6.2f | %s" % (
+        print("%8d | %8.3fs %9.2f %6.2f | %8.3fs %9.2f %6.2f | %10.2f | %s" % (
             labels, ours_time, 1e6 * ours_time / labels, ours_time / labels / base_ours,
-            gnu_time, 1e6 * gnu_time / labels, gnu_time / labels / base_gnu, code))
+            gnu_time, 1e6 * gnu_time / labels, gnu_time / labels / base_gnu, gnu_time / ours_time, code))
     return 1 if failed else 0
 
 

@@ -3,6 +3,7 @@
 
 #include "tests/assembler-isa/IsaFixture.h"
 
+#include "assembler/AssemblerState.h"
 #include "assembler/MnemonicTable.h"
 
 #include <cctype>
@@ -78,6 +79,77 @@ TEST(MnemonicTable, HoldsEveryRowOnceAndTheTableCoversEach)
     }
     for (const std::string& name : names)
         EXPECT_TRUE(covered.count(name)) << "no case for " << name;
+}
+
+// The rule the lookup keeps, row by row in table order: each name character
+// matched by the source character equal to it or 0x20 below it, then a byte at
+// or below 0x20 or of 0x80 and above.
+const assembler::MnemonicEntry* FirstMatchingRow(const std::string& word, size_t* length)
+{
+    const char c = word[0];
+    const int letter = c >= 'a' && c <= 'y' ? c - 'a' : c >= 'A' && c <= 'Y' ? c - 'A' : -1;
+    if (letter < 0)
+        return nullptr;
+    for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->name; ++row) {
+        size_t i = 0;
+        while (row->name[i] && (word[i + 1] == row->name[i] || word[i + 1] == row->name[i] - 0x20))
+            ++i;
+        const auto after = static_cast<unsigned char>(word[i + 1]);
+        if (!row->name[i] && (after <= 0x20 || after >= 0x80)) {
+            *length = i + 1;
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+// Every row's name in every spelling the rule lets match it (either case, a
+// '.' or a digit as the control byte 0x20 below it), and words that are near
+// misses, found by the lookup exactly as by the rule.
+TEST(MnemonicTable, LookupFindsTheFirstRowTheRuleMatches)
+{
+    std::vector<std::string> words = {"zap", "Zap", "fmove", "move.x", "movee", "nop;x", "bhs", "m",
+        "_nop", "move\x0E", "move\x0Ew\x0E", "move.w.w", "cas\x12", "trapne.w.", "\xE4nop"};
+    for (int letter = 0; letter < assembler::MnemonicLetters; ++letter) {
+        for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->name;
+             ++row) {
+            const std::string name = std::string(1, static_cast<char>('a' + letter)) + row->name;
+            std::string upper = name, mixed = name, control = name;
+            for (size_t i = 0; i < name.size(); ++i) {
+                const auto ch = static_cast<unsigned char>(name[i]);
+                upper[i] = static_cast<char>(std::toupper(ch));
+                if (i % 2)
+                    mixed[i] = upper[i];
+                if (ch == '.' || std::isdigit(ch))
+                    control[i] = static_cast<char>(ch - 0x20);
+            }
+            for (const std::string& w : {name, upper, mixed, control})
+                for (const char* after : {"", "\t", " d0", "\n", "\x0E", "\x12", "x", ";", "\xF6"})
+                    words.push_back(w + after);
+            words.push_back(name.substr(0, name.size() - 1));
+        }
+    }
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        auto st = std::make_unique<assembler::AssemblerRunState>();
+        std::snprintf(st->LineBuffer, sizeof st->LineBuffer, "%s", word.c_str());
+        st->ScanCursor = st->LineBuffer;
+        assembler::InstructionDescriptor found;
+        size_t length = 0;
+        const assembler::MnemonicEntry* row = FirstMatchingRow(word, &length);
+        ASSERT_EQ(assembler::LookupMnemonic(*st, found), row ? 1 : 0);
+        if (!row) {
+            EXPECT_EQ(st->ScanCursor, st->LineBuffer + (word.empty() ? 0 : 1));
+            continue;
+        }
+        EXPECT_EQ(st->ScanCursor, st->LineBuffer + length);
+        EXPECT_EQ(found.Opcode, row->opcode);
+        EXPECT_EQ(found.Size, row->opcode & 0xC0);
+        EXPECT_EQ(found.SourceMask, row->sourceMask);
+        EXPECT_EQ(found.DestinationMask, row->destinationMask);
+        EXPECT_EQ(found.Coder, row->coder);
+        EXPECT_EQ(found.ProcessorClass, row->processorClass);
+    }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ struct SourceFileRecord {
     std::vector<char> ReadBuffer;
     size_t ReadPosition = 0;
     size_t ReadEnd = 0;
+    size_t CarriageReturn = 0;  // of the next '\r' at or after ReadPosition, ReadEnd when none
     dev_t Device = 0;  // identity of the opened file, for the recursion check
     ino_t Inode = 0;
     SourceFileRecord* Child = nullptr;
@@ -110,6 +111,13 @@ struct AssemblerRunState {
     int ListingCodeCount = 0;
     int ByteListing = 0;
     int ForwardReferenceSeen = 0;
+    // The decimal digits of the listing line number last written, counted up
+    // in place, and its field " %4.1d." as written.
+    char ListingNumberDigits[16] = {};
+    int ListingNumberLength = 0;
+    int ListingNumberValue = -1;
+    char ListingNumberField[24] = {};
+    int ListingNumberFieldLength = 0;
 
     // Listing controls and start addresses
     int ListingOn = 0;
@@ -148,6 +156,15 @@ struct AssemblerRunState {
     // Set by the fatal symbol-table overflow; the run unwinds and ends.
     int FatalError = 0;
 };
+
+// Whether eight bytes can be read at p: inside the line buffer they can, also
+// beyond the line's end.
+inline bool CanReadWordAt(const AssemblerRunState& st, const char* p)
+{
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    const auto buffer = reinterpret_cast<uintptr_t>(st.LineBuffer);
+    return at >= buffer && at + 8 <= buffer + LineBufferSize;
+}
 
 // The record on top of the source-file stack, or null.
 SourceFileRecord* CurrentSourceFile(AssemblerRunState& st);

@@ -138,7 +138,11 @@ int CodeRegisterShift(AssemblerRunState& st, InstructionDescriptor& d)
             SkipCode(st, 2);
             return -1;
         }
-        // A count of 8 is coded as 0; so is a count of 0.
+        // A count of 8 is coded as 0; so is a count of 0, which stored sources
+        // may rely on, but the user wrote no shift and gets one by 8. A count
+        // left at 0 by the line's error (an undefined symbol) was not written so.
+        if (s.Value == 0 && !st.LineErrorReported)
+            ReportWarning(st, "Shift count 0 codes a shift by 8");
         OrOpcode(d, (s.Value & 7) << 9);
     } else {
         OrOpcode(d, 0x0020 | (s.Register << 9));

@@ -67,17 +67,46 @@ char* PutListingCodeField(char* out, const AssemblerRunState& st, int& next)
     return out + 3;
 }
 
-// " %4.1d." of the listing's line number.
-char* PutListingLineNumber(char* out, int number)
+// The digits of the listing's line number: one more than the last line's is
+// counted up in place, any other number formatted anew.
+void UpdateListingNumber(AssemblerRunState& st, int number)
 {
-    char digits[16];
-    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    char* digits = st.ListingNumberDigits;
+    int& length = st.ListingNumberLength;
+    if (number == st.ListingNumberValue)
+        return;
+    if (st.ListingNumberValue >= 0 && number == st.ListingNumberValue + 1) {
+        int i = length - 1;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            std::memmove(digits + 1, digits, static_cast<size_t>(length));
+            digits[0] = '1';
+            ++length;
+        }
+    } else {
+        length = static_cast<int>(
+            std::to_chars(digits, digits + sizeof st.ListingNumberDigits, number).ptr - digits);
+    }
+    st.ListingNumberValue = number;
+    char* out = st.ListingNumberField;
     *out++ = ' ';
-    for (long pad = 4 - (end - digits); pad > 0; --pad)
+    for (int pad = 4 - length; pad > 0; --pad)
         *out++ = ' ';
-    out = std::copy(digits, end, out);
+    out = std::copy(digits, digits + length, out);
     *out++ = '.';
-    return out;
+    st.ListingNumberFieldLength = static_cast<int>(out - st.ListingNumberField);
+}
+
+// " %4.1d." of the listing's line number.
+char* PutListingLineNumber(char* out, AssemblerRunState& st)
+{
+    UpdateListingNumber(st, st.ListingLineNumber);
+    // The whole field at once; what lies beyond its length is written over next.
+    std::memcpy(out, st.ListingNumberField, 16);
+    return out + st.ListingNumberFieldLength;
 }
 
 }  // namespace
@@ -194,9 +223,13 @@ void WriteListingLine(AssemblerRunState& st)
     if (!ConditionalLinesActive(st) && !st.ListConditional)
         return;
 
-    // Address, code field and " %4.1d. " of the line number.
-    char fields[8 + 18 + 16];
-    char* out = fields;
+    // Address, code field, " %4.1d. " of the line number, the line and its
+    // continuation lines, formatted in place. The line ends with its newline,
+    // if it has one, and holds no other.
+    const size_t length = std::strlen(st.LineBuffer);
+    const size_t continuations = (ListingCodeSize + 5) / 6;
+    char* const start = st.ListingFile.Reserve(8 + 18 + 16 + length + 8 + 1 + continuations * 28);
+    char* out = start;
     if (st.LineHasAddress) {
         out = PutHex(out, st.StatementAddress, 8);
     } else {
@@ -205,18 +238,26 @@ void WriteListingLine(AssemblerRunState& st)
     }
     int next = 0;
     out = PutListingCodeField(out, st, next);
-    out = PutListingLineNumber(out, st.ListingLineNumber);
+    out = PutListingLineNumber(out, st);
     *out++ = ' ';
-    st.ListingFile.Append(fields, out - fields);
-    st.ListingFile.AppendText(st.LineBuffer);
+    // The line in words (the line buffer holds them; its bytes beyond the line
+    // are written over next), its newline as CR LF.
+    for (size_t i = 0; i < length; i += 8)
+        std::memcpy(out + i, st.LineBuffer + i, 8);
+    if (length > 0 && st.LineBuffer[length - 1] == '\n') {
+        out += length - 1;
+        *out++ = '\r';
+        *out++ = '\n';
+    } else {
+        out += length;
+    }
     while (next < st.ListingCodeCount) {
-        out = fields;
         std::memcpy(out, "        ", 8);
         out = PutListingCodeField(out + 8, st, next);
         *out++ = '\r';
         *out++ = '\n';
-        st.ListingFile.Append(fields, out - fields);
     }
+    st.ListingFile.Commit(out);
 
     if (st.NolistPending) {
         st.NolistPending = 0;

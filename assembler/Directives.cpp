@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <strings.h>
 #include <vector>
 
 namespace assembler {
@@ -465,16 +464,77 @@ constexpr auto DirectivesByLetter = [] {
     return byLetter;
 }();
 
+// Per first letter, the lengths of its names: most words are ruled out here.
+constexpr size_t LongestDirective = 15;
+constexpr auto DirectiveLengthsByLetter = [] {
+    std::array<uint16_t, 26> lengths {};
+    for (const DirectiveEntry& entry : Directives)
+        lengths[(entry.name[0] | 0x20) - 'a'] |= static_cast<uint16_t>(1u << entry.name.size());
+    return lengths;
+}();
+static_assert(std::all_of(Directives.begin(), Directives.end(),
+    [](const DirectiveEntry& entry) { return entry.name.size() <= LongestDirective; }));
+
+// The names are lower case; a word matches ignoring the case of its ASCII letters.
+bool SameNameIgnoringCase(std::string_view name, const char* word)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = word[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 0x20);
+        if (c != name[i])
+            return false;
+    }
+    return true;
+}
+
+// False when no directive has the word's first letter and length.
+bool MayBeDirective(const char* word, size_t length)
+{
+    unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
+    return length > 0 && length <= LongestDirective && letter < DirectivesByLetter.size() &&
+        (DirectiveLengthsByLetter[letter] & (1u << length));
+}
+
+// Names of up to eight characters as a little-endian word, as a word of the
+// line buffer reads with its letters in lower case.
+constexpr uint64_t KeyOfName(std::string_view name)
+{
+    uint64_t key = 0;
+    for (size_t i = 0; i < name.size() && i < 8; ++i)
+        key |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    return key;
+}
+
+constexpr auto DirectiveKeys = [] {
+    std::array<uint64_t, Directives.size()> keys {};
+    for (size_t i = 0; i < Directives.size(); ++i)
+        keys[i] = KeyOfName(Directives[i].name);
+    return keys;
+}();
+
+// The first directive (in search order) whose name is the word, given as the
+// word's first eight bytes with its letters in lower case; -1 when none is.
+int LookupWordKey(unsigned letter, size_t length, uint64_t key)
+{
+    for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
+        const size_t i = static_cast<size_t>(std::countr_zero(set));
+        if (Directives[i].name.size() == length && DirectiveKeys[i] == key)
+            return Directives[i].code;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int LookupDirective(const char* word, size_t length)
 {
-    unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
-    if (length == 0 || letter >= DirectivesByLetter.size())
+    if (!MayBeDirective(word, length))
         return -1;
+    unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
     for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
         const DirectiveEntry& entry = Directives[std::countr_zero(set)];
-        if (entry.name.size() == length && strncasecmp(entry.name.data(), word, length) == 0)
+        if (entry.name.size() == length && SameNameIgnoringCase(entry.name, word))
             return entry.code;
     }
     return -1;
@@ -493,10 +553,30 @@ int TryDirective(AssemblerRunState& st)
     const char* start = st.ScanCursor;
     if (*start == '\0' || *start == '\n')
         return 0;
+    int code = -1;
     const char* end = start;
-    while (!IsScanBlank(*end))
-        ++end;
-    int code = LookupDirective(start, static_cast<size_t>(end - start));
+    uint64_t bytes = 0;
+    uint64_t blanks = 0;
+    if (CanReadWordAt(st, start)) {
+        std::memcpy(&bytes, start, 8);
+        blanks = BlankBytes(bytes);
+    }
+    if (blanks && std::endian::native == std::endian::little) {
+        // A word of up to seven characters, read at once.
+        const int length = std::countr_zero(blanks) / 8;
+        end = start + length;
+        if (!MayBeDirective(start, static_cast<size_t>(length)))
+            return 0;
+        code = LookupWordKey((static_cast<unsigned char>(*start) | 0x20u) - 'a',
+            static_cast<size_t>(length), LowBytes(LowerCaseLetters(bytes), length));
+    } else {
+        while (!IsScanBlank(*end))
+            ++end;
+        const size_t length = static_cast<size_t>(end - start);
+        if (!MayBeDirective(start, length))
+            return 0;
+        code = LookupDirective(start, length);
+    }
     if (code < 0)
         return 0;
     st.ScanCursor = SkipBlanks(end);

@@ -24,7 +24,7 @@ void MarkEndOfStatement(AssemblerRunState& st) { st.EndOfStatement = 1; }
 
 void CheckEndOfStatement(AssemblerRunState& st)
 {
-    SkipSpacesAndTabs(st);
+    st.ScanCursor = SkipSpacesAndTabs(st.ScanCursor);
     if (*st.ScanCursor == '\n' || *st.ScanCursor == '\0')
         st.EndOfStatement = 1;
 }
@@ -174,7 +174,9 @@ void AssembleLine(AssemblerRunState& st)
     BeginInstructionLine(st);
     st.LineHasAddress = 1;
 
-    const char* first = SkipBlanks(st.LineBuffer);
+    const char* first = st.LineBuffer;
+    while (*first && IsScanBlank(*first))
+        ++first;
     if (*first == '#') {
         if (ProcessPreprocessorLine(st, SkipBlanks(first + 1))) {
             st.EndOfStatement = 1;
@@ -189,7 +191,8 @@ void AssembleLine(AssemblerRunState& st)
         st.EndOfStatement = 1;
         st.LineHasAddress = 0;
     }
-    if (!st.EndOfStatement && std::strncmp(st.LineBuffer, ".stab", 5) == 0 && !SkipDebugLines(st))
+    if (!st.EndOfStatement && st.LineBuffer[0] == '.' &&
+        std::strncmp(st.LineBuffer, ".stab", 5) == 0 && !SkipDebugLines(st))
         return;
 
     uint32_t labelAddress = st.LocationCounter;
@@ -206,7 +209,7 @@ void AssembleLine(AssemblerRunState& st)
         }
     }
 
-    SkipSpacesAndTabs(st);
+    st.ScanCursor = SkipSpacesAndTabs(st.ScanCursor);
     if (IsCommentStart(*st.ScanCursor))
         st.EndOfStatement = 1;
 

@@ -4,7 +4,9 @@
 #include "assembler/Diagnostics.h"
 #include "assembler/Lexer.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 namespace assembler {
 namespace {
@@ -59,12 +61,38 @@ bool IsRegister(int kind)
         kind == TokenSpecialRegister;
 }
 
+// The characters that end an expression, and those of them that are no operator.
+constexpr std::string_view Delimiters = "!%&()*+,-./:;<=>[]^{}~|";
+constexpr std::string_view PlainDelimiters = ",.:;[]{}";
+
+enum : uint8_t { Delimiter = 1, PlainDelimiter = 2 };
+
+constexpr auto DelimiterCharacters = [] {
+    std::array<uint8_t, 256> delimiters {};
+    for (int c = 0; c < 256; ++c)
+        if (c <= 32 || c >= 128)
+            delimiters[c] = Delimiter | PlainDelimiter;
+    for (unsigned char c : Delimiters)
+        delimiters[c] = Delimiter;
+    for (unsigned char c : PlainDelimiters)
+        delimiters[c] |= PlainDelimiter;
+    return delimiters;
+}();
+
 // A single character that ends an expression.
 bool IsDelimiter(int kind)
 {
     if (kind <= 32)
         return true;
-    return kind < 128 && std::strchr("!%&()*+,-./:;<=>[]^{}~|", kind) != nullptr;
+    return kind < 128 && (DelimiterCharacters[kind] & Delimiter);
+}
+
+// After one operand: a character at which the check would end the expression
+// with that operand alone (a blank, the end, a byte of 0x80 and above, or a
+// delimiter that is no operator).
+bool EndsExpressionAlone(char c)
+{
+    return DelimiterCharacters[static_cast<unsigned char>(c)] & PlainDelimiter;
 }
 
 struct Precheck {
@@ -142,10 +170,10 @@ void ReportPrecheck(AssemblerRunState& st, const Precheck& check, const char* ba
     ReportErrorF(st, "%s, Position[%d]", PrecheckTexts[check.result], PositionOf(base, check.stop));
 }
 
-// The value of a symbol operand, counting forward references.
-int32_t SymbolOperand(AssemblerRunState& st, const char* text)
+// The value of the symbol operand the scanner has just read, counting forward references.
+int32_t SymbolOperand(AssemblerRunState& st)
 {
-    SymbolEntry* symbol = ReferenceSymbol(st, text);
+    SymbolEntry* symbol = ReferenceScannedSymbol(st);
     bool undefined = (symbol->flags & SymUndefined) != 0;
     if (symbol->flags & SymValueForward)
         ++st.ForwardReferenceSeen;
@@ -219,7 +247,7 @@ int32_t Evaluate(AssemblerRunState& st, int32_t acc)
             if (kind == TokenNumber)
                 v = st.TokenValue;
             else if (kind == TokenIdentifier)
-                v = SymbolOperand(st, tokenStart);
+                v = SymbolOperand(st);
             else
                 v = static_cast<int32_t>(st.LineStartAddress);
             if (!TighterOperatorFollows(st))
@@ -269,12 +297,118 @@ void ReportUndefined(AssemblerRunState& st)
         ReportErrorF(st, "Undefined symbol '%s'", st.Expression.UndefinedSymbol->name);
 }
 
+bool IsOperand(int kind) { return kind == TokenNumber || kind == TokenIdentifier; }
+
+// After an operand: the end of the expression for the check (a ')' at the
+// outer level ends it too), with nothing the evaluation would combine.
+bool EndsShortExpression(char c) { return EndsExpressionAlone(c) || c == ')'; }
+
+struct ShortOperand {
+    int kind = 0;
+    const char* start = nullptr;
+    int32_t value = 0;  // of a number
+};
+
+// A number, or a name read again: the evaluation's operand.
+int32_t ValueOf(AssemblerRunState& st, const ShortOperand& operand)
+{
+    if (operand.kind == TokenNumber)
+        return operand.value;
+    const char* end = nullptr;
+    ScanIdentifierAt(st, operand.start, &end);
+    return SymbolOperand(st);
+}
+
+// The binary operators a short expression may hold: '*' binds tighter than
+// the others; '/' and %% are left to the general path, which stops at a zero.
+bool IsShortOperator(int kind)
+{
+    return (IsBinaryOperator(kind) && kind != TokenDivide && kind != TokenRemainder) ||
+        kind == TokenMinus;
+}
+
+// One to three numbers or names joined by those operators, or one negated,
+// before a delimiter or a ')': the check passes them, and the evaluation takes
+// the operands in order and groups a op b op c as (a op b) op c, but as
+// a op (b * c) when the second operator is '*'. False, the cursor anywhere,
+// for any other text: the general path reads it again from the start.
+bool ParseShortExpression(
+    AssemblerRunState& st, OperandRecord& record, const char* start, int first)
+{
+    ShortOperand operands[3];
+    int ops[2] = {};
+    int count = 0;
+    // The operand after an operator: false when there is none.
+    auto readOperand = [&] {
+        const char* at = st.ScanCursor;
+        const int kind = NextToken(st, OperatorMode);
+        operands[count++] = ShortOperand {kind, at, st.TokenValue};
+        return IsOperand(kind);
+    };
+    if (first == TokenMinus) {
+        operands[count++] = ShortOperand {TokenNumber, start, 0};  // 0 - a
+        ops[0] = TokenMinus;
+        if (!readOperand())
+            return false;
+    } else if (IsOperand(first)) {
+        operands[count++] = ShortOperand {first, start, st.TokenValue};
+        while (!EndsShortExpression(*st.ScanCursor)) {
+            if (count == 3)
+                return false;
+            ops[count - 1] = NextToken(st, OperatorMode);
+            if (!IsShortOperator(ops[count - 1]) || !readOperand())
+                return false;
+        }
+    } else {
+        return false;
+    }
+    if (!EndsShortExpression(*st.ScanCursor))
+        return false;
+    const char* end = st.ScanCursor;
+    ResetEvaluation(st);
+    int32_t values[3];
+    for (int i = 0; i < count; ++i)
+        values[i] = ValueOf(st, operands[i]);
+    int32_t value = values[0];
+    if (count == 2)
+        value = Combine(st, ops[0], values[0], values[1]);
+    else if (count == 3 && ops[1] == TokenTimes)
+        value = Combine(st, ops[0], values[0], Combine(st, ops[1], values[1], values[2]));
+    else if (count == 3)
+        value = Combine(st, ops[1], Combine(st, ops[0], values[0], values[1]), values[2]);
+    st.ScanCursor = end;
+    ReportUndefined(st);
+    record.Value = value;
+    record.Forward = static_cast<int16_t>(st.ForwardReferenceSeen != 0);
+    return true;
+}
+
 }  // namespace
 
 int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateMode)
 {
     st.Expression.UndefinedSymbol = nullptr;
     const char* start = st.ScanCursor;
+    // The common operands decided by their first tokens, as the check and the
+    // evaluation below would decide them: a register, and a number or a name
+    // alone, negated, or plus or minus another.
+    const int first = NextToken(st, OperatorMode);
+    if (IsRegister(first)) {
+        st.ScanCursor = start;
+        if (immediateMode)
+            ReportPrecheck(st, Precheck {ReservedWord, start}, st.LineBuffer);
+        return 1;
+    }
+    if (IsOperand(first) && EndsExpressionAlone(*st.ScanCursor)) {
+        ResetEvaluation(st);
+        record.Value = first == TokenNumber ? st.TokenValue : SymbolOperand(st);
+        ReportUndefined(st);
+        record.Forward = static_cast<int16_t>(st.ForwardReferenceSeen != 0);
+        return 0;
+    }
+    if (ParseShortExpression(st, record, start, first))
+        return 0;
+    st.ScanCursor = start;
     Precheck check = RunPrecheck(st);
     if (check.result != PrecheckOk) {
         if (immediateMode)

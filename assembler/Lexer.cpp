@@ -4,6 +4,7 @@
 #include "assembler/Diagnostics.h"
 #include "base/StringUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -12,27 +13,8 @@
 namespace assembler {
 namespace {
 
-constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c) { return IsDecimalDigit(c); }
 constexpr unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
-
-// Character classes as one table: the scanners ask them for every character.
-enum CharacterClass : uint8_t { TermCharacter = 1, IdentifierTail = 2 };
-
-constexpr std::array<uint8_t, 256> CharacterClasses = [] {
-    std::array<uint8_t, 256> classes {};
-    for (int c = 33; c < 128; ++c)
-        classes[c] = TermCharacter;
-    for (unsigned char c : std::string_view("!%&()*+,-./:;<=>[]^{|}~"))
-        classes[c] = 0;
-    for (int c = 0; c < 256; ++c) {
-        char ch = static_cast<char>(c);
-        if (IsAsciiLetter(ch) || IsDigit(ch) || ch == '_' || ch == '.' || ch == '$' || c == 0xE4 ||
-            c == 0xE5 || c == 0xF6)
-            classes[c] |= IdentifierTail;
-    }
-    return classes;
-}();
 
 bool IsIdentifierTail(char c) { return CharacterClasses[Byte(c)] & IdentifierTail; }
 
@@ -122,11 +104,12 @@ int MatchOperator(const char* p, size_t* length)
     return start.single;
 }
 
-// The register kind of the name at p (cursor moved behind it), or 0.
+// The register kind of the name at p, which starts with a letter (cursor
+// moved behind it), or 0.
 int MatchRegister(AssemblerRunState& st, const char*& p)
 {
-    char c0 = Lower(p[0]);
-    if (IsDataOrAddressRegisterAt(p)) {
+    const char c0 = static_cast<char>(p[0] | 0x20);
+    if ((c0 == 'd' || c0 == 'a') && p[1] >= '0' && p[1] <= '7' && !IsTermCharacter(p[2])) {
         int n = p[1] - '0';
         st.TokenValue = c0 == 'd' ? 8 + n : 16 + n;
         p += 2;
@@ -148,13 +131,23 @@ int MatchRegister(AssemblerRunState& st, const char*& p)
     return 0;
 }
 
+// The value of each digit character, 16 for every other character.
+constexpr auto DigitValues = [] {
+    std::array<uint8_t, 256> values {};
+    for (int c = 0; c < 256; ++c)
+        values[c] = IsDigit(static_cast<char>(c)) ? static_cast<uint8_t>(c - '0')
+            : (c >= 'a' && c <= 'f')              ? static_cast<uint8_t>(c - 'a' + 10)
+            : (c >= 'A' && c <= 'F')              ? static_cast<uint8_t>(c - 'A' + 10)
+                                                  : 16;
+    return values;
+}();
+
 // The value of the digits at p in a base; false with p at a digit the base lacks.
 bool ReadDigits(const char*& p, int base, uint32_t* value)
 {
     while (IsTermCharacter(*p)) {
-        const char c = *p;
-        const int digit = base == 16 ? HexDigitValue(c) : IsDigit(c) ? c - '0' : -1;
-        if (digit < 0 || digit >= base)
+        const int digit = DigitValues[Byte(*p)];
+        if (digit >= base)
             return false;
         *value = *value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
         ++p;
@@ -163,8 +156,6 @@ bool ReadDigits(const char*& p, int base, uint32_t* value)
 }
 
 }  // namespace
-
-bool IsScanBlank(char c) { return static_cast<signed char>(c) <= 32; }
 
 NumberScan ScanNumber(const char* text)
 {
@@ -204,32 +195,42 @@ NumberScan ScanNumber(const char* text)
     return number;
 }
 
-bool IsDataOrAddressRegisterAt(const char* text)
+namespace {
+
+// Copies a short text (a name) in words, reading only its own bytes.
+void CopyShortText(char* out, const char* text, size_t length)
 {
-    const char c = Lower(text[0]);
-    return (c == 'd' || c == 'a') && text[1] >= '0' && text[1] <= '7' && !IsTermCharacter(text[2]);
+    if (length >= 8) {
+        for (size_t i = 0; i + 8 <= length; i += 8)
+            std::memcpy(out + i, text + i, 8);
+        std::memcpy(out + length - 8, text + length - 8, 8);
+    } else if (length >= 4) {
+        std::memcpy(out, text, 4);
+        std::memcpy(out + length - 4, text + length - 4, 4);
+    } else {
+        for (size_t i = 0; i < length; ++i)
+            out[i] = text[i];
+    }
 }
 
-bool IsTermCharacter(char c) { return CharacterClasses[Byte(c)] & TermCharacter; }
-
-void ClearOperandRecord(OperandRecord& record) { record = OperandRecord {}; }
+}  // namespace
 
 bool ScanIdentifierAt(AssemblerRunState& st, const char* text, const char** end)
 {
     const char* p = text;
     if (!(IsAsciiLetter(*p) || *p == '_'))
         return false;
-    ++p;
-    while (IsIdentifierTail(*p))
+    do
         ++p;
+    while (IsIdentifierTail(*p));
     // An identifier must not run into any other byte of 0x80 and above.
-    if (Byte(*p) >= 0x80)
+    if (Byte(*p) >= 0x80) {
+        st.TokenText[0] = '\0';
         return false;
-    size_t len = static_cast<size_t>(p - text);
-    if (len > static_cast<size_t>(MaxSymbolName))
-        len = MaxSymbolName;
-    std::memcpy(st.TokenText, text, len);
-    st.TokenText[len] = '\0';
+    }
+    size_t length = std::min(static_cast<size_t>(p - text), static_cast<size_t>(MaxSymbolName));
+    CopyShortText(st.TokenText, text, length);
+    st.TokenText[length] = '\0';
     *end = p;
     return true;
 }
@@ -243,40 +244,35 @@ bool ScanIdentifier(AssemblerRunState& st)
     return true;
 }
 
-int NextToken(AssemblerRunState& st, int mode)
+namespace {
+
+// What a token can be, by its first character: the kinds exclude each other,
+// so testing only the one that can start there keeps the order of the tests.
+enum TokenStart : uint8_t {
+    StartOther,  // an operator or a single character
+    StartLetter,  // an identifier
+    StartRegisterLetter,  // a register name or an identifier
+    StartNumber,
+    StartPercent,  // the remainder operator or a binary number
+};
+
+constexpr auto TokenStarts = [] {
+    std::array<uint8_t, 256> starts {};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if (IsAsciiLetter(ch) || ch == '_')
+            starts[c] = StartLetter;
+        else if (IsDigit(ch) || ch == '$' || ch == '@' || ch == '\'')
+            starts[c] = StartNumber;
+    }
+    for (unsigned char c : std::string_view("dDaAsSpPcCuUvV"))
+        starts[c] = StartRegisterLetter;
+    starts['%'] = StartPercent;
+    return starts;
+}();
+
+int SingleCharacterToken(AssemblerRunState& st, const char* p)
 {
-    st.TokenText[0] = '\0';
-    st.TokenValue = 0;
-    const char* p = st.ScanCursor;
-
-    if (int kind = MatchRegister(st, p)) {
-        st.ScanCursor = p;
-        return kind;
-    }
-
-    if (mode == OperatorMode) {
-        size_t length = 0;
-        if (int kind = MatchOperator(p, &length)) {
-            st.ScanCursor = p + length;
-            st.LastTokenKind = kind;
-            return kind;
-        }
-    }
-
-    const NumberScan number = ScanNumber(p);
-    if (number.found) {
-        st.ScanCursor = number.end;
-        if (number.error) {
-            ReportError(st, number.error);
-            return TokenEnd;
-        }
-        st.TokenValue = static_cast<int32_t>(number.value);
-        st.LastTokenKind = TokenNumber;
-        return TokenNumber;
-    }
-    if (ScanIdentifier(st))
-        return TokenIdentifier;
-
     // The terminator is never stepped over.
     if (*p == '\0') {
         st.LastTokenKind = TokenEnd;
@@ -288,6 +284,58 @@ int NextToken(AssemblerRunState& st, int mode)
     return kind;
 }
 
+}  // namespace
+
+int NextToken(AssemblerRunState& st, int mode)
+{
+    st.TokenText[0] = '\0';
+    st.TokenValue = 0;
+    const char* p = st.ScanCursor;
+
+    switch (TokenStarts[Byte(*p)]) {
+    case StartRegisterLetter:
+        if (int kind = MatchRegister(st, p)) {
+            st.ScanCursor = p;
+            return kind;
+        }
+        [[fallthrough]];
+    case StartLetter:
+        if (ScanIdentifier(st))
+            return TokenIdentifier;
+        return SingleCharacterToken(st, p);
+    case StartPercent:
+        if (mode == OperatorMode && p[1] == '%') {
+            st.ScanCursor = p + 2;
+            st.LastTokenKind = TokenRemainder;
+            return TokenRemainder;
+        }
+        [[fallthrough]];
+    case StartNumber: {
+        const NumberScan number = ScanNumber(p);
+        if (!number.found)
+            return SingleCharacterToken(st, p);
+        st.ScanCursor = number.end;
+        if (number.error) {
+            ReportError(st, number.error);
+            return TokenEnd;
+        }
+        st.TokenValue = static_cast<int32_t>(number.value);
+        st.LastTokenKind = TokenNumber;
+        return TokenNumber;
+    }
+    default:
+        if (mode == OperatorMode) {
+            size_t length = 0;
+            if (int kind = MatchOperator(p, &length)) {
+                st.ScanCursor = p + length;
+                st.LastTokenKind = kind;
+                return kind;
+            }
+        }
+        return SingleCharacterToken(st, p);
+    }
+}
+
 int ExpectComma(AssemblerRunState& st)
 {
     char c = *st.ScanCursor;
@@ -297,12 +345,6 @@ int ExpectComma(AssemblerRunState& st)
         return 0;
     ReportError(st, "Bad delimiter");
     return 1;
-}
-
-void SkipSpacesAndTabs(AssemblerRunState& st)
-{
-    while (*st.ScanCursor == ' ' || *st.ScanCursor == '\t')
-        ++st.ScanCursor;
 }
 
 }  // namespace assembler

@@ -4,6 +4,10 @@
 
 #include "assembler/OperandRecord.h"
 
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 namespace assembler {
 
 struct AssemblerRunState;
@@ -53,10 +57,66 @@ constexpr int RegisterDFC = 4097;
 constexpr int RegisterUSP = 6144;
 constexpr int RegisterVBR = 6145;
 
+// Character classes as one table: the scanners ask them for every character.
+enum CharacterClass : uint8_t { TermCharacter = 1, IdentifierTail = 2, WordCharacter = 4 };
+
+constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr std::array<uint8_t, 256> CharacterClasses = [] {
+    std::array<uint8_t, 256> classes {};
+    for (int c = 33; c < 128; ++c)
+        classes[c] = TermCharacter;
+    for (unsigned char c : std::string_view("!%&()*+,-./:;<=>[]^{|}~"))
+        classes[c] = 0;
+    for (int c = 0; c < 256; ++c) {
+        char ch = static_cast<char>(c);
+        if (IsAsciiLetter(ch) || IsDecimalDigit(ch) || ch == '_' || ch == '.' || ch == '$' ||
+            c == 0xE4 || c == 0xE5 || c == 0xF6)
+            classes[c] |= IdentifierTail;
+        if (IsAsciiLetter(ch) || IsDecimalDigit(ch) || ch == '_')
+            classes[c] |= WordCharacter;
+    }
+    return classes;
+}();
+
 // A blank here: any byte up to 0x20 and any byte of 0x80 and above.
-bool IsScanBlank(char c);
+inline bool IsScanBlank(char c) { return static_cast<signed char>(c) <= 32; }
+
+// Eight bytes of text at once, the first in the low byte of a word.
+constexpr uint64_t EachByte = 0x0101010101010101ull;
+constexpr uint64_t ByteHighBits = 0x80 * EachByte;
+
+// The high bit of each byte of the word that is a blank.
+constexpr uint64_t BlankBytes(uint64_t bytes)
+{
+    const uint64_t low = bytes & ~ByteHighBits;  // no carry crosses a byte below
+    return (bytes | ~(low + 0x5F * EachByte)) & ByteHighBits;
+}
+
+// The high bit of each zero byte of the word; above the first, a byte may be
+// marked that is none, so only the lowest mark counts.
+constexpr uint64_t ZeroBytes(uint64_t bytes) { return (bytes - EachByte) & ~bytes & ByteHighBits; }
+
+// The word with its upper-case ASCII letters in lower case.
+constexpr uint64_t LowerCaseLetters(uint64_t bytes)
+{
+    const uint64_t low = bytes & ~ByteHighBits;
+    const uint64_t upper =
+        (low + 0x3F * EachByte) & ~(low + 0x25 * EachByte) & ~bytes & ByteHighBits;
+    return bytes | (upper >> 2);
+}
+
+// The low `count` bytes of a word (count 0 to 7).
+constexpr uint64_t LowBytes(uint64_t bytes, int count)
+{
+    return bytes & ((uint64_t {1} << (8 * count)) - 1);
+}
 // A character that continues a number or a register name.
-bool IsTermCharacter(char c);
+inline bool IsTermCharacter(char c)
+{
+    return CharacterClasses[static_cast<unsigned char>(c)] & TermCharacter;
+}
 
 // An identifier at the ScanCursor into TokenText (cut at MaxSymbolName
 // characters; the cursor moves behind all of it). False, cursor unmoved, when none.
@@ -74,12 +134,21 @@ struct NumberScan {
 };
 NumberScan ScanNumber(const char* text);
 // Dn or An at the text, with no term character after it.
-bool IsDataOrAddressRegisterAt(const char* text);
+inline bool IsDataOrAddressRegisterAt(const char* text)
+{
+    const char c = static_cast<char>(text[0] | 0x20);
+    return (c == 'd' || c == 'a') && text[1] >= '0' && text[1] <= '7' && !IsTermCharacter(text[2]);
+}
 // The next token at the ScanCursor; blanks are not skipped.
 int NextToken(AssemblerRunState& st, int mode);
 // Takes one character: 0 for ',', else "Bad delimiter" and 1.
 int ExpectComma(AssemblerRunState& st);
-// Skips blanks and tabs (only those two) at the ScanCursor.
-void SkipSpacesAndTabs(AssemblerRunState& st);
+// Skips blanks and tabs (only those two).
+inline const char* SkipSpacesAndTabs(const char* p)
+{
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    return p;
+}
 
 }  // namespace assembler

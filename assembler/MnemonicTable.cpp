@@ -1,7 +1,10 @@
 #include "assembler/MnemonicTable.h"
 
 #include "assembler/AssemblerState.h"
+#include "assembler/Lexer.h"
 
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace assembler {
@@ -347,7 +350,8 @@ int MnemonicRowCount()
 namespace {
 
 // The rows of each letter's list grouped by the first character of their
-// name, in table order: a word is compared only with the rows it can match.
+// name, in table order: the exact walk, for the rare words the folded index
+// below cannot decide.
 struct MnemonicIndex {
     std::vector<const MnemonicEntry*> rows[MnemonicLetters][128];
 };
@@ -380,6 +384,159 @@ const char* MatchRow(const MnemonicEntry& row, const char* source)
     return (after > 0x20 && after < 0x80) ? nullptr : source;
 }
 
+// A source character matches a name character that equals it or lies 0x20
+// above it. Inside a word (0x21 to 0x7F) that is one name character at most,
+// its fold; a word that matches a row is then exactly that row's folded name.
+enum : uint8_t {
+    WordEnd = 0,  // at or below 0x20, or 0x80 and above
+    NoName = 0xFF,  // matches no name character
+    Ambiguous = 0xFE,  // would match two: left to the exact walk
+};
+constexpr int MaxFoldedName = 8;  // first letter included; a key holds that many
+
+struct FoldedIndex {
+    uint8_t fold[256] = {};
+    // A word end that also matches a name character (as 0x0E matches '.'):
+    // a longer row can match through it, so the exact walk decides.
+    bool endMatchesName[256] = {};
+    static constexpr size_t Slots = 1024;  // a power of two, at most half full
+    struct Slot {
+        uint64_t key = 0;
+        const MnemonicEntry* row = nullptr;
+    };
+    Slot slots[Slots];
+    bool complete = true;  // every row's name fits a key
+    // Inside a word only upper-case letters fold, to lower case: eight bytes
+    // can be folded at once.
+    bool lettersOnlyFold = std::endian::native == std::endian::little;
+};
+
+size_t SlotOf(uint64_t key)
+{
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & (FoldedIndex::Slots - 1);
+}
+
+const FoldedIndex& Folded()
+{
+    static const FoldedIndex index = [] {
+        FoldedIndex built;
+        bool inNames[256] = {};
+        for (const MnemonicEntry* list : MnemonicTable)
+            for (const MnemonicEntry* row = list; row->Name; ++row)
+                for (const char* c = row->Name; *c; ++c)
+                    inNames[static_cast<unsigned char>(*c)] = true;
+        for (int c = 0x21; c < 0x80; ++c) {
+            const bool itself = inNames[c], above = inNames[c + 0x20];
+            if (itself && above)
+                built.fold[c] = Ambiguous;
+            else if (itself || above)
+                built.fold[c] = static_cast<uint8_t>(itself ? c : c + 0x20);
+            else
+                built.fold[c] = NoName;
+        }
+        for (int c = 0; c <= 0x20; ++c)
+            built.endMatchesName[c] = inNames[c + 0x20];
+        for (int c = 0x21; c < 0x80; ++c) {
+            const int lower = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+            if (built.fold[c] != lower && built.fold[c] != NoName)
+                built.lettersOnlyFold = false;
+        }
+        for (int letter = 0; letter < MnemonicLetters; ++letter) {
+            for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row) {
+                uint64_t key = static_cast<uint64_t>('a' + letter);
+                int length = 1;
+                for (const char* c = row->Name; *c; ++c, ++length)
+                    if (length < MaxFoldedName)
+                        key |= static_cast<uint64_t>(static_cast<unsigned char>(*c))
+                            << (8 * length);
+                if (length > MaxFoldedName) {
+                    built.complete = false;
+                    continue;
+                }
+                size_t i = SlotOf(key);
+                while (built.slots[i].row && built.slots[i].key != key)
+                    i = (i + 1) & (FoldedIndex::Slots - 1);
+                if (!built.slots[i].row)  // the first row of a name wins
+                    built.slots[i] = {key, row};
+            }
+        }
+        return built;
+    }();
+    return index;
+}
+
+// The first row of the table that matches the word at source (its second
+// character on) and the end of the word, by the exact walk.
+const MnemonicEntry* WalkRows(int letter, const char* source, const char** end)
+{
+    unsigned second = static_cast<unsigned char>(*source);
+    const MnemonicIndex& index = Index();
+    // The name's first character is the source's or 0x20 above it.
+    for (unsigned key : {second, second + 0x20u}) {
+        if (key >= 0x80)
+            continue;
+        for (const MnemonicEntry* row : index.rows[letter][key])
+            if ((*end = MatchRow(*row, source)))
+                return row;
+    }
+    return nullptr;
+}
+
+const MnemonicEntry* RowOfKey(const FoldedIndex& index, uint64_t key)
+{
+    for (size_t i = SlotOf(key); index.slots[i].row; i = (i + 1) & (FoldedIndex::Slots - 1))
+        if (index.slots[i].key == key)
+            return index.slots[i].row;
+    return nullptr;
+}
+
+// The word's first eight bytes at once: its end is the first blank, its
+// upper-case letters are folded to lower case.
+const MnemonicEntry* FindRowInWord(
+    const FoldedIndex& index, int letter, const char* source, const char** end)
+{
+    uint64_t bytes;
+    std::memcpy(&bytes, source, 8);
+    const uint64_t ends = BlankBytes(bytes);
+    if (!ends)
+        return nullptr;  // longer than every name
+    const int length = std::countr_zero(ends) / 8;
+    if (index.endMatchesName[static_cast<unsigned char>(source[length])])
+        return WalkRows(letter, source, end);
+    const uint64_t folded = LowBytes(LowerCaseLetters(bytes), length);
+    const MnemonicEntry* row = RowOfKey(index, static_cast<uint64_t>('a' + letter) | (folded << 8));
+    if (row)
+        *end = source + length;
+    return row;
+}
+
+// The same through the folded index: the word's folded characters are its key.
+const MnemonicEntry* FindRow(int letter, const char* source, bool wordReadable, const char** end)
+{
+    const FoldedIndex& index = Folded();
+    if (!index.complete)
+        return WalkRows(letter, source, end);
+    if (index.lettersOnlyFold && wordReadable)
+        return FindRowInWord(index, letter, source, end);
+    uint64_t key = static_cast<uint64_t>('a' + letter);
+    int length = 1;
+    const char* p = source;
+    for (;; ++p, ++length) {
+        const uint8_t f = index.fold[static_cast<unsigned char>(*p)];
+        if (f == WordEnd)
+            break;
+        if (f >= Ambiguous || length == MaxFoldedName)
+            return f == Ambiguous ? WalkRows(letter, source, end) : nullptr;
+        key |= static_cast<uint64_t>(f) << (8 * length);
+    }
+    if (index.endMatchesName[static_cast<unsigned char>(*p)])
+        return WalkRows(letter, source, end);
+    const MnemonicEntry* row = RowOfKey(index, key);
+    if (row)
+        *end = p;
+    return row;
+}
+
 }  // namespace
 
 int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
@@ -396,27 +553,19 @@ int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
     else
         return 0;
 
-    unsigned second = static_cast<unsigned char>(*st.ScanCursor);
-    const MnemonicIndex& index = Index();
-    // The name's first character is the source's or 0x20 above it.
-    for (unsigned key : {second, second + 0x20u}) {
-        if (key >= 0x80)
-            continue;
-        for (const MnemonicEntry* row : index.rows[letter][key]) {
-            const char* end = MatchRow(*row, st.ScanCursor);
-            if (!end)
-                continue;
-            descriptor.Opcode = static_cast<uint16_t>(row->Opcode);
-            descriptor.Size = row->Opcode & 0xC0;
-            descriptor.SourceMask = row->SourceMask;
-            descriptor.DestinationMask = row->DestinationMask;
-            descriptor.Coder = static_cast<uint16_t>(row->Coder);
-            descriptor.ProcessorClass = static_cast<uint32_t>(row->ProcessorClass);
-            st.ScanCursor = end;
-            return 1;
-        }
-    }
-    return 0;
+    const char* end = nullptr;
+    const MnemonicEntry* row =
+        FindRow(letter, st.ScanCursor, CanReadWordAt(st, st.ScanCursor), &end);
+    if (!row)
+        return 0;
+    descriptor.Opcode = static_cast<uint16_t>(row->Opcode);
+    descriptor.Size = row->Opcode & 0xC0;
+    descriptor.SourceMask = row->SourceMask;
+    descriptor.DestinationMask = row->DestinationMask;
+    descriptor.Coder = static_cast<uint16_t>(row->Coder);
+    descriptor.ProcessorClass = static_cast<uint32_t>(row->ProcessorClass);
+    st.ScanCursor = end;
+    return 1;
 }
 
 }  // namespace assembler

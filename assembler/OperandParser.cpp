@@ -8,11 +8,6 @@
 
 namespace assembler {
 
-bool IsWordCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 namespace {
 
 // The common operand expression that is one well-formed number ending the
@@ -38,6 +33,20 @@ int ParseOperandExpression(AssemblerRunState& st, OperandRecord& r, int immediat
     if (ReadLoneNumber(st, r))
         return 0;
     return ParseExpression(st, r, immediateMode);
+}
+
+// NextToken in plain mode, the common Dn and An read at once as it reads them.
+int NextOperandToken(AssemblerRunState& st)
+{
+    const char* p = st.ScanCursor;
+    if (!IsDataOrAddressRegisterAt(p))
+        return NextToken(st, PlainMode);
+    const int n = p[1] - '0';
+    const bool data = (p[0] | 0x20) == 'd';
+    st.TokenText[0] = '\0';
+    st.TokenValue = data ? 8 + n : 16 + n;
+    st.ScanCursor = p + 2;
+    return data ? TokenDataRegister : TokenAddressRegister;
 }
 
 // An operand must not run into a name or a number.
@@ -82,7 +91,7 @@ bool ParseIndexSuffix(AssemblerRunState& st, OperandRecord& r)
 // (An,Xi), (PC,Xi) and the rest of (d,An,Xi) and (d,PC,Xi).
 int ParseRegisterForm(AssemblerRunState& st, OperandRecord& r, bool displacementGiven)
 {
-    int kind = NextToken(st, PlainMode);
+    int kind = NextOperandToken(st);
     int code = st.TokenValue;
     bool hasBase = false;
     int base = 0;
@@ -118,7 +127,7 @@ int ParseRegisterForm(AssemblerRunState& st, OperandRecord& r, bool displacement
     }
     if (hasBase && *st.ScanCursor == ',') {
         ++st.ScanCursor;
-        int indexKind = NextToken(st, PlainMode);
+        int indexKind = NextOperandToken(st);
         if (indexKind != TokenDataRegister && indexKind != TokenAddressRegister)
             return 1;
         index = st.TokenValue;
@@ -186,7 +195,7 @@ int ParseParenthesised(AssemblerRunState& st, OperandRecord& r)
         return 1;
     ++st.ScanCursor;
     const char* afterComma = st.ScanCursor;
-    int kind = NextToken(st, PlainMode);
+    int kind = NextOperandToken(st);
     if ((kind == TokenAddressRegister || kind == TokenPC) && *st.ScanCursor == ')') {
         ++st.ScanCursor;
         int code = st.TokenValue;
@@ -291,7 +300,7 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         if (*st.ScanCursor != '(')
             return 1;
         ++st.ScanCursor;
-        if (NextToken(st, PlainMode) != TokenAddressRegister || *st.ScanCursor != ')')
+        if (NextOperandToken(st) != TokenAddressRegister || *st.ScanCursor != ')')
             return 1;
         ++st.ScanCursor;
         r.Register = static_cast<uint16_t>(st.TokenValue);
@@ -310,7 +319,7 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         return 0;
     }
     st.ScanCursor = start;
-    int kind = NextToken(st, PlainMode);
+    int kind = NextOperandToken(st);
     int code = st.TokenValue;
     switch (kind) {
     case TokenDataRegister:

@@ -2,6 +2,7 @@
 // Operands of instructions: the addressing modes, the movem register list and
 // the size decision for absolute addresses and unsized branches.
 
+#include "assembler/Lexer.h"
 #include "assembler/OperandRecord.h"
 
 #include <cstdint>
@@ -36,7 +37,10 @@ constexpr uint16_t SpecialCCR = 0xC0;
 constexpr uint16_t SpecialUSP = 0x800;
 
 // A letter, digit or '_': what an operand must not run into.
-bool IsWordCharacter(char c);
+inline bool IsWordCharacter(char c)
+{
+    return CharacterClasses[static_cast<unsigned char>(c)] & WordCharacter;
+}
 
 // 0 with the operand read and the ScanCursor behind it, nonzero when the text
 // is no operand. Reports only immediate expression errors and the bit-field messages.

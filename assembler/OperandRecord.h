@@ -39,6 +39,6 @@ struct OperandRecord {
 };
 
 // Sets every field to zero.
-void ClearOperandRecord(OperandRecord& record);
+inline void ClearOperandRecord(OperandRecord& record) { record = OperandRecord {}; }
 
 }  // namespace assembler

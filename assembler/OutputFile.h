@@ -3,6 +3,7 @@
 // growing buffer and written in large blocks. A failed write is remembered
 // and reported by Close, with the close itself.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,20 @@ public:
         if (used_ >= blockSize_)
             Flush();
     }
+    // Room for up to length bytes at the end of the buffer, to be formatted in
+    // place and then handed over with Commit.
+    char* Reserve(size_t length)
+    {
+        if (length > buffer_.size() - used_)
+            buffer_.resize(used_ + length);
+        return buffer_.data() + used_;
+    }
+    void Commit(const char* end)
+    {
+        used_ = static_cast<size_t>(end - buffer_.data());
+        if (used_ >= blockSize_)
+            Flush();
+    }
     // Text with every "\n" written as CR LF, the line end of the design's text mode.
     void AppendText(const char* text, size_t length);
     void AppendText(const char* text);
@@ -54,12 +69,28 @@ private:
     size_t used_ = 0;
 };
 
+// The two upper-case hexadecimal digits of every byte.
+constexpr auto HexPairs = [] {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs {};
+    for (int i = 0; i < 256; ++i) {
+        pairs[2 * i] = Hex[i >> 4];
+        pairs[2 * i + 1] = Hex[i & 0xF];
+    }
+    return pairs;
+}();
+
 // `digits` upper-case hexadecimal digits of the low bits of value; returns the end.
 inline char* PutHex(char* out, uint32_t value, int digits)
 {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    for (int i = digits - 1; i >= 0; --i)
-        *out++ = Hex[(value >> (4 * i)) & 0xF];
+    if (digits & 1) {
+        --digits;
+        *out++ = HexPairs[2 * ((value >> (4 * digits)) & 0xF) + 1];
+    }
+    for (int i = digits / 2 - 1; i >= 0; --i) {
+        std::memcpy(out, &HexPairs[2 * ((value >> (8 * i)) & 0xFF)], 2);
+        out += 2;
+    }
     return out;
 }
 

@@ -179,8 +179,6 @@ void Endif(AssemblerRunState& st)
 
 }  // namespace
 
-bool ConditionalLinesActive(const AssemblerRunState& st) { return st.Conditionals.SkipLevel == 0; }
-
 void ResetConditionalStack(AssemblerRunState& st) { st.Conditionals = ConditionalStack {}; }
 
 bool IsPreprocSymbolDefined(AssemblerRunState& st, const char* name)

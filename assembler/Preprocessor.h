@@ -1,9 +1,9 @@
 #pragma once
 // The '#' preprocessor: #define, #error and conditional blocks.
 
-namespace assembler {
+#include "assembler/AssemblerState.h"
 
-struct AssemblerRunState;
+namespace assembler {
 
 constexpr int PreprocessorLineSize = 512;
 
@@ -11,7 +11,10 @@ constexpr int PreprocessorLineSize = 512;
 // (the line is done), 0 when it is not.
 int ProcessPreprocessorLine(AssemblerRunState& st, const char* text);
 // True while no conditional block is being skipped.
-bool ConditionalLinesActive(const AssemblerRunState& st);
+inline bool ConditionalLinesActive(const AssemblerRunState& st)
+{
+    return st.Conditionals.SkipLevel == 0;
+}
 bool IsPreprocSymbolDefined(AssemblerRunState& st, const char* name);
 void ResetConditionalStack(AssemblerRunState& st);
 

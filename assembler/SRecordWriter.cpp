@@ -95,6 +95,13 @@ void EmitWord(AssemblerRunState& st, uint16_t word)
     uint8_t low = static_cast<uint8_t>(word);
     AddListingByte(st, high);
     AddListingByte(st, low);
+    SRecordBuilder& r = st.SRecord;
+    if (r.Count + 2 <= 32) {  // both fit the record: no flush between them
+        r.Bytes[r.Count++] = high;
+        r.Bytes[r.Count++] = low;
+        st.LocationCounter += 2;
+        return;
+    }
     AppendSRecordByte(st, high);
     AppendSRecordByte(st, low);
 }

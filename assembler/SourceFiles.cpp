@@ -2,9 +2,11 @@
 
 #include "assembler/AssemblerState.h"
 #include "assembler/Diagnostics.h"
+#include "assembler/Lexer.h"
 #include "base/StringUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -136,6 +138,16 @@ void ClearSourceStack(AssemblerRunState& st)
 
 namespace {
 
+// Most files have no CR at all: it is searched for once per block, not per line.
+void SearchCarriageReturn(SourceFileRecord& file)
+{
+    const char* from = file.ReadBuffer.data() + file.ReadPosition;
+    const void* cr = std::memchr(from, '\r', file.ReadEnd - file.ReadPosition);
+    file.CarriageReturn = cr
+        ? static_cast<size_t>(static_cast<const char*>(cr) - file.ReadBuffer.data())
+        : file.ReadEnd;
+}
+
 // False at the end of the file (a read error counts as its end).
 bool FillReadBuffer(SourceFileRecord& file)
 {
@@ -143,13 +155,48 @@ bool FillReadBuffer(SourceFileRecord& file)
         file.ReadBuffer.resize(SourceReadBlockSize);
     file.ReadPosition = 0;
     file.ReadEnd = std::fread(file.ReadBuffer.data(), 1, file.ReadBuffer.size(), file.Stream.get());
+    SearchCarriageReturn(file);
     return file.ReadEnd > 0;
+}
+
+// The common line that ends with LF or CR LF well inside the block and holds
+// no other CR: copied a word at a time while its end is searched. 0 for any
+// other line, with nothing taken.
+int ReadWholeLine(SourceFileRecord& file, char* buffer)
+{
+    const char* p = file.ReadBuffer.data() + file.ReadPosition;
+    const size_t available = file.ReadEnd - file.ReadPosition;
+    const size_t limit = std::min(available, static_cast<size_t>(MaxLineLength));
+    for (size_t i = 0; i + 8 <= limit; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const uint64_t ends =
+            ZeroBytes(word ^ ('\n' * EachByte)) | ZeroBytes(word ^ ('\r' * EachByte));
+        std::memcpy(buffer + i, &word, 8);  // the buffer has room up to MaxLineLength
+        if (!ends)
+            continue;
+        size_t at = i + static_cast<size_t>(std::countr_zero(ends)) / 8;
+        if (p[at] == '\r') {
+            if (at + 1 >= available || p[at + 1] != '\n')
+                return 0;
+            buffer[at] = '\n';
+            file.ReadPosition += at + 2;
+        } else {
+            file.ReadPosition += at + 1;
+        }
+        buffer[at + 1] = '\0';
+        return static_cast<int>(at + 1);
+    }
+    return 0;
 }
 
 // Up to MaxLineLength characters of the next line, its newline included; CR LF
 // becomes one newline. 0 when the file has nothing more.
 int ReadLineFromFile(SourceFileRecord& file, char* buffer)
 {
+    if (std::endian::native == std::endian::little)
+        if (int length = ReadWholeLine(file, buffer))
+            return length;
     size_t n = 0;
     while (n < static_cast<size_t>(MaxLineLength)) {
         if (file.ReadPosition == file.ReadEnd && !FillReadBuffer(file))
@@ -158,9 +205,11 @@ int ReadLineFromFile(SourceFileRecord& file, char* buffer)
         size_t window = std::min(file.ReadEnd - file.ReadPosition, MaxLineLength - n);
         const char* newline = static_cast<const char*>(std::memchr(p, '\n', window));
         size_t span = newline ? static_cast<size_t>(newline - p) + 1 : window;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', span));
+        if (file.CarriageReturn < file.ReadPosition)
+            SearchCarriageReturn(file);
+        const bool cr = file.CarriageReturn < file.ReadPosition + span;
         if (cr)
-            span = static_cast<size_t>(cr - p);
+            span = file.CarriageReturn - file.ReadPosition;
         std::memcpy(buffer + n, p, span);
         n += span;
         file.ReadPosition += span;

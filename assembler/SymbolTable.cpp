@@ -6,23 +6,85 @@
 #include "platform/ShellServices.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace assembler {
 namespace {
 
 // A name ends at its first byte that is 0x20 or below or 0x80 and above.
-size_t NameLength(const char* name)
+struct NameKey {
+    size_t length;
+    uint32_t hash;  // of the index, over the name's bytes in little-endian words of eight
+};
+
+uint64_t MixWord(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x100000001B3ull; }
+
+uint32_t FinishHash(uint64_t hash, size_t length)
 {
-    size_t n = 0;
-    while (n < static_cast<size_t>(MaxSymbolName) && static_cast<signed char>(name[n]) > 32)
-        ++n;
-    return n;
+    hash = MixWord(hash, length);
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
-unsigned HashOf(const char* name, size_t length)
+// Any text: a byte at a time.
+NameKey KeyOf(const char* name)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    uint64_t word = 0;
+    size_t n = 0;
+    while (n < static_cast<size_t>(MaxSymbolName) && static_cast<signed char>(name[n]) > 32) {
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(name[n])) << (8 * (n % 8));
+        if (++n % 8 == 0) {
+            hash = MixWord(hash, word);
+            word = 0;
+        }
+    }
+    if (n % 8)
+        hash = MixWord(hash, word);
+    return {n, FinishHash(hash, n)};
+}
+
+// The same over a name field, which can be read in whole words.
+using NameField = char[MaxSymbolName + 1];
+
+uint64_t WordAt(const NameField& name, size_t i)
+{
+    uint64_t word;
+    std::memcpy(&word, name + 8 * i, 8);
+    return word;
+}
+
+NameKey KeyOfField(const NameField& name)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return KeyOf(name);
+    uint64_t hash = 0xCBF29CE484222325ull;
+    constexpr size_t Words = sizeof(NameField) / 8;
+    for (size_t i = 0; i < Words; ++i) {
+        uint64_t word = WordAt(name, i);
+        // Bytes at or below 0x20 or of 0x80 and above; the field's last byte
+        // lies beyond the longest name.
+        uint64_t ends = BlankBytes(word);
+        if (i == Words - 1)
+            ends |= uint64_t {0x80} << 56;
+        if (ends) {
+            const size_t used = static_cast<size_t>(std::countr_zero(ends)) / 8;
+            if (used)
+                hash = MixWord(hash, LowBytes(word, static_cast<int>(used)));
+            return {8 * i + used, FinishHash(hash, 8 * i + used)};
+        }
+        hash = MixWord(hash, word);
+    }
+    return {0, 0};  // not reached: the last word always ends the name
+}
+
+// The chain of a name: the sum of its bytes, which fixes the listing's order.
+unsigned ChainOf(const char* name, size_t length)
 {
     unsigned sum = 0;
     for (size_t i = 0; i < length; ++i)
@@ -30,11 +92,83 @@ unsigned HashOf(const char* name, size_t length)
     return sum % SymbolBuckets;
 }
 
-bool SameName(const SymbolEntry& entry, const char* name, size_t length)
+bool SameName(const SymbolEntry& entry, const char* name, const NameKey& key)
 {
-    // The first character rules out most of a chain before the length is measured.
-    return entry.name[0] == name[0] && std::strlen(entry.name) == length &&
-        std::memcmp(entry.name, name, length) == 0;
+    if (entry.nameLength != key.length)
+        return false;
+    for (size_t i = 0; i < key.length; ++i)
+        if (entry.name[i] != name[i])
+            return false;
+    return true;
+}
+
+bool SameField(const SymbolEntry& entry, const NameField& name, const NameKey& key)
+{
+    if (entry.nameLength != key.length)
+        return false;
+    size_t i = 0;
+    for (; 8 * (i + 1) <= key.length; ++i)
+        if (WordAt(entry.name, i) != WordAt(name, i))
+            return false;
+    const int rest = static_cast<int>(key.length - 8 * i);
+    return rest == 0 || LowBytes(WordAt(entry.name, i) ^ WordAt(name, i), rest) == 0;
+}
+
+constexpr size_t FirstIndexSize = 1024;
+
+template <typename Name>
+SymbolEntry* Lookup(const SymbolTable& table, const Name& name, const NameKey& key)
+{
+    if (table.index.empty())
+        return nullptr;
+    const size_t mask = table.index.size() - 1;
+    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
+        const SymbolSlot& slot = table.index[i];
+        if (!slot.entry)
+            return nullptr;
+        if (slot.hash != key.hash)
+            continue;
+        if constexpr (std::is_same_v<Name, NameField>) {
+            if (SameField(*slot.entry, name, key))
+                return slot.entry;
+        } else if (SameName(*slot.entry, name, key)) {
+            return slot.entry;
+        }
+    }
+}
+
+void PutInIndex(std::vector<SymbolSlot>& index, SymbolEntry* entry)
+{
+    const size_t mask = index.size() - 1;
+    size_t i = entry->nameHash & mask;
+    while (index[i].entry)
+        i = (i + 1) & mask;
+    index[i] = {entry->nameHash, entry};
+}
+
+// Keeps the index at most half full, so a search ends soon at an empty slot.
+void AddToIndex(SymbolTable& table, SymbolEntry* entry)
+{
+    if (2 * (table.indexed + 1) > table.index.size()) {
+        std::vector<SymbolSlot> larger(
+            std::max(FirstIndexSize, 2 * table.index.size()), SymbolSlot {});
+        for (const SymbolSlot& slot : table.index)
+            if (slot.entry)
+                PutInIndex(larger, slot.entry);
+        table.index.swap(larger);
+    }
+    PutInIndex(table.index, entry);
+    ++table.indexed;
+}
+
+void ClearSymbolTable(SymbolTable& table)
+{
+    for (int i = 0; i < SymbolBuckets; ++i)
+        table.buckets[i] = table.tails[i] = nullptr;
+    table.blocks.clear();
+    table.usedInBlock = 0;
+    table.index.assign(FirstIndexSize, SymbolSlot {});
+    table.indexed = 0;
 }
 
 // The run cannot go on: the S-record file must not survive looking valid,
@@ -57,20 +191,15 @@ void SymbolTableOverflow(AssemblerRunState& st)
 
 void InitSymbolTable(AssemblerRunState& st)
 {
-    SymbolTable& table = st.Symbols;
-    for (SymbolEntry*& head : table.buckets)
-        head = nullptr;
-    table.blocks.clear();
-    table.blocks.emplace_back(new SymbolEntry[SymbolBlockSize]());
-    table.usedInBlock = 0;
+    ClearSymbolTable(st.Symbols);
+    st.Symbols.blocks.emplace_back(new SymbolEntry[SymbolBlockSize]());
 }
 
 void FreeSymbolTable(AssemblerRunState& st)
 {
-    for (SymbolEntry*& head : st.Symbols.buckets)
-        head = nullptr;
-    st.Symbols.blocks.clear();
-    st.Symbols.usedInBlock = 0;
+    ClearSymbolTable(st.Symbols);
+    st.Symbols.index.clear();
+    st.Symbols.index.shrink_to_fit();
 }
 
 SymbolEntry* AllocSymbolEntry(AssemblerRunState& st)
@@ -91,11 +220,10 @@ SymbolEntry* AllocSymbolEntry(AssemblerRunState& st)
 
 SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name)
 {
-    size_t length = NameLength(name);
-    for (SymbolEntry* e = st.Symbols.buckets[HashOf(name, length)]; e; e = e->next)
-        if (SameName(*e, name, length))
-            return e;
-    return nullptr;
+    // The scanner's name is read in words.
+    if (name == st.TokenText)
+        return Lookup(st.Symbols, st.TokenText, KeyOfField(st.TokenText));
+    return Lookup(st.Symbols, name, KeyOf(name));
 }
 
 SymbolEntry* InsertSymbol(
@@ -103,7 +231,8 @@ SymbolEntry* InsertSymbol(
 {
     if (st.FatalError)
         return nullptr;
-    if (FindSymbol(st, name)) {
+    const NameKey key = name == st.TokenText ? KeyOfField(st.TokenText) : KeyOf(name);
+    if (Lookup(st.Symbols, name, key)) {
         ReportError(st, "(F1024)");
         return nullptr;
     }
@@ -112,9 +241,10 @@ SymbolEntry* InsertSymbol(
         SymbolTableOverflow(st);
         return nullptr;
     }
-    size_t length = NameLength(name);
-    std::memcpy(entry->name, name, length);
-    entry->name[length] = '\0';
+    std::memcpy(entry->name, name, key.length);
+    entry->name[key.length] = '\0';
+    entry->nameLength = static_cast<uint8_t>(key.length);
+    entry->nameHash = key.hash;
     entry->value = value;
     entry->definitionLine = definitionLine;
     entry->firstForwardReferenceLine = 0;
@@ -122,10 +252,15 @@ SymbolEntry* InsertSymbol(
         definitionLine;  // definers of equ and #define symbols set their own
     entry->flags = flags;
     entry->next = nullptr;
-    SymbolEntry** link = &st.Symbols.buckets[HashOf(name, length)];
-    while (*link)
-        link = &(*link)->next;
-    *link = entry;
+    // Appended to its chain, which keeps the order its names were first met.
+    const unsigned chain = ChainOf(name, key.length);
+    SymbolTable& table = st.Symbols;
+    if (table.tails[chain])
+        table.tails[chain]->next = entry;
+    else
+        table.buckets[chain] = entry;
+    table.tails[chain] = entry;
+    AddToIndex(table, entry);
     return entry;
 }
 
@@ -163,8 +298,15 @@ void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int 
 SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text)
 {
     const char* end = nullptr;
+    if (!ScanIdentifierAt(st, text, &end))
+        st.TokenText[0] = '\0';
+    return ReferenceScannedSymbol(st);
+}
+
+SymbolEntry* ReferenceScannedSymbol(AssemblerRunState& st)
+{
     SymbolEntry* symbol = nullptr;
-    if (ScanIdentifierAt(st, text, &end)) {
+    if (st.TokenText[0]) {
         symbol = FindSymbol(st, st.TokenText);
         if (!symbol)
             symbol = InsertSymbol(st, st.TokenText, 0, 0, SymUndefined);

@@ -1,6 +1,8 @@
 #pragma once
 // The symbol table: labels, equ and #define symbols, and names only referenced.
-// A hash of 256 chains over entries handed out from blocks of 200.
+// A hash of 256 chains over entries handed out from blocks of 200; the chains
+// keep the order the symbol listing shows, and an index beside them finds a
+// name in constant time.
 
 #include <cstdint>
 #include <memory>
@@ -40,12 +42,24 @@ struct SymbolEntry {
     // definitionLine counts within its own file, so whether a use comes before
     // the definition, or a definition is another line's, is judged by this.
     int definitionPassLine;
+    uint32_t nameHash;  // of the index
+    uint8_t nameLength;
+};
+
+// One slot of the index: a name's hash and its entry, or an empty slot.
+struct SymbolSlot {
+    uint32_t hash;
+    SymbolEntry* entry;
 };
 
 struct SymbolTable {
     SymbolEntry* buckets[SymbolBuckets] = {};
+    SymbolEntry* tails[SymbolBuckets] = {};  // where a new entry of each chain goes
     std::vector<std::unique_ptr<SymbolEntry[]>> blocks;
     int usedInBlock = 0;  // entries handed out from the last block
+    // Open addressing over every entry, at most half full; its size a power of two.
+    std::vector<SymbolSlot> index;
+    size_t indexed = 0;
 };
 
 void InitSymbolTable(AssemblerRunState& st);
@@ -58,6 +72,8 @@ SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name);
 void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int phaseCheck);
 // Never null: after the fatal overflow it answers a scratch entry that counts as undefined.
 SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text);
+// The same for the identifier the scanner has just put into TokenText.
+SymbolEntry* ReferenceScannedSymbol(AssemblerRunState& st);
 void ResetPreprocSymbols(AssemblerRunState& st);
 void ListSymbols(AssemblerRunState& st);
 

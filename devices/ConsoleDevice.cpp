@@ -41,6 +41,38 @@ void NewLine(ConsoleScreen& s, bool lineFeed)
     s.screenRow = ConsoleRows - 1;
 }
 
+// The receiving register still holds a key the program has not taken.
+bool ReceiverHoldsKey(const SimDevice& d)
+{
+    switch (d.option) {
+    case 1: return d.in[0] != 0;
+    case 2: return (d.in[0] & ReceiverFull) != 0;
+    case 3: return (d.in[1] & ReceiverFull) != 0;
+    default: return true;
+    }
+}
+
+// The oldest waiting key goes into the receiving register once the program has
+// taken the one before it.
+void BringNextKeyIn(SimDevice& d)
+{
+    if (d.typedKeys.empty() || ReceiverHoldsKey(d))
+        return;
+    const uint8_t c = d.typedKeys.front();
+    d.typedKeys.pop_front();
+    switch (d.option) {
+    case 1: d.in[0] = c; break;
+    case 2:
+        d.in[0] |= ReceiverFull;
+        d.in[1] = c;
+        break;
+    default:
+        d.in[1] |= ReceiverFull;
+        d.in[3] = c;
+        break;
+    }
+}
+
 }  // namespace
 
 ConsoleScreen* ScreenOf(SimDevice& d)
@@ -121,19 +153,10 @@ void ConsolePutChar(SimDevice& d, unsigned character)
 
 void ConsoleKey(SimDevice& d, unsigned character)
 {
-    const uint8_t c = static_cast<uint8_t>(character);
-    switch (d.option) {
-    case 1: d.in[0] = c; break;
-    case 2:
-        d.in[0] |= ReceiverFull;
-        d.in[1] = c;
-        break;
-    case 3:
-        d.in[1] |= ReceiverFull;
-        d.in[3] = c;
-        break;
-    default: break;
-    }
+    if (d.option < 1 || d.option > 3 || d.typedKeys.size() >= ConsoleTypeAhead)
+        return;
+    d.typedKeys.push_back(static_cast<uint8_t>(character));
+    BringNextKeyIn(d);
 }
 
 const char* ConsoleScreenLine(const ConsoleScreen& screen, int j)
@@ -168,32 +191,41 @@ void WriteConsole(SimDevice& d, DeviceView& view, unsigned reg)
 {
     switch (d.option) {
     case 1:
-        if (reg == 0)
+        if (reg == 0) {
             d.in[0] = 0;
-        else if (reg == 1)
+            BringNextKeyIn(d);
+        } else if (reg == 1) {
             ConsolePutChar(d, d.out[1]);
+        }
         break;
     case 2:
-        if (reg == 0 && (d.out[0] & 3) == 3)
+        if (reg == 0 && (d.out[0] & 3) == 3) {
             d.in[0] = TransmitterReady;
-        else if (reg == 1)
+            d.typedKeys.clear();
+        } else if (reg == 1) {
             ConsolePutChar(d, d.out[1]);
+        }
         break;
     case 3:
-        if (reg == 0)
+        if (reg == 0) {
             d.in[1] = ChannelTransmitterReady;
-        else if (reg == 3)
+            d.typedKeys.clear();
+        } else if (reg == 3) {
             ConsolePutChar(d, d.out[3]);
+        }
         break;
     default: break;
     }
     view.Invalidate(nullptr, true);
-    view.UpdateNow();
+    view.UpdateSoon();
 }
 
 void ReadConsole(SimDevice& d, DeviceView&, unsigned reg)
 {
     platform::Seam<WaitingCharacters>::Get().DeliverWaitingCharacters();
+    // A key taken by the last data read is replaced here, not at that read,
+    // which still had to return it.
+    BringNextKeyIn(d);
     if (d.option == 2 && reg == 1)
         d.in[0] &= ~ReceiverFull;
     else if (d.option == 3 && reg == 3)

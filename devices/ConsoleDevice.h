@@ -2,7 +2,8 @@
 // The console: a screen of 20 lines of 80 characters that the program prints on,
 // and typed characters handed to the program through one of three register
 // interfaces (the option word): a data port, a serial controller, a channel of a
-// dual serial controller.
+// dual serial controller. Keys typed faster than the program takes them wait in
+// their order, up to ConsoleTypeAhead behind the one in the register.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ namespace panelux {
 constexpr int ConsoleRows = 20;
 constexpr int ConsoleColumns = 80;
 constexpr int ConsoleClearItem = 4000;
+constexpr size_t ConsoleTypeAhead = 64;
 
 // The console's buffer B.
 struct ConsoleScreen {
@@ -34,7 +36,12 @@ const ConsoleScreen* ScreenOf(const SimDevice& d);
 
 void ClearConsole(SimDevice& d);
 void ConsolePutChar(SimDevice& d, unsigned character);
-// A typed character, as the interface in the option word receives it.
+// A typed character: into the interface's receiving register when the program
+// has taken the key before it, else behind the keys that wait (dropped when
+// ConsoleTypeAhead wait already). Each key the program takes (interface 1:
+// register 0 written; interfaces 2 and 3: the data register read) brings the
+// next one in; a reset of interface 2 or 3 empties the receiver and drops the
+// keys typed before it.
 void ConsoleKey(SimDevice& d, unsigned character);
 // The 80 characters of screen line j (0 to 19).
 const char* ConsoleScreenLine(const ConsoleScreen& screen, int j);
@@ -48,8 +55,8 @@ int ConsoleCommand(SimDevice& d, DeviceView& view, int id);
 
 // Characters typed into a console that wait in the window system's queue while
 // the program reads a register (a read may come from inside a simulator step).
-// The host hands the first of them to the console's model and runs nothing
-// else; the others wait for the next read.
+// The host hands them to the consoles' models, which keep them in order, and
+// runs nothing else.
 struct WaitingCharacters {
     virtual ~WaitingCharacters() = default;
     virtual void DeliverWaitingCharacters() { }

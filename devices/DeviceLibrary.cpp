@@ -29,6 +29,8 @@ struct KindBehaviour {
     void (*timer)(SimDevice&, DeviceView&, int id);
     void (*applyOption)(SimDevice&, DeviceView&);
     bool (*irqMasked)(const SimDevice&);
+    // Runs as the device closes, by CloseSim or by its window's close box.
+    void (*close)(SimDevice&);
 };
 
 bool KeyboardMasked(const SimDevice& d) { return (d.option & 0xF0) == 0; }
@@ -39,35 +41,38 @@ bool DoorMasked(const SimDevice& d) { return (d.option & 1) == 0; }
 const KindBehaviour Behaviours[LastKind + 1] = {
     {},
     /* ParallelOutput */
-    {nullptr, WriteParallelOutput, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, WriteParallelOutput, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* DipSwitchInput */
-    {nullptr, WriteDipSwitchInput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
+    {nullptr, WriteDipSwitchInput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr, nullptr},
     /* SevenSegmentDisplay */
-    {SetUpSevenSegment, WriteSevenSegment, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {SetUpSevenSegment, WriteSevenSegment, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* IrqFlipFlop */
     {nullptr, WriteFlipFlop, nullptr, FlipFlopCommand, FlipFlopTimer, CheckEnableItem,
-        FlipFlopMasked},
+        FlipFlopMasked, nullptr},
     /* SimplePrinter */
-    {SetUpPrinter, WritePrinter, nullptr, PrinterCommand, PrinterTimer, ApplyPrinterOption,
+    {SetUpPrinter, WritePrinter, nullptr, PrinterCommand, PrinterTimer, ApplyPrinterOption, nullptr,
         nullptr},
     /* Keyboard */
     {RefreshKeyboard, WriteKeyboard, nullptr, KeyboardCommand, nullptr, CheckInterfaceMenu,
-        KeyboardMasked},
+        KeyboardMasked, nullptr},
     /* Display */
-    {nullptr, WriteDisplay, nullptr, DisplayCommand, nullptr, CheckInterfaceMenu, nullptr},
+    {nullptr, WriteDisplay, nullptr, DisplayCommand, nullptr, CheckInterfaceMenu, nullptr, nullptr},
     /* DoorSimulator */
-    {SetUpDoor, WriteDoor, ReadDoor, DoorCommand, DoorTimer, CheckEnableItem, DoorMasked},
-    /* Drill */ {SetUpDrill, WriteDrill, nullptr, DrillCommand, DrillTimer, nullptr, nullptr},
+    {SetUpDoor, WriteDoor, ReadDoor, DoorCommand, DoorTimer, CheckEnableItem, DoorMasked, nullptr},
+    /* Drill */
+    {SetUpDrill, WriteDrill, nullptr, DrillCommand, DrillTimer, nullptr, nullptr, nullptr},
     /* Console */
-    {SetUpConsole, WriteConsole, ReadConsole, ConsoleCommand, nullptr, nullptr, nullptr},
-    /* IoPort */ {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr},
+    {SetUpConsole, WriteConsole, ReadConsole, ConsoleCommand, nullptr, nullptr, nullptr, nullptr},
+    /* IoPort */
+    {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr, nullptr},
     /* HexDisplay */
-    {SetUpHexDisplay, WriteHexDisplay, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {SetUpHexDisplay, WriteHexDisplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     /* DriveSelect */
-    {SetUpDriveSelect, WriteDriveSelect, ReadDriveSelect, nullptr, nullptr, nullptr, nullptr},
+    {SetUpDriveSelect, WriteDriveSelect, ReadDriveSelect, nullptr, nullptr, nullptr, nullptr,
+        nullptr},
     /* FloppyDiscDrive */
     {SetUpFloppyDiscDrive, WriteFloppyDiscDrive, ReadFloppyDiscDrive, ClickDriveFront, nullptr,
-        nullptr, nullptr},
+        nullptr, nullptr, CloseFloppyDiscDrive},
 };
 
 const KindBehaviour& BehaviourOf(int kind)
@@ -151,6 +156,8 @@ int DeviceLibrary::CloseSim(int handle)
         return -1;
     // Out of the table first: the window's destruction then finds nothing to free.
     std::unique_ptr<SimDevice> device = std::move(SimSlots[handle]);
+    if (auto close = BehaviourOf(device->kind).close)
+        close(*device);
     device->bufferA = {};
     device->bufferB = {};
     device->drives.reset();
@@ -232,8 +239,11 @@ void DeviceLibrary::WindowDestroyed(int slot, const DeviceView* window)
 {
     if (slot < 0 || slot >= MaxDevices || !SimSlots[slot])
         return;
-    if (SimSlots[slot]->window == window)
-        SimSlots[slot].reset();
+    if (SimSlots[slot]->window != window)
+        return;
+    std::unique_ptr<SimDevice> device = std::move(SimSlots[slot]);
+    if (auto close = BehaviourOf(device->kind).close)
+        close(*device);
 }
 
 int DeviceLibrary::Command(int handle, int id)

@@ -103,6 +103,24 @@ void ShowDiscMessage(SimDevice& d, const std::string& text)
     d.library->host.ShowMessage(text.c_str(), DiscCaption);
 }
 
+// A disc the program wrote goes back to its file by the safe replace; a
+// write-protected disc, or one nothing wrote, is left alone. False when the
+// write failed: the file is unchanged, and the box says so and what follows.
+bool WriteBackDisc(SimDevice& d, const FloppyDrive& drive, const char* consequence)
+{
+    if (drive.writeProtected || !drive.changed)
+        return true;
+    std::string error;
+    const std::string_view bytes(
+        reinterpret_cast<const char*>(drive.image), static_cast<size_t>(drive.imageSize));
+    if (WriteFileSafely(drive.path, bytes, error))
+        return true;
+    ShowDiscMessage(d,
+        "The disc could not be written back to \"" + drive.path + "\": " + error + ".\n" +
+            consequence);
+    return false;
+}
+
 }  // namespace
 
 bool DiscGeometryFromSize(long long size, FloppyDrive& drive)
@@ -282,19 +300,9 @@ void EjectDisc(SimDevice& d, int n)
     if (!d.drives || n < 0 || n >= DriveCount || !HoldsDisc(d, n))
         return;
     FloppyDrive& drive = d.drives->drive[n];
-    // A disc the program never wrote needs no write; a failed write keeps the
-    // disc in the drive, so nothing the program wrote is lost.
-    if (!drive.writeProtected && drive.changed) {
-        std::string error;
-        const std::string_view bytes(
-            reinterpret_cast<const char*>(drive.image), static_cast<size_t>(drive.imageSize));
-        if (!WriteFileSafely(drive.path, bytes, error)) {
-            ShowDiscMessage(d,
-                "The disc could not be written back to \"" + drive.path + "\": " + error +
-                    ".\nThe file is unchanged and the disc stays in the drive.");
-            return;
-        }
-    }
+    // A failed write keeps the disc in the drive, so nothing the program wrote is lost.
+    if (!WriteBackDisc(d, drive, "The file is unchanged and the disc stays in the drive."))
+        return;
     d.state &= ~DriveBit(n);
     ClearDrive(drive);
     d.window->Invalidate(nullptr, false);
@@ -305,6 +313,16 @@ void SetUpFloppyDiscDrive(SimDevice& d)
     // Without the memory for its drives the controller has none: its registers
     // read not ready and writes do nothing.
     d.drives = std::shared_ptr<FloppyDrives>(new (std::nothrow) FloppyDrives());
+}
+
+void CloseFloppyDiscDrive(SimDevice& d)
+{
+    if (!d.drives)
+        return;
+    for (const FloppyDrive& drive : d.drives->drive)
+        if (drive.loaded)
+            WriteBackDisc(
+                d, drive, "The file is unchanged; what the program wrote to the disc is lost.");
 }
 
 void WriteFloppyDiscDrive(SimDevice& d, DeviceView& view, unsigned reg)

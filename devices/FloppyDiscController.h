@@ -1,7 +1,8 @@
 #pragma once
 // The floppy disc controller: four drives behind a WD2797-style register set
 // (status and command, track, sector, data), on disc image files the user
-// inserts into drive 0 or 1 and that go back to their files on eject.
+// inserts into drive 0 or 1 and that go back to their files on eject and when
+// the controller closes.
 
 #include <cstdint>
 #include <string>
@@ -93,6 +94,8 @@ const char* DriveFrontPicture(const SimDevice& d, int drive);
 void SetUpFloppyDiscDrive(SimDevice& d);
 void WriteFloppyDiscDrive(SimDevice& d, DeviceView& view, unsigned reg);
 void ReadFloppyDiscDrive(SimDevice& d, DeviceView& view, unsigned reg);
+// The controller closes: every disc the program wrote goes back to its file.
+void CloseFloppyDiscDrive(SimDevice& d);
 // Buttons 1 and 2 are the fronts of drives 0 and 1.
 int ClickDriveFront(SimDevice& d, DeviceView& view, int id);
 

@@ -49,7 +49,7 @@ void WriteParallelOutput(SimDevice& d, DeviceView& view, unsigned reg)
         d.shown = d.out[0];
     }
     d.previous[reg] = d.out[reg];
-    view.UpdateNow();
+    view.UpdateSoon();
 }
 
 void WriteDipSwitchInput(SimDevice& d, DeviceView& view, unsigned reg)
@@ -65,7 +65,7 @@ void WriteSevenSegment(SimDevice& d, DeviceView& view, unsigned)
         view.Invalidate(&SevenSegmentDigitArea, true);
         d.shown = d.out[0];
     }
-    view.UpdateNow();
+    view.UpdateSoon();
 }
 
 // Whatever register was written, its byte becomes the two digits; the nibbles of
@@ -77,7 +77,7 @@ void WriteHexDisplay(SimDevice& d, DeviceView& view, unsigned reg)
     d.out[1] = HexDigitSegments(value >> 4);
     d.previous[reg] = d.out[reg];
     view.Invalidate(nullptr, false);
-    view.UpdateNow();
+    view.UpdateSoon();
 }
 
 int ToggleSwitch(SimDevice& d, DeviceView& view, int id)

@@ -5,13 +5,19 @@ namespace {
 
 bool Between(int n, int low, int high) { return n >= low && n <= high; }
 
+// How soon a change is painted: when the event loop next runs, soon (a
+// program's writes), or at once.
+enum class Paint { Later, Soon, Now };
+
 // Every change the window shows goes through here, so that the request of
 // interfaces 5 and 6 follows the status whether or not the window is painted.
-void Repaint(SimDevice& d, DeviceView& view, bool erase, bool now)
+void Repaint(SimDevice& d, DeviceView& view, bool erase, Paint paint)
 {
     RefreshPrinter(d);
     view.Invalidate(nullptr, erase);
-    if (now)
+    if (paint == Paint::Soon)
+        view.UpdateSoon();
+    else if (paint == Paint::Now)
         view.UpdateNow();
 }
 
@@ -32,7 +38,7 @@ void PrintTick(SimDevice& d, DeviceView& view)
         view.SetTimer(PrintTimer, PrintDelayMs);
         if (d.count < PaperSize)
             PrintLatch(d);
-        Repaint(d, view, false, false);
+        Repaint(d, view, false, Paint::Later);
         return;
     }
     if (n == 2)
@@ -45,7 +51,7 @@ void PrintTick(SimDevice& d, DeviceView& view)
         PrintLatch(d);
     }
     view.KillTimer(PrintTimer);
-    Repaint(d, view, false, false);
+    Repaint(d, view, false, Paint::Later);
 }
 
 void ButtonLetGo(SimDevice& d, DeviceView& view, int id)
@@ -77,7 +83,7 @@ void ButtonLetGo(SimDevice& d, DeviceView& view, int id)
         break;
     }
     view.KillTimer(id);
-    Repaint(d, view, false, false);
+    Repaint(d, view, false, Paint::Later);
 }
 
 }  // namespace
@@ -135,7 +141,7 @@ void WritePrinter(SimDevice& d, DeviceView& view, unsigned reg)
             if (n == 2)
                 view.SetTimer(BusyTimer, BusyDelayMs);
         }
-        Repaint(d, view, true, true);
+        Repaint(d, view, true, Paint::Soon);
     } else if (reg == 2 && Between(n, 3, 6)) {
         if (d.out[2] & DataValid) {
             d.printCycle = n;
@@ -146,7 +152,7 @@ void WritePrinter(SimDevice& d, DeviceView& view, unsigned reg)
                 view.SetTimer(PrintTimer, PrintDelayMs);
             }
         }
-        Repaint(d, view, true, true);
+        Repaint(d, view, true, Paint::Soon);
     }
 }
 
@@ -154,7 +160,7 @@ int PrinterCommand(SimDevice& d, DeviceView& view, int id)
 {
     if (Between(id, FirstInterfaceItem, FirstInterfaceItem + 5)) {
         SetPrinterInterface(d, view, id - FirstInterfaceItem + 1);
-        Repaint(d, view, true, false);
+        Repaint(d, view, true, Paint::Later);
         return 1;
     }
     int timer;
@@ -165,7 +171,7 @@ int PrinterCommand(SimDevice& d, DeviceView& view, int id)
     default: return 0;
     }
     view.SetTimer(timer, ButtonHeldMs);
-    Repaint(d, view, false, false);
+    Repaint(d, view, false, Paint::Later);
     return 1;
 }
 
@@ -176,7 +182,7 @@ void PrinterTimer(SimDevice& d, DeviceView& view, int id)
         d.in[1] &= ~Ready;
         view.SetTimer(PrintTimer, PrintDelayMs);
         view.KillTimer(BusyTimer);
-        Repaint(d, view, false, false);
+        Repaint(d, view, false, Paint::Later);
         break;
     case PrintTimer: PrintTick(d, view); break;
     case PaperTimer:
@@ -189,7 +195,7 @@ void PrinterTimer(SimDevice& d, DeviceView& view, int id)
 void ApplyPrinterOption(SimDevice& d, DeviceView& view)
 {
     SetPrinterInterface(d, view, d.option);
-    Repaint(d, view, true, true);
+    Repaint(d, view, true, Paint::Now);
 }
 
 }  // namespace panelux

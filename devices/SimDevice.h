@@ -3,6 +3,7 @@
 // behaviour share. Buttons, pictures and the menu bar belong to the window.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct SimDevice {
     int printCycle = 0;  // the printer interface whose busy and print timers run
     std::vector<uint8_t> bufferA;  // printer paper or drill disc
     std::vector<uint8_t> bufferB;  // console screen
+    // Keys typed into a console behind the one its register holds, oldest first.
+    std::deque<uint8_t> typedKeys;
     std::shared_ptr<FloppyDrives> drives;  // the disc controller's four
     DeviceLibrary* library = nullptr;  // the library the device is open in
     std::string title;
@@ -53,6 +56,11 @@ public:
     virtual void Invalidate(const DeviceRect* area, bool erase) = 0;
     // Paints what is marked, before returning.
     virtual void UpdateNow() = 0;
+    // Paints what is marked soon: for the writes that change a window on every
+    // write. The window paints once the caller lets its event loop run, and at
+    // once only when a change has waited an interval, so a run of writes is
+    // painted once a tick and still shows what painting every write would.
+    virtual void UpdateSoon() { UpdateNow(); }
     virtual void CheckMenuItem(int id, bool checked) = 0;
     // Starting a running timer restarts it.
     virtual void SetTimer(int id, int periodMs) = 0;

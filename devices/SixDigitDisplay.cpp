@@ -58,7 +58,7 @@ void WriteDisplay(SimDevice& d, DeviceView& view, unsigned reg)
     }
     view.Invalidate(nullptr, false);
     d.previous[reg] = d.out[reg];
-    view.UpdateNow();
+    view.UpdateSoon();
 }
 
 int DisplayCommand(SimDevice& d, DeviceView& view, int id)

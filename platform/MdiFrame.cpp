@@ -140,7 +140,8 @@ void MdiFrame::fillWindowList(QMenu* menu)
         QAction* action = menu->addAction(label);
         action->setProperty(windowListProperty, true);
         action->setData(FirstChildId + i);
-        action->setCheckable(true);
+        // The active window's mark; the others have no box at all.
+        action->setCheckable(list[i] == active);
         action->setChecked(list[i] == active);
     }
 }

@@ -88,6 +88,8 @@ bool confirm(QWidget* owner, const QString& caption, const QString& text)
 
 }  // namespace
 
+void StayInTopLayer(QWidget* dialog) { dialog->setWindowFlag(Qt::WindowStaysOnTopHint); }
+
 int QtDialogs::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
     const ButtonRow* row = &buttonRows[0];
@@ -100,6 +102,7 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& caption, u
             icon = r.qt;
     QMessageBox box(icon, fromBytes(caption), wrappable(fromBytes(text)), row->qt, owner);
     box.setWindowModality(Qt::ApplicationModal);
+    StayInTopLayer(&box);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
@@ -141,6 +144,7 @@ bool QtDialogs::FileDialog(const FileDialogRequest& request, std::string& chosen
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setWindowModality(Qt::ApplicationModal);
+    StayInTopLayer(&dialog);
     QStringList filters;
     for (const FileFilter& f : request.filters)
         filters << qtFilter(f);
@@ -200,6 +204,7 @@ bool QtDialogs::ColourDialog(const ColourDialogRequest& request, unsigned& chose
     QColorDialog dialog(FromColorRef(request.initialColour), nullptr);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
+    StayInTopLayer(&dialog);
     bool accepted = dialog.exec() == QDialog::Accepted;
     if (request.customColours)
         for (int i = 0; i < customCount; ++i)
@@ -267,8 +272,11 @@ bool QtDialogs::PrintDialog(const PrintDialogRequest& request, PrintChoice& choi
         choice = ReadPrinterChoice(printer);
         return true;
     }
+    if (!printFile.empty())
+        printer.setOutputFileName(fromBytes(printFile));
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowModality(Qt::ApplicationModal);
+    StayInTopLayer(&dialog);
     dialog.setMinMax(request.minPage, request.maxPage);
     dialog.setFromTo(request.fromPage, request.toPage);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, request.selectionPreset);
@@ -278,6 +286,7 @@ bool QtDialogs::PrintDialog(const PrintDialogRequest& request, PrintChoice& choi
     if (dialog.exec() != QDialog::Accepted || !printer.isValid())
         return false;
     choice = ReadPrinterChoice(printer);
+    printFile = choice.outputFile;
     return true;
 }
 

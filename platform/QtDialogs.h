@@ -23,11 +23,18 @@ public:
 
 private:
     QWidget* owner;
+    // The file the last print went to in this run, offered again; empty after
+    // a print to a printer.
+    std::string printFile;
 };
 
 // The printer a print dialog chose, and the choice that sets a printer up again.
 PrintChoice ReadPrinterChoice(const QPrinter& printer);
 void SetUpPrinter(QPrinter& printer, const PrintChoice& choice);
+
+// Device windows stay above every other window. A box or dialog joins their
+// layer, where the window shown last is on top, so that none of them hides it.
+void StayInTopLayer(QWidget* dialog);
 
 // A colour kept as 0x00BBGGRR, as the colour dialog and the settings store it.
 QColor FromColorRef(unsigned c);

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   socat binutils-m68k-linux-gnu xvfb xauth fonts-dejavu-core clang-format poppler-utils
+  openbox xdotool libx11-dev
 )
 
 missing=()

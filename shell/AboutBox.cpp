@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "platform/QtDialogs.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
 #include "shell/ProgramIcon.h"
@@ -40,6 +41,7 @@ QLabel* Field(QWidget* parent, int id, const QString& text)
 AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner)
 {
     setObjectName("IDD_ABOUT");
+    platform::StayInTopLayer(this);
     setWindowTitle("About");
 
     auto* icon = new QLabel(this);

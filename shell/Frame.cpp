@@ -51,6 +51,7 @@ const Frame::CommandRow Frame::commandTable[] = {
     {IDM_NEW, IDM_NEW, &Frame::runNew},
     {IDM_OPEN, IDM_OPEN, &Frame::runOpen},
     {IDM_ACCEL_OPEN, IDM_ACCEL_OPEN, &Frame::runOpen},
+    {IDM_ACCEL_SAVE, IDM_ACCEL_FIND, &Frame::runMenuKey},
     {IDM_CLOSE, IDM_CLOSE, &Frame::runClose},
     {IDM_SAVEALL, IDM_SAVEALL, &Frame::runSaveAll},
     {IDM_EXIT, IDM_EXIT, &Frame::runExit},
@@ -229,6 +230,14 @@ bool Frame::frameCommand(int id, intptr_t param, bool, intptr_t& result)
 void Frame::runNew(int, intptr_t) { NewSourceFileCommand(); }
 
 void Frame::runOpen(int, intptr_t) { OpenSourceFileCommand(); }
+
+// Ctrl+S and Ctrl+F are the menu items File > Save and Edit > Find/Replace,
+// carried out by the active child; a terminal does not know them, so it sends
+// nothing to the board.
+void Frame::runMenuKey(int id, intptr_t)
+{
+    sendCommand(id == IDM_ACCEL_SAVE ? IDM_SAVE : IDM_FINDREPLACE, 0, true);
+}
 
 void Frame::runClose(int, intptr_t)
 {

@@ -53,6 +53,7 @@ private:
 
     void runNew(int, intptr_t);
     void runOpen(int, intptr_t);
+    void runMenuKey(int id, intptr_t);
     void runClose(int, intptr_t);
     void runSaveAll(int, intptr_t);
     void runExit(int, intptr_t);

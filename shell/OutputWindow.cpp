@@ -82,18 +82,16 @@ void OutputChild::Append(const char* text)
         return;
     }
     syncScrollBar();
-    if (!lastPaint.isValid() || lastPaint.elapsed() >= PaintIntervalMs) {
-        lastPaint.start();
+    if (pacing.Changed())
         viewport()->repaint();
-    } else {
+    else
         viewport()->update();
-    }
 }
 
 void OutputChild::Clear()
 {
     ClearOutput(data);
-    lastPaint.invalidate();  // a run's first line shows at once
+    pacing.PaintNextAtOnce();  // a run's first line shows at once
     syncScrollBar();
     viewport()->update();
 }
@@ -110,6 +108,7 @@ void OutputChild::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM
 
 void OutputChild::paintEvent(QPaintEvent*)
 {
+    pacing.Painted();
     PreparePaint(data);
     syncScrollBar();
     QPainter painter(viewport());

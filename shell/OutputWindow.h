@@ -6,8 +6,9 @@
 #include "platform/MdiChild.h"
 #include "shell/OutputModel.h"
 
+#include "platform/PaintPacing.h"
+
 #include <QAbstractScrollArea>
-#include <QElapsedTimer>
 
 class OutputChild : public QAbstractScrollArea, public platform::MdiChild {
     Q_OBJECT
@@ -35,8 +36,7 @@ private:
 
     OutputWindowData data;
     // Lines that pour in are painted at once at most once an interval.
-    static constexpr int PaintIntervalMs = 20;
-    QElapsedTimer lastPaint;
+    platform::PaintPacing pacing;
 };
 
 // The Output window, null while there is none.

@@ -3,6 +3,7 @@
 #include "shell/WindowPlacement.h"
 
 #include <QLinearGradient>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -189,7 +190,12 @@ SplashWindow::SplashWindow(QWidget* owner, const QImage& picture, int millisecon
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(DibWidth(this->picture), DibHeight(this->picture));
     if (milliseconds)
-        timer = startTimer(milliseconds);
+        timer = startTimer(milliseconds, Qt::PreciseTimer);
+    // Shown before the frame, whose client area has its size only once the frame
+    // is laid out on the screen (maximised by the window manager, later).
+    auto* frame = qobject_cast<QMainWindow*>(owner);
+    if (QWidget* client = frame && frame->centralWidget() ? frame->centralWidget() : owner)
+        client->installEventFilter(this);
 }
 
 SplashWindow::~SplashWindow()
@@ -229,6 +235,13 @@ void SplashWindow::paintEvent(QPaintEvent*)
     }
     p.setPen(QColor(255, 0, 0));
     line(25, 260, text);
+}
+
+bool SplashWindow::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        CenterWindowInFrame(this);
+    return false;
 }
 
 void SplashWindow::timerEvent(QTimerEvent* event)

@@ -36,6 +36,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    // The owner's client area as it is laid out and shown: the splash stays centred on it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QImage picture;
@@ -44,8 +46,9 @@ private:
     int timer = 0;
 };
 
-// A splash over owner for the given time (0: until the owner goes); null without
-// an owner or a picture.
+// A splash over owner for the given time (0: until the owner goes), centred on
+// the owner's client area and kept there while the owner is laid out, shown and
+// resized; null without an owner or a picture.
 SplashWindow* ShowSplashScreen(QWidget* owner, const QImage& picture, int milliseconds);
 
 // Start-up's step: TARNIK65 over the frame for four seconds with the licence notice.

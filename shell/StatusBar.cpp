@@ -5,7 +5,7 @@
 StatusBar* StatusBarWindow = nullptr;
 
 namespace {
-// Part 1 ends 20 pixels before the right edge (the grip) and starts 180 before it.
+// The caret position ends 20 pixels before the right edge (the grip) and starts 180 before it.
 constexpr int caretPartWidth = 160;
 }
 

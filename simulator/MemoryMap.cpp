@@ -103,6 +103,7 @@ void MarkPages(TargetMemoryMap& map, bool forWrite)
 
 void RebuildPages(TargetMemoryMap& map)
 {
+    map.instructionPage = KeptInstructionPage {};
     MemoryPageTable& table = map.pageTable;
     if (!table.owned) {
         // Value-initialised: every page starts on the bank search.
@@ -316,6 +317,17 @@ int WriteTargetByte(uint32_t address, uint8_t value)
         return 0;
     }
     return WriteTargetByteSlow(TargetMemory, address, value);
+}
+
+const uint8_t* FindInstructionSpan(uint32_t address)
+{
+    const uint8_t* host = DirectReadSpan(address, InstructionSpanBytes);
+    if (host) {
+        const uint32_t offset = address & (PageSize - 1);
+        TargetMemory.instructionPage = {
+            address - offset, PageSize - InstructionSpanBytes + 1, host - offset};
+    }
+    return host;
 }
 
 int FindDeviceAtAddress(uint32_t address, uint32_t* reg)

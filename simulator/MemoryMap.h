@@ -60,6 +60,19 @@ struct MemoryPageTable {
     }
 };
 
+// The longest instruction (opcode, a long source and a long destination):
+// the bytes an executing step takes from the host.
+constexpr uint32_t InstructionSpanBytes = 10;
+
+// The page of the last instruction found in host memory, kept so that the
+// next one in the same page skips the lookup: an instruction at first + k,
+// for k < reach, has its bytes at host + k. Cleared by every rebuild.
+struct KeptInstructionPage {
+    uint32_t first = 0;
+    uint32_t reach = 0;  // 0 while none is kept
+    const uint8_t* host = nullptr;
+};
+
 struct TargetMemoryMap {
     MemoryBank ram[BanksPerKind];
     MemoryBank rom[BanksPerKind];
@@ -76,6 +89,7 @@ struct TargetMemoryMap {
     uint32_t markedFirst[4 * BanksPerKind] = {};
     uint32_t markedLast[4 * BanksPerKind] = {};
     int markedCount = 0;
+    KeptInstructionPage instructionPage;
 };
 
 // The simulator's memory map, owned by its Simulator (simulator/Simulator.h).
@@ -144,3 +158,21 @@ inline uint8_t* DirectWriteSpan(uint32_t address, uint32_t count)
     uint8_t* host = TargetMemory.pageTable.pages[address >> MemoryPageShift].write;
     return host ? host + offset : nullptr;
 }
+
+// True, with the host bytes of the InstructionSpanBytes bytes of an
+// instruction at address, when they lie in the kept page (consecutive
+// instructions mostly share their page).
+inline bool KeptInstructionSpan(uint32_t address, const uint8_t** host)
+{
+    const KeptInstructionPage& kept = TargetMemory.instructionPage;
+    const uint32_t offset = address - kept.first;
+    if (offset >= kept.reach)
+        return false;
+    *host = kept.host + offset;
+    return true;
+}
+
+// DirectReadSpan of the InstructionSpanBytes bytes at address, keeping the
+// page when they lie in host memory. For the CPU's executing step alone,
+// which sets up its tables before it first keeps a page.
+const uint8_t* FindInstructionSpan(uint32_t address);

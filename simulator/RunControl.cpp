@@ -22,36 +22,45 @@ bool IsRunning() { return SimulatorWindowState.runMode != RunModeHalted; }
 // so they never show it half done.
 int stepDepth = 0;
 bool haltViewsPending = false;
+// Break on IO halted the run inside the step under way: the step's later IO
+// accesses are skipped too, so no part of the instruction reaches a device.
+bool ioBrokeInStep = false;
 
-void ShowHalted()
+void ShowHaltedViews()
 {
-    View().InvalidateChangedLamps();
-    View().UpdateToolbarButtons();
-    View().EnableStepButton(true);
     View().SetProgramCounterLine(CpuGetPc());
     View().InvalidateDisassembly();
     RefreshSimulatorViews();
 }
 
+// The lamps, the toolbar and the Step button show the halt at once, also when
+// it comes from inside an instruction: a box that the halt brings must find
+// them halted.
 void Halt()
 {
     SimulatorRunState& s = SimulatorWindowState;
     ++s.haltCount;
     View().StopRunTimer(s.runTimer);
     s.runMode = RunModeHalted;
+    View().InvalidateChangedLamps();
+    View().UpdateToolbarButtons();
+    View().EnableStepButton(true);
     if (stepDepth > 0)
         haltViewsPending = true;
     else
-        ShowHalted();
+        ShowHaltedViews();
 }
 
 template <class Work> auto InsideStep(Work work)
 {
     ++stepDepth;
     auto result = work();
-    if (--stepDepth == 0 && haltViewsPending) {
-        haltViewsPending = false;
-        ShowHalted();
+    if (--stepDepth == 0) {
+        ioBrokeInStep = false;
+        if (haltViewsPending) {
+            haltViewsPending = false;
+            ShowHaltedViews();
+        }
     }
     return result;
 }
@@ -73,15 +82,13 @@ void StartRun(int mode)
     // A run already going keeps one timer, not two.
     if (IsRunning())
         View().StopRunTimer(s.runTimer);
-    // A stopped CPU waits for an interrupt even when a run starts; otherwise
-    // the run's first instruction goes at once, without the breakpoint test,
-    // so a run started on a breakpoint leaves it.
-    if (!Cpu.Stopped) {
-        const int halts = s.haltCount;
-        StepAndShow();
-        if (s.haltCount != halts)
-            return;  // the instruction itself halted the simulator
-    }
+    // The run's first instruction goes at once, without the breakpoint test
+    // (a run started on a breakpoint leaves it) and without the STOP test: on a
+    // stopped CPU it runs, and the run then idles until an interrupt.
+    const int halts = s.haltCount;
+    StepAndShow();
+    if (s.haltCount != halts)
+        return;  // the instruction itself halted the simulator
     s.runMode = mode;
     View().EnableStepButton(false);
     View().InvalidateViews();
@@ -186,9 +193,12 @@ struct RunControlHooksImpl : simulator::SimulatorHooks {
     bool IsExceptionHandlingEnabled() override { return SimulatorWindowState.exceptionHandling; }
     bool BreakOnIoAccess() override
     {
+        if (ioBrokeInStep)
+            return true;
         if (!SimulatorWindowState.breakOnIo || !IsRunning())
             return false;
         Halt();
+        ioBrokeInStep = stepDepth > 0;
         return true;
     }
     // The text goes into the panel's line being built, while the panel is shown.

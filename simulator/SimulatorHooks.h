@@ -22,8 +22,9 @@ struct SimulatorHooks {
     virtual void EndInterruptService(int level) { (void)level; }
     // The exception handling option of run control.
     virtual bool IsExceptionHandlingEnabled() { return true; }
-    // An access to an IO bank: true when break on IO halted a run, and the
-    // memory map then skips the access.
+    // An access to an IO bank: true when break on IO halted a run, in this
+    // access or in an earlier one of the same step; the memory map then skips
+    // the access.
     virtual bool BreakOnIoAccess() { return false; }
     // The text of one disassembled instruction, for the disassembly line
     // being built (the caller has written the address column already).

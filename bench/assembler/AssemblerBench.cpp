@@ -1,7 +1,9 @@
 // Assembler throughput in source lines per second, on a generated program of
-// about 100,000 instruction lines: every addressing mode, labels, expressions.
-// `assembler_bench --write-source=FILE` only writes that program (the GNU as
-// comparison in compare_with_gnu.py assembles the same text).
+// about 100,000 instruction lines: every addressing mode, labels, expressions;
+// and the time per label of programs of N labels, each defined on a nop and
+// used once by a dc.l. `assembler_bench --write-source=FILE [--labels=N]` only
+// writes one of these programs (compare_with_gnu.py and label_scaling.py
+// assemble the same text with GNU as).
 
 #include "assembler/Assembler.h"
 #include "platform/ShellServices.h"
@@ -113,17 +115,36 @@ std::string GenerateSource()
     return text;
 }
 
+// N labels on nops, then a table of their addresses: the symbol table's load.
+std::string GenerateLabelSource(int labels)
+{
+    std::string text = "\torg\t$1000\n";
+    text.reserve(static_cast<size_t>(labels) * 32);
+    char line[48];
+    for (int i = 1; i <= labels; ++i) {
+        std::snprintf(line, sizeof line, "label%d:\tnop\n", i);
+        text += line;
+    }
+    for (int i = 1; i <= labels; ++i) {
+        std::snprintf(line, sizeof line, "\tdc.l\tlabel%d\n", i);
+        text += line;
+    }
+    text += "\tend\n";
+    return text;
+}
+
 struct SilentServices : platform::ShellServices {
     void AppendOutputText(const char*) override { }
     void ProgramFatalError(const char*) override { }
     void EndProcess(int) override { }
 };
 
-void AssembleGeneratedProgram(benchmark::State& state, const char* options)
+// Runs the options over the source until the state has its time.
+void AssembleProgram(benchmark::State& state, const std::string& source, const char* options)
 {
     std::filesystem::path directory = std::filesystem::temp_directory_path() / "tarnik-asm-bench";
     std::filesystem::create_directories(directory);
-    std::ofstream(directory / "bench.s68", std::ios::binary) << GenerateSource();
+    std::ofstream(directory / "bench.s68", std::ios::binary) << source;
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(directory);
     SilentServices services;
@@ -135,6 +156,11 @@ void AssembleGeneratedProgram(benchmark::State& state, const char* options)
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(directory);
+}
+
+void AssembleGeneratedProgram(benchmark::State& state, const char* options)
+{
+    AssembleProgram(state, GenerateSource(), options);
     int lines = InstructionLines + InstructionLines / LinesPerLabel + 2;
     state.counters["lines_per_second"] = benchmark::Counter(
         static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
@@ -143,17 +169,41 @@ void AssembleGeneratedProgram(benchmark::State& state, const char* options)
 void BM_AssembleToSRecords(benchmark::State& state) { AssembleGeneratedProgram(state, " -w "); }
 void BM_AssembleWithListing(benchmark::State& state) { AssembleGeneratedProgram(state, " -L -w "); }
 
+// The time per label stays flat when the symbol table's cost is linear.
+void BM_AssembleLabels(benchmark::State& state)
+{
+    const int labels = static_cast<int>(state.range(0));
+    AssembleProgram(state, GenerateLabelSource(labels), " -L -w ");
+    state.counters["per_label"] = benchmark::Counter(static_cast<double>(labels),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_AssembleToSRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleWithListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleLabels)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(39000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const char* flag = "--write-source=";
-    if (argc == 2 && std::strncmp(argv[1], flag, std::strlen(flag)) == 0) {
+    const char* labelsFlag = "--labels=";
+    if ((argc == 2 || argc == 3) && std::strncmp(argv[1], flag, std::strlen(flag)) == 0) {
+        int labels = 0;
+        if (argc == 3) {
+            if (std::strncmp(argv[2], labelsFlag, std::strlen(labelsFlag)) != 0)
+                return 2;
+            labels = std::atoi(argv[2] + std::strlen(labelsFlag));
+            if (labels < 1)
+                return 2;
+        }
         std::ofstream out(argv[1] + std::strlen(flag), std::ios::binary);
-        out << GenerateSource();
+        out << (labels ? GenerateLabelSource(labels) : GenerateSource());
         return out ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);

@@ -58,35 +58,58 @@ def same_code(work):
     return "identical (%d bytes)" % len(gnu)
 
 
-def main():
+def arguments(usage, default_runs):
+    """BUILD_DIR, RUNS and GNU as from the command line, or an exit status."""
     if len(sys.argv) < 2:
-        print(__doc__)
+        print(usage)
         return 2
-    build = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
     gnu = shutil.which("m68k-linux-gnu-as")
     if not gnu:
         print("m68k-linux-gnu-as is not installed (binutils-m68k-linux-gnu): nothing to compare")
         return 0
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else default_runs
+    return os.path.abspath(sys.argv[1]), runs, gnu
+
+
+def write_sources(build, work, extra=()):
+    """Writes the program as bench.s68 and, in GNU's syntax, as bench.s; returns its text."""
+    ours = os.path.join(work, "bench.s68")
+    subprocess.run([os.path.join(build, "bin", "assembler_bench"), "--write-source=" + ours, *extra], check=True)
+    text = open(ours).read()
+    gnu_text = "\n".join(l for l in text.replace("$", "0x").split("\n") if l not in ("\torg\t0x1000", "\tend"))
+    with open(os.path.join(work, "bench.s"), "w") as f:
+        f.write(gnu_text)
+    return text
+
+
+def best_times(commands, runs, work):
+    """Each command's best CPU time of RUNS; they take turns, so a change in the
+    machine's load falls on all of them."""
+    times = {}
+    for _ in range(runs):
+        for name, command in commands:
+            t = cpu_seconds(command, work)
+            times[name] = min(times.get(name, t), t)
+    return times
+
+
+def gnu_command(gnu):
+    return [gnu, "-m68000", "--register-prefix-optional", "-o", "bench.o"]
+
+
+def main():
+    args = arguments(__doc__, 15)
+    if isinstance(args, int):
+        return args
+    build, runs, gnu = args
     with tempfile.TemporaryDirectory() as work:
-        ours = os.path.join(work, "bench.s68")
-        subprocess.run([os.path.join(build, "bin", "assembler_bench"), "--write-source=" + ours], check=True)
-        text = open(ours).read()
-        lines = text.count("\n")
-        gnu_text = "\n".join(l for l in text.replace("$", "0x").split("\n") if l not in ("\torg\t0x1000", "\tend"))
-        with open(os.path.join(work, "bench.s"), "w") as f:
-            f.write(gnu_text)
+        lines = write_sources(build, work).count("\n")
         ours = [os.path.join(build, "bin", "run_assembler")]
-        gnu_as = [gnu, "-m68000", "--register-prefix-optional", "-o", "bench.o"]
-        # The two sides take turns, so a change in the machine's load falls on both.
-        times = {}
-        for _ in range(runs):
-            for name, command in (("ours listing", ours + [" -L -w bench.s68"]),
-                                  ("gnu listing", gnu_as + ["-al=bench.gnu.lst", "bench.s"]),
-                                  ("ours", ours + [" -w bench.s68"]),
-                                  ("gnu", gnu_as + ["bench.s"])):
-                t = cpu_seconds(command, work)
-                times[name] = min(times.get(name, t), t)
+        gnu_as = gnu_command(gnu)
+        times = best_times((("ours listing", ours + [" -L -w bench.s68"]),
+                            ("gnu listing", gnu_as + ["-al=bench.gnu.lst", "bench.s"]),
+                            ("ours", ours + [" -w bench.s68"]),
+                            ("gnu", gnu_as + ["bench.s"])), runs, work)
         code = same_code(work)
     print("%d source lines, best of %d runs" % (lines, runs))
     for title, ours_key, gnu_key in (("with listings", "ours listing", "gnu listing"),

@@ -5,8 +5,8 @@ generated program into its parts, in host instructions counted by callgrind:
     split_with_callgrind.py BUILD_DIR
 
 read       ReadSourceLine, both passes
-passes     AssembleLine, both passes, without the S-record bytes
-S-records  AppendSRecordByte (records filled, formatted and buffered)
+passes     AssembleLine, both passes, without the S-record lines
+S-records  WriteSRecord (each full record formatted and buffered)
 listing    WriteListingLine
 files      OutputFile::Flush, the listing's and S-record file's block writes (the
            system calls themselves are the kernel's and not counted)
@@ -22,7 +22,7 @@ import tempfile
 PARTS = (
     ("read", r"assembler::ReadSourceLine\("),
     ("passes", r"assembler::\(anonymous namespace\)::AssembleLine\("),
-    ("S-records", r"assembler::AppendSRecordByte\("),
+    ("S-records", r"assembler::WriteSRecord\("),
     ("listing", r"assembler::WriteListingLine\("),
     ("files", r"assembler::OutputFile::Flush\("),
 )
@@ -62,7 +62,7 @@ def main():
                         os.path.join(build, "bin", "run_assembler"), " -L -w bench.s68"],
                        cwd=work, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         total, costs = inclusive_costs(os.path.join(work, "profile"))
-    # The S-record bytes are emitted inside the passes.
+    # The S-record lines are written from inside the passes.
     costs["passes"] = costs.get("passes", 0) - costs.get("S-records", 0)
     costs["rest"] = total - sum(costs.values())
     print("%-10s %15s %7s" % ("part", "instructions", "share"))

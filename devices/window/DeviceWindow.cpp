@@ -1,5 +1,6 @@
 #include "devices/window/DeviceWindow.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -78,7 +79,6 @@ DeviceWindow::DeviceWindow(DeviceLibrary& library, SimDevice& device)
     if (isConsole()) {
         setFocusPolicy(Qt::StrongFocus);
         caret_ = LoadPicture("CCURSOR");
-        setAccessibleDescription(QString::fromLatin1(ConsoleScreenText(device).c_str()));
     }
 }
 
@@ -141,14 +141,15 @@ void DeviceWindow::buildButtons()
 
 void DeviceWindow::Invalidate(const DeviceRect* area, bool)
 {
+    // A run of writes marks the whole window again and again until it is painted.
+    if (wholePending_)
+        return;
     const QRect r = area
         ? QRect(QPoint(area->left, area->top), QPoint(area->right - 1, area->bottom - 1))
         : surface_->rect();
     pending_ += r;
+    wholePending_ = !area;
     surface_->update(r);
-    // What the console shows, also for readers that cannot see its pixels.
-    if (isConsole())
-        setAccessibleDescription(QString::fromLatin1(ConsoleScreenText(*device_).c_str()));
     // Switch faces are buttons of their own, direct children of the surface;
     // walking its child list makes no copy on every device write.
     for (QObject* object : surface_->children())
@@ -162,7 +163,14 @@ void DeviceWindow::UpdateNow()
         return;
     const QRegion region = pending_;
     pending_ = QRegion();
+    wholePending_ = false;
     surface_->repaint(region);
+}
+
+void DeviceWindow::UpdateSoon()
+{
+    if ((wholePending_ || !pending_.isEmpty()) && pacing_.Changed())
+        UpdateNow();
 }
 
 void DeviceWindow::CheckMenuItem(int id, bool checked)
@@ -182,6 +190,9 @@ void DeviceWindow::SetTimer(int id, int periodMs)
     if (!timer) {
         timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("timer %1").arg(id));
+        // A coarse timer may fire 5 % early or late: the drill's three seconds
+        // would end anywhere from 2.85 s to 3.15 s.
+        timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, [this, id] {
             if (device_)
                 library_.Timer(slot_, id);
@@ -216,11 +227,19 @@ void DeviceWindow::paintSurface(QPainter& dc)
         kind == Drill ? ChosenDrillPicture(*device_) : ShownPicture(kind, device_->option);
     if (picture >= 0)
         BlitPicture(dc, pictures_[picture], 0, 0);
+    // Whatever asked for this paint, it shows the model as it is now.
     pending_ = QRegion();
+    wholePending_ = false;
+    pacing_.Painted();
     if (const KindPainter* painter = FindKindPainter(kind); painter && painter->paint)
         painter->paint(dc, *device_);
     if (kind == Console && caretShown_)
         DrawConsoleCaret(dc, *device_, caret_);
+    // A screen reader learns of new text once a paint, and asks for it then.
+    if (kind == Console && QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void DeviceWindow::drawButton(QPainter& dc, int id, const QRect& face)
@@ -262,6 +281,16 @@ void DeviceWindow::focusOutEvent(QFocusEvent* event)
     showCaret(false);
 }
 
+// Qt gives an activated window the focus only when it had it before, or when no
+// other window has it: a second console activated after the first would get the
+// keys but no focus, and so draw no caret.
+void DeviceWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isConsole() && isActiveWindow() && !hasFocus())
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool DeviceWindow::focusNextPrevChild(bool next)
 {
     return isConsole() ? false : QWidget::focusNextPrevChild(next);
@@ -275,5 +304,31 @@ void DeviceWindow::closeEvent(QCloseEvent* event)
     detach();
     deleteLater();
 }
+
+namespace {
+
+class ConsoleAccessible final : public QAccessibleWidget {
+public:
+    explicit ConsoleAccessible(DeviceWindow* window) : QAccessibleWidget(window) { }
+    QString text(QAccessible::Text t) const override
+    {
+        const SimDevice* device = static_cast<DeviceWindow*>(widget())->device();
+        if (t != QAccessible::Description || !device)
+            return QAccessibleWidget::text(t);
+        return QString::fromLatin1(ConsoleScreenText(*device).c_str());
+    }
+};
+
+QAccessibleInterface* ConsoleAccessibleFactory(const QString&, QObject* object)
+{
+    auto* window = dynamic_cast<DeviceWindow*>(object);
+    return window && window->isConsole() ? new ConsoleAccessible(window) : nullptr;
+}
+
+}  // namespace
+
+void InstallDeviceAccessibility() { QAccessible::installFactory(ConsoleAccessibleFactory); }
+
+void RemoveDeviceAccessibility() { QAccessible::removeFactory(ConsoleAccessibleFactory); }
 
 }  // namespace panelux

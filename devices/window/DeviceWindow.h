@@ -9,6 +9,7 @@
 #include <map>
 
 #include "devices/SimDevice.h"
+#include "platform/PaintPacing.h"
 
 class QAction;
 class QMenuBar;
@@ -55,6 +56,7 @@ public:
 
     void Invalidate(const DeviceRect* area, bool erase) override;
     void UpdateNow() override;
+    void UpdateSoon() override;
     void CheckMenuItem(int id, bool checked) override;
     void SetTimer(int id, int periodMs) override;
     void KillTimer(int id) override;
@@ -65,12 +67,17 @@ public:
     DeviceSurface* surface() const { return surface_; }
     bool isConsole() const;
     bool caretShown() const { return caretShown_; }
+    // The open device, null once it has closed.
+    const SimDevice* device() const { return device_; }
+    platform::PaintPacing& pacing() { return pacing_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A console that the window manager activates takes the keyboard focus.
+    void changeEvent(QEvent* event) override;
     // A console takes TAB as a character, not as a move to the next control.
     bool focusNextPrevChild(bool next) override;
 
@@ -91,6 +98,13 @@ private:
     bool caretShown_ = false;
     std::map<int, QTimer*> timers_;
     QRegion pending_;
+    bool wholePending_ = false;
+    platform::PaintPacing pacing_;
 };
+
+// Answers an assistive tool's questions about a console window: its description
+// is the screen's text, read from the model when asked.
+void InstallDeviceAccessibility();
+void RemoveDeviceAccessibility();
 
 }  // namespace panelux

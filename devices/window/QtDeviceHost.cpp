@@ -2,14 +2,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QKeyEvent>
-#include <QMessageBox>
+#include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
-#include <utility>
 #include <vector>
 
 #include "devices/ConsoleDevice.h"
@@ -28,12 +26,18 @@ bool OnGuiThread()
 }
 
 bool cleanUpRegistered = false;
+// While the application object goes no box can be shown; the library's
+// messages (a disc that could not be written back) go to stderr instead.
+bool releasing = false;
 
 // Runs as the application object goes: no window, font or picture may outlive it.
 void ReleaseWithApplication()
 {
     cleanUpRegistered = false;
+    releasing = true;
+    RemoveDeviceAccessibility();
     Library().CloseAll();
+    releasing = false;
     // Windows the user closed wait for a deferred delete that will not come now.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* window = dynamic_cast<DeviceWindow*>(w))
@@ -41,52 +45,20 @@ void ReleaseWithApplication()
     ReleaseDrawing();
 }
 
-// Lets the first typed character through and holds back the ones after it: the
-// console keeps one character, so a second would overwrite the first unread.
-struct FirstCharacterOnly final : QObject {
-    bool eventFilter(QObject* target, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.isEmpty() || text.at(0).unicode() > 0xFF)
-            return false;
-        if (!delivered) {
-            delivered = true;
-            return false;
-        }
-        held.emplace_back(target, static_cast<QKeyEvent*>(event)->clone());
-        return true;
-    }
-    bool delivered = false;
-    std::vector<std::pair<QPointer<QObject>, QEvent*>> held;
-};
-
-// One key press waiting for a console window reaches its model; nothing else
-// queued runs, so a register read inside a simulator step never re-enters the
-// simulator. The keys behind it wait, in their order, for the next read.
+// The key presses waiting for console windows reach their models, which keep
+// them in order; nothing else queued runs, so a register read inside a
+// simulator step never re-enters the simulator.
 struct QueuedConsoleKeys final : WaitingCharacters {
     void DeliverWaitingCharacters() override
     {
         if (!OnGuiThread())
             return;
-        FirstCharacterOnly filter;
         std::vector<DeviceWindow*> consoles;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* window = dynamic_cast<DeviceWindow*>(w); window && window->isConsole())
                 consoles.push_back(window);
         for (DeviceWindow* window : consoles)
-            window->installEventFilter(&filter);
-        for (DeviceWindow* window : consoles)
             QCoreApplication::sendPostedEvents(window, QEvent::KeyPress);
-        for (DeviceWindow* window : consoles)
-            window->removeEventFilter(&filter);
-        for (auto& [target, event] : filter.held) {
-            if (target)
-                QCoreApplication::postEvent(target, event);
-            else
-                delete event;
-        }
     }
 };
 
@@ -118,13 +90,16 @@ DeviceLibrary& Library()
     return instance.library;
 }
 
+// No owner: the box opens at the screen's centre, in the device windows' layer.
 void QtDeviceHost::ShowMessage(const char* text, const char* caption)
 {
+    if (releasing) {
+        std::fprintf(stderr, "panelux: %s: %s\n", caption, text);
+        return;
+    }
     if (!OnGuiThread())
         return;
-    QMessageBox box(
-        QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text), QMessageBox::Ok);
-    box.exec();
+    platform::QtDialogs().MessageBox(text, caption, platform::MB_OK);
 }
 
 DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device)
@@ -142,6 +117,7 @@ DeviceView* QtDeviceHost::CreateDeviceWindow(SimDevice& device)
     if (!cleanUpRegistered) {
         qAddPostRoutine(ReleaseWithApplication);
         cleanUpRegistered = true;
+        InstallDeviceAccessibility();
     }
     Drawing();
     return new DeviceWindow(*library, device);

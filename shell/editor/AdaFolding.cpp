@@ -155,9 +155,9 @@ std::vector<int> AdaFoldLevels(std::string_view text)
             }
             if (i < text.size() && text[i] == '"')
                 ++i;
-        } else if (c == '\'' && i + 2 < text.size() && text[i + 2] == '\'' &&
+        } else if (c == '\'' && i + 2 < text.size() && text[i + 2] == '\'' && text[i + 1] != '\n' &&
             !(i > 0 && (IsWordChar(text[i - 1]) || text[i - 1] == ')'))) {
-            i += 3;  // a character literal, not an attribute's tick
+            i += 3;  // a character literal (never a line end), not an attribute's tick
         } else if (IsWordChar(c)) {
             size_t start = i;
             while (i < text.size() && IsWordChar(text[i]))

@@ -1,5 +1,6 @@
 #include "shell/editor/AskAboutSaveDialog.h"
 
+#include "platform/QtDialogs.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
 #include "shell/WindowPlacement.h"
@@ -12,6 +13,7 @@
 AskAboutSaveDialog::AskAboutSaveDialog(const char* title, QWidget* owner) : QDialog(owner)
 {
     setObjectName("ASKABOUTSAVE");
+    platform::StayInTopLayer(this);
     setWindowTitle(ProgramTitle);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("File:", this));

@@ -131,6 +131,9 @@ void EditorChild::LeaveEditorList()
     auto& list = GetEditorState().editors;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     ForgetWalkEditor(GetFindReplaceState(), this);
+    // The last editor's caret position goes with it.
+    if (list.empty())
+        SetStatusPartText(1, "");
 }
 
 void EditorChild::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #include "shell/editor/FindDialog.h"
 
+#include "platform/QtDialogs.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
 #include "shell/StatusBar.h"
@@ -83,6 +84,7 @@ void HistoryComboBox::showPopup()
 FindDialog::FindDialog(QWidget* owner) : QDialog(owner)
 {
     setObjectName("EDITORFIND");
+    platform::StayInTopLayer(this);
     setWindowTitle("Find/Replace");
 
     auto makeCombo = [this](int id, FindHistory& history) {

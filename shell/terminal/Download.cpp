@@ -48,14 +48,49 @@ int ReadDownloadLine(std::FILE* file, std::string& line)
     line.clear();
     for (;;) {
         int c = getc_unlocked(file);
-        if (c == EOF)
-            return 1;
+        if (c == EOF) {
+            // Often the termination record: without it the board never learns
+            // where the program starts.
+            if (line.empty())
+                return 1;
+            line += '\n';
+            return 0;
+        }
         if (c == '\r')
             continue;
         line += char(c);
         if (c == '\n')
             return 0;
     }
+}
+
+long CountDownloadLines(std::FILE* file)
+{
+    std::rewind(file);
+    long count = 0;
+    std::string line;
+    while (ReadDownloadLine(file, line) == 0)
+        ++count;
+    std::rewind(file);
+    return count;
+}
+
+namespace {
+
+std::string grouped(long n)
+{
+    std::string digits = std::to_string(n < 0 ? 0 : n);
+    for (size_t i = digits.size(); i > 3; i -= 3)
+        digits.insert(i - 3, ",");
+    return digits;
+}
+
+}  // namespace
+
+std::string DownloadProgressText(long sent, long total)
+{
+    return "Loading to target: " + grouped(sent) + " of " + grouped(total) +
+        (total == 1 ? " line" : " lines");
 }
 
 PortWriter::PortWriter(int portDescriptor)
@@ -113,7 +148,7 @@ int DownloadThreadProc(DownloadJob& job)
             job.writeFailed = !job.stop->load();
             break;
         }
-        ++job.linesSent;
+        job.linesSent.fetch_add(1);
         std::this_thread::sleep_for(job.linePause);
     }
     return 1;

@@ -20,9 +20,15 @@ std::string ExpandLoadCommand(const std::string& command, std::vector<char>& ill
 std::FILE* OpenDownloadFile(const std::string& path);
 
 // 0 with the next line in `line` (carriage returns dropped, ending in its line
-// feed, of any length); 1 at the end of the file, also when the last line has
-// no line feed.
+// feed, of any length; a last line without one gets one); 1 at the end of the
+// file.
 int ReadDownloadLine(std::FILE* file, std::string& line);
+
+// The lines ReadDownloadLine gives from the file's start; leaves it at its start.
+long CountDownloadLines(std::FILE* file);
+
+// "Loading to target: 4,512 of 13,003 lines".
+std::string DownloadProgressText(long sent, long total);
 
 // Writes to the open port from either thread, one whole write at a time. Owns
 // its own descriptor of the port, so a port the interface thread has closed is
@@ -59,9 +65,10 @@ struct DownloadJob {
     std::atomic<int>* stop = nullptr;  // DownloadStopFlag
     std::chrono::milliseconds startPause {250};  // after the load command
     std::chrono::milliseconds linePause {50};  // before and after each line
-    // Out: the port failed a write (the peer went away), and how many lines went.
+    // Out: the port failed a write (the peer went away), and how many lines went
+    // (read by the interface thread while the download runs).
     bool writeFailed = false;
-    long linesSent = 0;
+    std::atomic<long> linesSent {0};
 };
 
 // Sends the file's lines until its end, a line beginning with "SX", or the stop

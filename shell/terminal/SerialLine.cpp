@@ -1,6 +1,7 @@
 #include "shell/terminal/SerialLine.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <termios.h>
 
 std::string ComPortPath(int portIndex)
@@ -52,7 +53,30 @@ bool ApplyXonXoff(int fd, const SerialSettings& s)
     return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
-std::string TerminalTitle(int portIndex, const SerialSettings& s, bool logging)
+LineParameters WantedLineParameters(const SerialSettings& s)
+{
+    LineParameters p;
+    p.baudRate = s.baudRate;
+    p.dataBits = s.dataBits;
+    p.parity = s.parity;
+    p.stopBits = s.stopBits;
+    p.hardwareFlow = UsesHardwareFlow(s);
+    p.xonTransmit = s.flowControl & FlowXonXoffTransmit;
+    p.xonReceive = s.flowControl & FlowXonXoffReceive;
+    return p;
+}
+
+std::optional<PortDevice> PathDevice(const std::string& path)
+{
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    if (S_ISCHR(info.st_mode))
+        return PortDevice {std::uint64_t(info.st_rdev), 0};
+    return PortDevice {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+}
+
+std::string TerminalTitle(int portIndex, const SerialSettings& s, bool logging, bool disconnected)
 {
     static const char parityLetters[] = "NOEMS";
     static const char* const stopTexts[] = {"1)", "1.5)", "2)"};
@@ -62,6 +86,8 @@ std::string TerminalTitle(int portIndex, const SerialSettings& s, bool logging)
     title += ",";
     title += std::to_string(int(s.dataBits)) + ",";
     title += stopTexts[s.stopBits <= 2 ? s.stopBits : 0];
+    if (disconnected)
+        title += "  Disconnected";
     if (logging)
         title += std::string("  Terminal log= ") + TerminalLogFileName;
     return title;

@@ -1,6 +1,7 @@
 #include "shell/terminal/SerialSetupDialog.h"
 
 #include "platform/Dialogs.h"
+#include "platform/QtDialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -67,6 +68,7 @@ SerialSetupDialog::SerialSetupDialog(SerialDialogBlock& block, QWidget* parent)
     : QDialog(parent), block(block)
 {
     setObjectName("SETUPSERIAL");
+    platform::StayInTopLayer(this);
     setWindowTitle(QString::fromStdString(block.title));
     auto* grid = new QGridLayout(this);
 

@@ -29,7 +29,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <system_error>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +56,17 @@ bool DownloadThreads::Start(std::thread& thread, std::function<void()> body)
 
 const std::vector<TerminalChild*>& TerminalWindows() { return terminals(); }
 
+// Under this port's name or another one: root opens a device another name of
+// which we already hold, past its lock file and exclusive flag.
+bool HeldByATerminal(int portIndex)
+{
+    const std::optional<PortDevice> device = PathDevice(ComPortPath(portIndex));
+    for (TerminalChild* t : terminals())
+        if (t->data().portIndex == portIndex || (device && t->data().device == device))
+            return true;
+    return false;
+}
+
 TerminalChild::TerminalChild(int portIndex, std::unique_ptr<QSerialPort> port)
 {
     setObjectName(TerminalWindowClassName);
@@ -72,14 +82,21 @@ TerminalChild::TerminalChild(int portIndex, std::unique_ptr<QSerialPort> port)
     d.screen.Rebuild(80, 25);
     resize(80 * d.charWidth, 25 * d.lineHeight);
     connect(&pollTimer, &QTimer::timeout, this, &TerminalChild::Poll);
+    progressTimer.setInterval(250);
+    connect(&progressTimer, &QTimer::timeout, this, [this] {
+        SetStatusText(DownloadProgressText(job->linesSent.load(), downloadLines).c_str());
+    });
     // A line whose far end went away keeps signalling; stop reading it. The window
-    // stays, and still holds the port until it closes.
+    // stays until it is closed.
     connect(d.port.get(), &QSerialPort::errorOccurred, this,
         [this](QSerialPort::SerialPortError error) {
             if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)
                 platform::PostCall(this, [this] {
-                    if (d.port->isOpen())
-                        d.port->close();
+                    if (!d.port->isOpen())
+                        return;
+                    d.port->close();
+                    // Typing now goes nowhere: say so rather than look alive.
+                    SetTerminalTitle();
                 });
         });
     terminals().push_back(this);
@@ -88,7 +105,7 @@ TerminalChild::TerminalChild(int portIndex, std::unique_ptr<QSerialPort> port)
 TerminalChild* TerminalChild::Create(int portIndex)
 {
     std::string path = ComPortPath(portIndex);
-    if (path.empty())
+    if (path.empty() || HeldByATerminal(portIndex))
         return nullptr;
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(QString::fromLocal8Bit(path.c_str()));
@@ -96,6 +113,7 @@ TerminalChild* TerminalChild::Create(int portIndex)
         return nullptr;
     std::unique_ptr<TerminalChild> window(new TerminalChild(portIndex, std::move(port)));
     TerminalWindowData& d = window->d;
+    d.device = PathDevice(path);
     LoadPortSettings(portIndex, d.config);
     if (!d.writer->valid() || window->ApplySerialSettings(d.config.serial) != 1) {
         ProgramErrorBoxF("Can't set serial port parameters", nullptr);
@@ -117,8 +135,8 @@ TerminalChild::~TerminalChild()
         downloadThread.join();
         QApplication::restoreOverrideCursor();
     }
-    if (job.file)
-        std::fclose(job.file);
+    if (job && job->file)
+        std::fclose(job->file);
     if (created)
         SavePortSettings(d.portIndex, d.config);
     if (d.logFile)
@@ -137,8 +155,9 @@ int TerminalChild::ApplySerialSettings(SerialSettings& s)
     QSerialPort& port = *d.port;
     if (!port.isOpen() || !port.clear())
         return -1;
-    termios state {};
-    if (tcgetattr(int(port.handle()), &state) != 0) {
+    const int fd = int(port.handle());
+    const std::vector<std::uint8_t> running = SaveLine(fd);
+    if (running.empty()) {
         ProgramErrorBoxF("Can't obtain serial device state", nullptr);
         return -1;
     }
@@ -148,8 +167,11 @@ int TerminalChild::ApplySerialSettings(SerialSettings& s)
         port.setDataBits(QSerialPort::DataBits(s.dataBits)) && port.setParity(parities[s.parity]) &&
         port.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
         port.setFlowControl(hardware ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl) &&
-        ApplyXonXoff(int(port.handle()), s);
-    if (!ok) {
+        ApplyXonXoff(fd, s);
+    // A line answers success once any part of a change was made, and drops what
+    // it cannot do: only what it reads back counts as set.
+    if (!ok || ReadLineParameters(fd) != WantedLineParameters(s)) {
+        RestoreLine(fd, running);
         port.clearError();
         ProgramErrorBoxF("Can't set comm state", nullptr);
         return -1;
@@ -165,7 +187,9 @@ int TerminalChild::ApplySerialSettings(SerialSettings& s)
 
 void TerminalChild::SetTerminalTitle()
 {
-    setWindowTitle(QString::fromStdString(TerminalTitle(d.portIndex, d.config.serial, d.logging)));
+    const bool disconnected = d.port && !d.port->isOpen();
+    setWindowTitle(QString::fromStdString(
+        TerminalTitle(d.portIndex, d.config.serial, d.logging, disconnected)));
 }
 
 bool TerminalChild::WritePort(const std::string& bytes)
@@ -372,6 +396,8 @@ intptr_t TerminalChild::command(int id, intptr_t param, bool)
     return 0;
 }
 
+void TerminalChild::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
+
 bool TerminalChild::queryClose()
 {
     if (!d.downloading)
@@ -389,9 +415,8 @@ void TerminalChild::TerminalSetup()
             SavePortSettings(d.portIndex, d.config);
         else {
             ProgramErrorBoxF("Can't set serial port parameters", nullptr);
-            // The port goes on with what it took before, and so does the record.
+            // The line went back to what it ran before; so does the record.
             d.config.serial = accepted;
-            ApplySerialSettings(d.config.serial);
         }
     }
     command(IDM_REPAINT, 0, false);
@@ -461,33 +486,37 @@ int TerminalChild::DownloadFile(const std::string& path)
         ProgramErrorBoxF(
             "Illegal escape character '%c' in load command, ignored", std::string(1, c).c_str());
     WritePort(commandBytes);
-    SetStatusText("Loading to target");
+    // A download of a megabyte takes minutes: the count tells a slow one from a
+    // hung one.
+    downloadLines = CountDownloadLines(file);
+    SetStatusText(DownloadProgressText(0, downloadLines).c_str());
 
     DownloadStopFlag.store(0);
     d.caretShown = false;
     update();
-    job = DownloadJob();
-    job.file = file;
-    job.port = d.writer.get();
-    job.stop = &DownloadStopFlag;
-    job.startPause = startPause;
-    job.linePause = linePause;
+    job.emplace();
+    job->file = file;
+    job->port = d.writer.get();
+    job->stop = &DownloadStopFlag;
+    job->startPause = startPause;
+    job->linePause = linePause;
     downloadPath = path;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool started = platform::Seam<DownloadThreads>::Get().Start(downloadThread, [this] {
-        DownloadThreadProc(job);
+        DownloadThreadProc(*job);
         platform::PostCall(this, [this] { FinishDownload(); });
     });
     if (!started) {
         QApplication::restoreOverrideCursor();
         std::fclose(file);
-        job.file = nullptr;
+        job->file = nullptr;
         d.caretShown = true;
         update();
         SetStatusReady();
         ProgramErrorBox("Can't create thread.Operation aborted");
         return 0;
     }
+    progressTimer.start();
     return 1;
 }
 
@@ -495,17 +524,18 @@ void TerminalChild::FinishDownload()
 {
     if (downloadThread.joinable())
         downloadThread.join();
+    progressTimer.stop();
     QApplication::restoreOverrideCursor();
     d.caretShown = true;
-    if (job.file)
-        std::fclose(job.file);
-    job.file = nullptr;
+    if (job->file)
+        std::fclose(job->file);
+    job->file = nullptr;
     d.lastFile = downloadPath;
     SetStatusReady();
     d.downloading = false;
     SetTerminalTitle();
     update();
-    if (job.writeFailed)
+    if (job->writeFailed)
         ProgramErrorBoxF(
             "Can't write to the serial port, download aborted: %s", downloadPath.c_str());
 }
@@ -536,11 +566,8 @@ QWidget* OpenTerminalWindow(int portIndex)
 // terminals holds is not touched at all.
 int ProbeComPort(int portIndex)
 {
-    for (TerminalChild* t : terminals())
-        if (t->data().portIndex == portIndex)
-            return 0;
     std::string path = ComPortPath(portIndex);
-    if (path.empty())
+    if (path.empty() || HeldByATerminal(portIndex))
         return 0;
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

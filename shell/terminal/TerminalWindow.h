@@ -6,6 +6,7 @@
 
 #include "platform/MdiChild.h"
 #include "shell/terminal/Download.h"
+#include "shell/terminal/SerialLine.h"
 #include "shell/terminal/TerminalScreen.h"
 #include "shell/terminal/TerminalSettings.h"
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +40,7 @@ struct TerminalWindowData {
     std::unique_ptr<PortWriter> writer;
     std::FILE* logFile = nullptr;
     int portIndex = 0;
+    std::optional<PortDevice> device;  // the device behind the port's name
     std::string lastFile;
 };
 
@@ -68,6 +71,8 @@ public:
 
     intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
     bool queryClose() override;
+    // Close is offered while downloading too: the close question then says why not.
+    void updateMenuState(platform::MenuState& menus) override;
     void downloadFile(const char* path) override;
 
     // 1 when the port took the settings, -1 after the box that says why not.
@@ -122,12 +127,16 @@ private:
     bool rebuildPosted = false;
     // The running download.
     std::thread downloadThread;
-    DownloadJob job;
+    std::optional<DownloadJob> job;
     std::string downloadPath;
+    long downloadLines = 0;  // in the file
+    QTimer progressTimer;  // the status bar's count, a few times a second
 };
 
 // The terminals now open, in creation order.
 const std::vector<TerminalChild*>& TerminalWindows();
+// A terminal of ours holds the port, or the device behind its name.
+bool HeldByATerminal(int portIndex);
 
 QWidget* OpenTerminalWindow(int portIndex);
 int ProbeComPort(int portIndex);

@@ -5,6 +5,7 @@
 #include "simulator/cpu/ConditionCodes.h"
 #include "simulator/cpu/DataMovementExecutors.h"
 #include "simulator/cpu/DisassemblyText.h"
+#include "simulator/cpu/IntegerArithmeticExecutors.h"
 #include "simulator/cpu/LogicBitDecimalExecutors.h"
 #include "simulator/cpu/OpcodeDecoders.h"
 #include "simulator/cpu/ShiftRotateExecutors.h"

@@ -39,8 +39,6 @@ uint32_t* RegisterField(int index)
 
 }  // namespace
 
-uint32_t CpuGetPc() { return Cpu.PC; }
-
 uint64_t CpuGetRegister(int index)
 {
     if (index == RegisterSr)

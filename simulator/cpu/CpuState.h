@@ -53,7 +53,8 @@ enum CpuRegister : int {
     CpuRegisterCount = 23
 };
 
-uint32_t CpuGetPc();
+// Inline: run control reads it before every instruction.
+inline uint32_t CpuGetPc() { return Cpu.PC; }
 // The register zero-extended; 0 for an unknown index.
 uint64_t CpuGetRegister(int index);
 // Stores the low 32 bits (16 for SR); exchanges nothing between A7 and the slots.

@@ -1,28 +1,10 @@
 #include "simulator/cpu/DataMovementExecutors.h"
 
+#include <array>
 #include <cstdint>
 
-#include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/ExecutorSupport.h"
 #include "simulator/cpu/OpcodeDecoders.h"
-
-namespace {
-
-enum class FlagClass { Logic, Add, Subtract };
-
-// The flags of a two-operand result that was written.
-[[gnu::always_inline]] inline void FoldResultFlags(StepContext& step, FlagClass flagClass,
-    uint32_t source, uint32_t destination, uint32_t result, int size)
-{
-    if (flagClass == FlagClass::Add)
-        FoldAddFlags(step, source, destination, result, size);
-    else if (flagClass == FlagClass::Subtract)
-        FoldSubFlags(step, source, destination, result, size, true);
-    else
-        FoldMoveFlags(step, result, size);
-}
-
-}  // namespace
 
 namespace {
 
@@ -51,12 +33,12 @@ void ExecuteMove(StepContext& step, uint16_t opcode, int size)
     MoveAs<Dynamic, Dynamic, Dynamic>(step, opcode, size);
 }
 
-ExecutorFunction MoveVariant(uint16_t opcode, int size)
+HostStepFunction MoveVariant(uint16_t opcode, int size)
 {
     return PickVariant<1, 2, 4>(size, [&](auto s) {
         return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)), [&](auto source) {
             return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>((opcode >> 6) & 7, [&](auto destination) {
-                return &MoveAs<s.value, source.value, destination.value>;
+                return &StepFromHost<&MoveAs<s.value, source.value, destination.value>>;
             });
         });
     });
@@ -71,32 +53,53 @@ void ExecuteMoveq(StepContext& step, uint16_t opcode, int)
 
 namespace {
 
+// The number of set bits of each byte value.
+constexpr auto BitsOfByte = [] {
+    std::array<uint8_t, 256> bits {};
+    for (int value = 1; value < 256; ++value)
+        bits[value] = uint8_t(bits[value >> 1] + (value & 1));
+    return bits;
+}();
+
+inline uint32_t CountBits(uint32_t word)
+{
+    return BitsOfByte[word & 0xFF] + BitsOfByte[(word >> 8) & 0xFF];
+}
+
+// visit(n) for every bit n set in bits, the lowest first.
+template <class Visit> [[gnu::always_inline]] inline void ForEachBit(uint32_t bits, Visit visit)
+{
+    for (; bits; bits &= bits - 1)
+        visit(uint32_t(__builtin_ctz(bits)));
+}
+
 // MOVEM over plain RAM or ROM in one host span, with the same results as the
 // register-by-register accesses. False when the block needs the faithful path
-// (IO, bank or page edges, odd addresses, write-protected ROM).
+// (IO, bank or page edges, odd addresses, write-protected ROM). The mask's
+// two bytes are walked apart, one register bank each.
 [[gnu::always_inline]] inline bool MovemThroughHost(
     uint16_t mask, int size, uint32_t mode, uint32_t y, bool toRegisters, uint32_t address)
 {
-    // The number of registers: bits counted in parallel within the word.
-    uint32_t bitCount = mask - ((mask >> 1) & 0x5555u);
-    bitCount = (bitCount & 0x3333u) + ((bitCount >> 2) & 0x3333u);
-    bitCount = (bitCount + (bitCount >> 4)) & 0x0F0Fu;
-    const uint32_t count = (bitCount + (bitCount >> 8)) & 0x1Fu;
-    const uint32_t bytes = count * uint32_t(size);
+    const uint32_t bytes = CountBits(mask) * uint32_t(size);
     if (!toRegisters && mode == ModePreDecrement) {
-        const uint32_t lowest = Cpu.A[y] - bytes;
-        uint8_t* host = (Cpu.A[y] & 1) ? nullptr : DirectWriteSpan(lowest, bytes);
+        const uint32_t top = Cpu.A[y];
+        uint8_t* host = (top & 1) ? nullptr : DirectWriteSpan(top - bytes, bytes);
         if (!host)
             return false;
-        uint32_t at = Cpu.A[y];
-        for (uint32_t bits = mask; bits; bits &= bits - 1) {
-            // Ay in the list is written as it stands before its own step down.
-            const int r = 15 - __builtin_ctz(bits);
-            const uint32_t value = r == int(8 + y) ? at : RegisterOfList(r);
-            at -= uint32_t(size);
-            StoreBigEndian(host + (at - lowest), value, size);
-        }
-        Cpu.A[y] = lowest;
+        // Bits 0 to 7 are A7 to A0, bits 8 to 15 D7 to D0, stored downwards.
+        // Ay goes as it stands before its own step down: less the registers
+        // above it (bits 0 to 6 - y), which go first.
+        const uint32_t ownValue = top - CountBits(mask & ((1u << (7 - y)) - 1)) * uint32_t(size);
+        uint8_t* at = host + bytes;
+        ForEachBit(mask & 0xFFu, [&](uint32_t bit) {
+            at -= size;
+            StoreBigEndian(at, 7 - bit == y ? ownValue : Cpu.A[7 - bit], size);
+        });
+        ForEachBit(uint32_t(mask) >> 8, [&](uint32_t bit) {
+            at -= size;
+            StoreBigEndian(at, Cpu.D[7 - bit], size);
+        });
+        Cpu.A[y] = top - bytes;
         return true;
     }
     const bool postIncrement = toRegisters && mode == ModePostIncrement;
@@ -104,13 +107,17 @@ namespace {
         return false;  // Ay itself loaded: later transfers follow the new value
     if (address & 1)
         return false;
+    // Bits 0 to 7 are D0 to D7, bits 8 to 15 A0 to A7, from the lowest address.
+    uint32_t* const banks[2] = {Cpu.D, Cpu.A};
     if (toRegisters) {
         const uint8_t* host = DirectReadSpan(address, bytes);
         if (!host)
             return false;
-        for (uint32_t bits = mask; bits; bits &= bits - 1) {
-            RegisterOfList(__builtin_ctz(bits)) = ValueExtend(ComposeBigEndian(host, size), size);
-            host += size;
+        for (int half = 0; half < 2; ++half) {
+            ForEachBit((mask >> (8 * half)) & 0xFFu, [&](uint32_t bit) {
+                banks[half][bit] = ValueExtend(ComposeBigEndian(host, size), size);
+                host += size;
+            });
         }
         if (postIncrement)
             Cpu.A[y] += bytes;
@@ -119,9 +126,11 @@ namespace {
     uint8_t* host = DirectWriteSpan(address, bytes);
     if (!host)
         return false;
-    for (uint32_t bits = mask; bits; bits &= bits - 1) {
-        StoreBigEndian(host, RegisterOfList(__builtin_ctz(bits)), size);
-        host += size;
+    for (int half = 0; half < 2; ++half) {
+        ForEachBit((mask >> (8 * half)) & 0xFFu, [&](uint32_t bit) {
+            StoreBigEndian(host, banks[half][bit], size);
+            host += size;
+        });
     }
     return true;
 }
@@ -196,12 +205,12 @@ void ExecuteMovem(StepContext& step, uint16_t opcode, int kind)
     MovemAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
 }
 
-ExecutorFunction MovemVariant(uint16_t opcode, int)
+HostStepFunction MovemVariant(uint16_t opcode, int)
 {
     return PickVariant<2, 4>(MovemSize(opcode), [&](auto s) {
         return PickVariant<0, 1>((opcode >> 10) & 1, [&](auto direction) {
             return PickVariant<2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
-                [&](auto m) { return &MovemAs<s.value, direction.value, m.value>; });
+                [&](auto m) { return &StepFromHost<&MovemAs<s.value, direction.value, m.value>>; });
         });
     });
 }
@@ -222,9 +231,10 @@ void ExecuteLea(StepContext& step, uint16_t opcode, int kind)
     LeaAs<Dynamic>(step, opcode, kind);
 }
 
-ExecutorFunction LeaVariant(uint16_t opcode, int)
+HostStepFunction LeaVariant(uint16_t opcode, int)
 {
-    return PickVariant<2, 5, 6, 7>(int(FieldMode(opcode)), [&](auto m) { return &LeaAs<m.value>; });
+    return PickVariant<2, 5, 6, 7>(
+        int(FieldMode(opcode)), [&](auto m) { return &StepFromHost<&LeaAs<m.value>>; });
 }
 
 void ExecutePea(StepContext& step, uint16_t opcode, int)
@@ -271,318 +281,4 @@ void ExecuteClr(StepContext& step, uint16_t opcode, int)
     if (!WriteOperand(step, FieldMode(opcode), FieldY(opcode), SizeFromOpcode(opcode)))
         return;
     FoldMoveFlags(step, 0, 4);
-}
-
-namespace {
-
-// ADDA, SUBA, CMPA take the whole Ax at a size of bit 8.
-int RegisterArithmeticSize(uint16_t opcode)
-{
-    return (opcode & 0xC0) == 0xC0 ? ((opcode & 0x0100) ? 4 : 2) : SizeFromOpcode(opcode);
-}
-
-template <int Kind, int Size, int Mode>
-void RegisterArithmeticAs(StepContext& step, uint16_t opcode, int runTimeKind)
-{
-    const int kind = FixedOr<Kind>(runTimeKind);
-    const int size = FixedOr<Size>(RegisterArithmeticSize(opcode));
-    const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
-    const uint32_t x = FieldX(opcode);
-    const uint32_t y = FieldY(opcode);
-    // ADDA, SUBA, CMPA on the whole Ax; SUB shares its kind with SUBA.
-    constexpr bool AddressOnly = Kind == KindAdda || Kind == KindCmpa;
-    constexpr bool AddressPossible = AddressOnly || Kind == KindSub || Kind == Dynamic;
-    if (AddressOnly || (AddressPossible && (opcode & 0xC0) == 0xC0)) {
-        if (!ReadOperandIn<Mode>(step, mode, y, size))
-            return;
-        const uint32_t source = step.operandValue;
-        const uint32_t destination = Cpu.A[x];
-        if (kind == KindAdda)
-            Cpu.A[x] = destination + source;
-        else if (kind == KindSub)
-            Cpu.A[x] = destination - source;
-        else
-            FoldSubFlags(step, source, destination, destination - source, 4, false);
-        return;
-    }
-    // Bit 8 with a register operand is ADDX or SUBX, and CMP has no such
-    // form: those variants always write Dx.
-    constexpr bool ToRegisterOnly =
-        Kind == KindCmp || ((Mode == 0 || Mode == 1) && (Kind == KindAdd || Kind == KindSub));
-    const bool toOperand = !ToRegisterOnly && (opcode & 0x0100);
-    uint32_t source = 0;
-    uint32_t destination = 0;
-    if (toOperand) {
-        source = Cpu.D[x];
-        step.eaCached = 1;
-        if (!ReadOperandIn<Mode>(step, mode, y, size))
-            return;
-        destination = step.operandValue;
-    } else {
-        if (!ReadOperandIn<Mode>(step, mode, y, size))
-            return;
-        source = step.operandValue;
-        destination = Cpu.D[x];
-    }
-    uint32_t result = 0;
-    switch (kind) {
-    case KindOr: result = destination | source; break;
-    case KindEor: result = destination ^ source; break;
-    case KindAnd: result = destination & source; break;
-    case KindAdd: result = destination + source; break;
-    default: result = destination - source; break;  // SUB, CMP
-    }
-    if (kind == KindCmp) {
-        FoldSubFlags(step, source, destination, result, size, false);
-        return;
-    }
-    if (toOperand) {
-        step.operandValue = result;
-        if (!WriteOperandIn<Mode>(step, mode, y, size))
-            return;
-    } else {
-        StoreDataRegister(x, result, size);
-    }
-    FoldResultFlags(step,
-        kind == KindAdd       ? FlagClass::Add
-            : kind == KindSub ? FlagClass::Subtract
-                              : FlagClass::Logic,
-        source, destination, result, size);
-}
-
-}  // namespace
-
-void ExecuteRegisterArithmetic(StepContext& step, uint16_t opcode, int kind)
-{
-    RegisterArithmeticAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
-}
-
-ExecutorFunction RegisterArithmeticVariant(uint16_t opcode, int kind)
-{
-    return PickVariant<KindOr, KindSub, KindAdda, KindEor, KindCmp, KindAnd, KindAdd, KindCmpa>(
-        kind, [&](auto k) {
-            return PickVariant<1, 2, 4>(RegisterArithmeticSize(opcode), [&](auto s) {
-                return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
-                    [&](auto m) { return &RegisterArithmeticAs<k.value, s.value, m.value>; });
-            });
-        });
-}
-
-namespace {
-
-template <int Kind, int Size, int Mode>
-void ImmediateAs(StepContext& step, uint16_t opcode, int runTimeKind)
-{
-    const int kind = FixedOr<Kind>(runTimeKind);
-    const int size = FixedOr<Size>(SizeFromOpcode(opcode));
-    uint32_t immediate = 0;
-    if (!FetchExtension(step, size == 4 ? 4 : 2, &immediate))
-        return;
-    if (size == 1)
-        immediate &= 0xFF;
-    const auto compute = [kind](uint32_t destination, uint32_t source) {
-        switch (kind) {
-        case KindOri: return destination | source;
-        case KindAndi: return destination & source;
-        case KindEori: return destination ^ source;
-        case KindAddi: return destination + source;
-        default: return destination - source;  // SUBI, CMPI
-        }
-    };
-    // CCR (byte) and SR (word) forms: mode 7, so no other variant has them.
-    if ((Mode == Dynamic || Mode == 7) && (opcode & 0x3F) == 0x3C) {
-        if (size == 2 && !CpuIsSupervisor()) {
-            PrivilegeViolation(step);
-            return;
-        }
-        if (kind == KindCmpi)
-            return;
-        const uint32_t result = compute(Cpu.SR, immediate);
-        Cpu.SR = size == 1 ? uint16_t((Cpu.SR & 0xFF00) | (result & 0xFF)) : uint16_t(result);
-        return;
-    }
-    const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
-    const uint32_t y = FieldY(opcode);
-    step.eaCached = 1;
-    if (!ReadOperandIn<Mode>(step, mode, y, size))
-        return;
-    const uint32_t destination = step.operandValue;
-    const uint32_t result = compute(destination, immediate);
-    if (kind == KindCmpi) {
-        FoldSubFlags(step, immediate, destination, result, size, false);
-        return;
-    }
-    step.operandValue = result;
-    if (!WriteOperandIn<Mode>(step, mode, y, size))
-        return;
-    FoldResultFlags(step,
-        kind == KindAddi       ? FlagClass::Add
-            : kind == KindSubi ? FlagClass::Subtract
-                               : FlagClass::Logic,
-        immediate, destination, result, size);
-}
-
-}  // namespace
-
-void ExecuteImmediate(StepContext& step, uint16_t opcode, int kind)
-{
-    ImmediateAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
-}
-
-ExecutorFunction ImmediateVariant(uint16_t opcode, int kind)
-{
-    return PickVariant<KindOri, KindAndi, KindSubi, KindAddi, KindEori, KindCmpi>(
-        kind, [&](auto k) {
-            return PickVariant<1, 2, 4>(SizeFromOpcode(opcode), [&](auto s) {
-                return PickVariant<0, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
-                    [&](auto m) { return &ImmediateAs<k.value, s.value, m.value>; });
-            });
-        });
-}
-
-namespace {
-
-// Direction: 1 SUBQ, 0 ADDQ.
-template <int Direction, int Size, int Mode> void QuickAs(StepContext& step, uint16_t opcode, int)
-{
-    const uint32_t quick = FieldX(opcode) == 0 ? 8 : FieldX(opcode);
-    const bool subtract = FixedOr<Direction>((opcode >> 8) & 1) != 0;
-    const int size = FixedOr<Size>(SizeFromOpcode(opcode));
-    const uint32_t mode = uint32_t(FixedOr<Mode>(int(FieldMode(opcode))));
-    const uint32_t y = FieldY(opcode);
-    uint32_t destination = 0;
-    if (mode == ModeAddressRegister) {
-        if (size != 1) {  // the whole An, no flags
-            Cpu.A[y] = subtract ? Cpu.A[y] - quick : Cpu.A[y] + quick;
-            return;
-        }
-        destination = Cpu.A[y];  // byte size: flags only, register kept
-    } else {
-        step.eaCached = 1;
-        if (!ReadOperandIn<Mode>(step, mode, y, size))
-            return;
-        destination = step.operandValue;
-    }
-    const uint32_t result = subtract ? destination - quick : destination + quick;
-    if (mode != ModeAddressRegister) {
-        step.operandValue = result;
-        if (!WriteOperandIn<Mode>(step, mode, y, size))
-            return;
-    }
-    if (subtract)
-        FoldSubFlags(step, quick, destination, result, size, true);
-    else
-        FoldAddFlags(step, quick, destination, result, size);
-}
-
-}  // namespace
-
-void ExecuteQuick(StepContext& step, uint16_t opcode, int kind)
-{
-    QuickAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
-}
-
-ExecutorFunction QuickVariant(uint16_t opcode, int)
-{
-    return PickVariant<0, 1>((opcode >> 8) & 1, [&](auto direction) {
-        return PickVariant<1, 2, 4>(SizeFromOpcode(opcode), [&](auto s) {
-            return PickVariant<0, 1, 2, 3, 4, 5, 6, 7>(int(FieldMode(opcode)),
-                [&](auto m) { return &QuickAs<direction.value, s.value, m.value>; });
-        });
-    });
-}
-
-void ExecuteExtendedArithmetic(StepContext& step, uint16_t opcode, int)
-{
-    const uint32_t line = opcode >> 12;
-    const int size = SizeFromOpcode(opcode);
-    const uint32_t mode =
-        (opcode & 0x08) ? (line == 0xB ? ModePostIncrement : ModePreDecrement) : ModeDataRegister;
-    if (!ReadOperand(step, mode, FieldY(opcode), size))
-        return;
-    const uint32_t source = step.operandValue;
-    step.eaCached = 1;
-    if (!ReadOperand(step, mode, FieldX(opcode), size))
-        return;
-    const uint32_t destination = step.operandValue;
-    if (line == 0xB) {
-        FoldSubFlags(step, source, destination, destination - source, size, false);
-        return;
-    }
-    const uint32_t extend = ExtendBit();
-    const uint32_t result =
-        line == 0xD ? source + destination + extend : destination - source - extend;
-    step.operandValue = result;
-    if (!WriteOperand(step, mode, FieldX(opcode), size))
-        return;
-    if (line == 0xD)
-        AddFlagsOf(step.flags, source, destination, result, size);
-    else
-        SubFlagsOf(step.flags, source, destination, result, size);
-    FoldExtendedFlags(step, result, size);
-}
-
-namespace {
-
-void Negate(StepContext& step, uint16_t opcode, bool withExtend)
-{
-    const uint32_t mode = FieldMode(opcode);
-    const uint32_t y = FieldY(opcode);
-    const int size = SizeFromOpcode(opcode);
-    step.eaCached = 1;
-    if (!ReadOperand(step, mode, y, size))
-        return;
-    const uint32_t destination = step.operandValue;
-    const uint32_t result = 0u - destination - (withExtend ? ExtendBit() : 0u);
-    step.operandValue = result;
-    if (!WriteOperand(step, mode, y, size))
-        return;
-    NegFlagsOf(step.flags, destination, result, size);
-    if (withExtend) {
-        FoldExtendedFlags(step, result, size);
-        return;
-    }
-    SetResultFlags(step.flags, result, size);
-    step.flags.X = step.flags.C;
-    StoreFlags(step.flags, FlagsAll);
-}
-
-}  // namespace
-
-void ExecuteNeg(StepContext& step, uint16_t opcode, int) { Negate(step, opcode, false); }
-void ExecuteNegx(StepContext& step, uint16_t opcode, int) { Negate(step, opcode, true); }
-
-void ExecuteMulDiv(StepContext& step, uint16_t opcode, int)
-{
-    if (!ReadOperand(step, FieldMode(opcode), FieldY(opcode), 2))
-        return;
-    const uint32_t source = step.operandValue & 0xFFFF;
-    const bool isSigned = opcode & 0x0100;
-    uint32_t& reg = Cpu.D[FieldX(opcode)];
-    if (opcode & 0x4000) {
-        const uint32_t product = isSigned
-            ? uint32_t(int32_t(int16_t(reg)) * int32_t(int16_t(source)))
-            : (reg & 0xFFFF) * source;
-        reg = product;
-        FoldMoveFlags(step, product, 4);
-        return;
-    }
-    if (source == 0) {
-        CpuExceptionWithPc(step, VectorDivideByZero, step.fetchCursor);
-        return;
-    }
-    // 64-bit arithmetic: $80000000 / -1 is an overflow, not undefined behaviour.
-    const int64_t dividend = isSigned ? int64_t(int32_t(reg)) : int64_t(reg);
-    const int64_t divisor = isSigned ? int64_t(int16_t(source)) : int64_t(source);
-    const int64_t quotient = dividend / divisor;
-    const int64_t remainder = dividend % divisor;
-    const bool overflow = isSigned ? quotient < -32768 || quotient > 32767 : quotient > 0xFFFF;
-    if (overflow) {
-        step.flags.V = 1;
-        step.flags.C = 0;
-        StoreFlags(step.flags, SrOverflow | SrCarry);
-        return;
-    }
-    reg = (uint32_t(remainder) << 16) | (uint32_t(quotient) & 0xFFFF);
-    FoldMoveFlags(step, uint32_t(quotient), 2);
 }

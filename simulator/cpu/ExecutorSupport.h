@@ -11,14 +11,14 @@
 #include "simulator/cpu/CpuMemory.h"
 #include "simulator/cpu/CpuState.h"
 #include "simulator/cpu/EffectiveAddress.h"
+#include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/StepContext.h"
 
 constexpr unsigned FlagsNZVC = SrNegative | SrZero | SrOverflow | SrCarry;
 constexpr unsigned FlagsAll = FlagsNZVC | SrExtend;
 
-// The longest instruction (opcode, a long source and a long destination): the
-// bytes the step's fast path may read from the host.
-constexpr uint32_t InstructionSpan = 10;
+// The bytes the step's fast path may read from the host.
+constexpr uint32_t InstructionSpan = InstructionSpanBytes;
 
 // Executor variants: the executor table fixes some of an opcode's fields (its
 // size, kind or operand mode) by template arguments, so that the variant
@@ -33,9 +33,9 @@ template <int Value> [[gnu::always_inline]] inline int FixedOr(int runTime)
 
 // make(std::integral_constant<int, V>) for the V among Values that equals
 // value, or make(...<Dynamic>) when none does.
-template <int... Values, class Make> ExecutorFunction PickVariant(int value, Make make)
+template <int... Values, class Make> auto PickVariant(int value, Make make)
 {
-    ExecutorFunction chosen = nullptr;
+    decltype(make(std::integral_constant<int, Dynamic> {})) chosen = nullptr;
     ((chosen = chosen || value != Values ? chosen : make(std::integral_constant<int, Values> {})),
         ...);
     return chosen ? chosen : make(std::integral_constant<int, Dynamic> {});
@@ -185,9 +185,12 @@ inline bool FetchExtension(StepContext& step, int count, uint32_t* value)
         uint8_t* host =
             (size == 1 || !(address & 1)) ? DirectWriteSpan(address, uint32_t(size)) : nullptr;
         if (host) {
-            StoreBigEndian(host, step.operandValue, size);
+            // The record is read before the store, after which the compiler
+            // would read it again (a byte store may alias anything).
+            const uint32_t value = step.operandValue;
             if (!step.eaCached)
                 CommitOperandAddress(step, mode, reg, size, address, extension);
+            StoreBigEndian(host, value, size);
             return true;
         }
     }
@@ -263,9 +266,9 @@ template <int Mode>
     Cpu.SR = uint16_t((Cpu.SR & ~which) | (bits & which));
 }
 
-// The folds below define every temporary they fold and end the instruction's
-// flag work, so their temporaries live in a local: nothing reads them later,
-// and storing them in the step would cost more than the fold itself.
+// The folds below define every flag they fold and end the instruction's flag
+// work, so they keep their flags in locals: nothing reads them later, and
+// storing them in the step would cost more than the fold itself.
 
 // Data move and logic class: N, Z from the result, V = C = 0, X kept.
 [[gnu::always_inline]] inline void FoldMoveFlags(StepContext&, uint32_t result, int size)
@@ -277,25 +280,42 @@ template <int Mode>
 
 inline uint32_t ExtendBit() { return (Cpu.SR & SrExtend) ? 1u : 0u; }
 
-// Add class: N, Z, V, C and X = C.
-[[gnu::always_inline]] inline void FoldAddFlags(
-    StepContext&, uint32_t source, uint32_t destination, uint32_t result, int size)
+// N, Z, V and C of an add or subtract at a size, worked out on the operands
+// moved to the top of the word, where the host's carry and overflow out of
+// bit 31 are the 68000's out of the size's sign bit (the sign-bit rules of
+// AddFlagsOf and SubFlagsOf give the same). C is also returned in X.
+[[gnu::always_inline]] inline unsigned ArithmeticFlagBits(
+    uint32_t source, uint32_t destination, int size, bool subtract)
 {
-    ConditionFlags flags;
-    SetResultFlags(flags, result, size);
-    AddFlagsOf(flags, source, destination, result, size);
-    StoreFlags(flags, FlagsAll);
+    const int shift = (32 - 8 * size) & 31;  // sizes 1, 2 and 4
+    const uint32_t s = source << shift;
+    const uint32_t d = destination << shift;
+    uint32_t result = 0;
+    int32_t signedResult = 0;
+    const bool carry =
+        subtract ? __builtin_sub_overflow(d, s, &result) : __builtin_add_overflow(d, s, &result);
+    const bool overflow = subtract ? __builtin_sub_overflow(int32_t(d), int32_t(s), &signedResult)
+                                   : __builtin_add_overflow(int32_t(d), int32_t(s), &signedResult);
+    return ((result >> 28) & SrNegative) | (result == 0 ? SrZero : 0u) |
+        (overflow ? SrOverflow : 0u) | (carry ? SrCarry | SrExtend : 0u);
 }
 
-// Subtract class (X = C) or, without setExtend, the compare class (X kept).
-[[gnu::always_inline]] inline void FoldSubFlags(
-    StepContext&, uint32_t source, uint32_t destination, uint32_t result, int size, bool setExtend)
+// Add class: N, Z, V, C and X = C, of destination + source.
+[[gnu::always_inline]] inline void FoldAddFlags(
+    StepContext&, uint32_t source, uint32_t destination, int size)
 {
-    ConditionFlags flags;
-    SetResultFlags(flags, result, size);
-    SubFlagsOf(flags, source, destination, result, size);
-    flags.X = flags.C;
-    StoreFlags(flags, setExtend ? FlagsAll : FlagsNZVC);
+    const unsigned bits = ArithmeticFlagBits(source, destination, size, false);
+    Cpu.SR = uint16_t((Cpu.SR & ~FlagsAll) | bits);
+}
+
+// Subtract class (X = C) or, without setExtend, the compare class (X kept),
+// of destination - source.
+[[gnu::always_inline]] inline void FoldSubFlags(
+    StepContext&, uint32_t source, uint32_t destination, int size, bool setExtend)
+{
+    const unsigned which = setExtend ? FlagsAll : FlagsNZVC;
+    const unsigned bits = ArithmeticFlagBits(source, destination, size, true);
+    Cpu.SR = uint16_t((Cpu.SR & ~which) | (bits & which));
 }
 
 // The extended classes (ADDX, SUBX, NEGX): Z is only ever cleared, X = C.
@@ -318,3 +338,51 @@ inline bool PushLong(StepContext& step, uint32_t value)
 
 // MOVEM's numbering: 0-7 D0-D7, 8-15 A0-A7.
 inline uint32_t& RegisterOfList(int index) { return index < 8 ? Cpu.D[index] : Cpu.A[index - 8]; }
+
+// The end of an executing step: the PC advance, the flow-changed flag and the
+// trace exception.
+[[gnu::always_inline]] inline uint32_t FinishExecution(
+    StepContext& step, uint32_t address, uint32_t* outFlowChanged)
+{
+    const uint32_t length = step.fetchCursor - address;
+    uint32_t flowChanged = 0;
+    if (step.flowChangeCount == 0)
+        Cpu.PC += length;
+    else
+        flowChanged = 1;
+    if ((Cpu.SR & SrTrace) && step.traceAllowed) [[unlikely]] {
+        // The exception counts only in a record of its own: the flag tells
+        // the caller, and the step's record then stays local to the step.
+        StepContext trace {ForExecutor {}};
+        CpuException(trace, VectorTrace);
+        flowChanged = 1;
+    }
+    if (outFlowChanged)
+        *outFlowChanged = flowChanged;
+    return length;
+}
+
+// The decoders' executor of every first word, once the step's table is built
+// (before any step runs from host bytes).
+extern const ExecutorEntry* ExecutorEntries;
+
+// The HostStepFunction of an executor variant, which is inlined into it, so
+// that the whole step is one function; for nullptr, the one that calls the
+// decoders' executor.
+template <ExecutorFunction Executor>
+uint32_t StepFromHost(
+    uint32_t address, const uint8_t* host, uint16_t opcode, uint32_t* outFlowChanged)
+{
+    if (!host)
+        __builtin_unreachable();  // the table's steps run from host bytes only
+    StepContext step {ForExecutor {}};  // this call's own: a nested step cannot disturb it
+    step.fetchCursor = address + 2;
+    step.instructionHost = host;
+    step.instructionAddress = address;
+    const ExecutorEntry& entry = ExecutorEntries[opcode];
+    if constexpr (Executor == nullptr)
+        entry.function(step, opcode, entry.kind);
+    else
+        Executor(step, opcode, entry.kind);
+    return FinishExecution(step, address, outFlowChanged);
+}

@@ -11,11 +11,13 @@
 #include "simulator/cpu/DisassemblyText.h"
 #include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/ExecutorSupport.h"
+#include "simulator/cpu/IntegerArithmeticExecutors.h"
 #include "simulator/cpu/OpcodeDecoders.h"
 #include "simulator/cpu/ProgramControlExecutors.h"
 #include "simulator/cpu/ShiftRotateExecutors.h"
 
 ExecutorEntry* RecordingExecutor = nullptr;
+const ExecutorEntry* ExecutorEntries = nullptr;
 
 namespace {
 
@@ -45,7 +47,7 @@ void ExecuteNothing(StepContext&, uint16_t, int) { }
 // chooses the variant of an opcode.
 struct VariantRule {
     ExecutorFunction generic;
-    ExecutorFunction (*variant)(uint16_t opcode, int kind);
+    HostStepFunction (*variant)(uint16_t opcode, int kind);
 };
 
 constexpr VariantRule VariantRules[] = {
@@ -60,20 +62,21 @@ constexpr VariantRule VariantRules[] = {
     {ExecuteDbcc, DbccVariant},
 };
 
-ExecutorFunction VariantOf(ExecutorFunction function, uint16_t opcode, int kind)
+HostStepFunction HostStepOf(const ExecutorEntry& entry, uint16_t opcode)
 {
     for (const VariantRule& rule : VariantRules) {
-        if (function == rule.generic)
-            return rule.variant(opcode, kind);
+        if (entry.function == rule.generic)
+            return rule.variant(opcode, entry.kind);
     }
-    return function ? function : ExecuteNothing;
+    return StepFromHost<nullptr>;
 }
 
 // Executor of every first word, from the decoders' rows in their order: the
 // decoders choose the executor by the opcode alone, so looking it up gives the
-// same answer as walking the rows.
+// same answer as walking the rows. Beside it, the step from host bytes.
 struct DispatchTable {
     ExecutorEntry entries[0x10000];
+    HostStepFunction steps[0x10000];
     DispatchTable()
     {
         for (uint32_t opcode = 0; opcode < 0x10000; ++opcode) {
@@ -82,63 +85,17 @@ struct DispatchTable {
             ExecutorEntry& entry = entries[opcode];
             RecordingExecutor = &entry;
             LineDecoders[opcode >> 12](step, 1);
-            entry.function = VariantOf(entry.function, uint16_t(opcode), entry.kind);
+            if (!entry.function)
+                entry.function = ExecuteNothing;
+            steps[opcode] = HostStepOf(entry, uint16_t(opcode));
         }
         RecordingExecutor = nullptr;
     }
 };
 
 // Built at the first executing step; a plain pointer, so that the step's
-// check is one load.
-const ExecutorEntry* DispatchEntries = nullptr;
-
-[[gnu::noinline]] const ExecutorEntry* BuildDispatch()
-{
-    static const std::unique_ptr<DispatchTable> table = std::make_unique<DispatchTable>();
-    DispatchEntries = table->entries;
-    return DispatchEntries;
-}
-
-// The end of an executing step: the PC advance, the flow-changed flag and the
-// trace exception.
-[[gnu::always_inline]] inline uint32_t FinishExecution(
-    StepContext& step, uint32_t address, uint32_t* outFlowChanged)
-{
-    const uint32_t length = step.fetchCursor - address;
-    uint32_t flowChanged = 0;
-    if (step.flowChangeCount == 0)
-        Cpu.PC += length;
-    else
-        flowChanged = 1;
-    if ((Cpu.SR & SrTrace) && step.traceAllowed) {
-        CpuException(step, VectorTrace);
-        flowChanged = 1;
-    }
-    if (outFlowChanged)
-        *outFlowChanged = flowChanged;
-    return length;
-}
-
-// An executing step whose ten bytes lie in plain RAM or ROM, where the decode
-// reads would have no effect: the executor is looked up directly.
-[[gnu::always_inline]] inline uint32_t ExecuteFromHost(
-    uint32_t address, const uint8_t* host, uint32_t* outFlowChanged)
-{
-    const ExecutorEntry* entries = DispatchEntries;
-    if (!entries) [[unlikely]]
-        entries = BuildDispatch();
-    // The opcode kept in a register: reloading the field just stored would put
-    // a store-to-load round trip in front of the lookup.
-    const uint16_t opcode = uint16_t((host[0] << 8) | host[1]);
-    const ExecutorEntry& entry = entries[opcode];
-    StepContext step {ForExecutor {}};  // this call's own: a nested step cannot disturb it
-    step.opcode = opcode;
-    step.fetchCursor = address + 2;
-    step.instructionHost = host;
-    step.instructionAddress = address;
-    entry.function(step, opcode, entry.kind);
-    return FinishExecution(step, address, outFlowChanged);
-}
+// lookup is one load.
+const HostStepFunction* HostSteps = nullptr;
 
 // The faithful step: the decoders read through the memory map and call the
 // executor themselves.
@@ -162,14 +119,10 @@ uint32_t DecodeStep(StepContext& step, uint32_t address, int execute, uint32_t* 
     return 2;
 }
 
-}  // namespace
-
-uint32_t CpuStep(uint32_t address, int execute, int produceText, uint32_t* outFlowChanged)
+// Every step but an executing one in plain RAM or ROM.
+[[gnu::noinline]] uint32_t StepThroughDecoders(
+    uint32_t address, int execute, int produceText, uint32_t* outFlowChanged)
 {
-    if (execute && !produceText) {
-        if (const uint8_t* host = DirectReadSpan(address, InstructionSpan))
-            return ExecuteFromHost(address, host, outFlowChanged);
-    }
     StepContext step;  // this call's own: a nested step cannot disturb it
     step.produceText = produceText ? 1 : 0;
     const uint32_t length = DecodeStep(step, address, execute, outFlowChanged);
@@ -178,6 +131,43 @@ uint32_t CpuStep(uint32_t address, int execute, int produceText, uint32_t* outFl
         AppendDisassemblyText(step.text);
     }
     return length;
+}
+
+// An executing step whose ten bytes lie in plain RAM or ROM, where the decode
+// reads would have no effect: straight to its entry's host step.
+[[gnu::always_inline]] inline uint32_t ExecuteFromHost(
+    uint32_t address, const uint8_t* host, uint32_t* outFlowChanged)
+{
+    const uint16_t opcode = uint16_t((host[0] << 8) | host[1]);
+    return HostSteps[opcode](address, host, opcode, outFlowChanged);
+}
+
+// An executing step outside the kept page: the table is built here, before
+// any page is kept, so that a step in a kept page finds it.
+[[gnu::noinline]] uint32_t ExecuteOutsideKeptPage(uint32_t address, uint32_t* outFlowChanged)
+{
+    if (!HostSteps) {
+        static const std::unique_ptr<DispatchTable> table = std::make_unique<DispatchTable>();
+        ExecutorEntries = table->entries;
+        HostSteps = table->steps;
+    }
+    if (const uint8_t* host = FindInstructionSpan(address))
+        return ExecuteFromHost(address, host, outFlowChanged);
+    return StepThroughDecoders(address, 1, 0, outFlowChanged);
+}
+
+}  // namespace
+
+// Every call here is the step's last, so the step itself keeps no frame.
+uint32_t CpuStep(uint32_t address, int execute, int produceText, uint32_t* outFlowChanged)
+{
+    if (execute && !produceText) {
+        const uint8_t* host = nullptr;
+        if (KeptInstructionSpan(address, &host)) [[likely]]
+            return ExecuteFromHost(address, host, outFlowChanged);
+        return ExecuteOutsideKeptPage(address, outFlowChanged);
+    }
+    return StepThroughDecoders(address, execute, produceText, outFlowChanged);
 }
 
 uint32_t DisassembleInstruction(uint32_t address, char* text, size_t size)

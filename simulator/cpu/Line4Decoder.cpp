@@ -7,6 +7,7 @@
 #include "simulator/cpu/DisassemblyText.h"
 #include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/InstructionStep.h"
+#include "simulator/cpu/IntegerArithmeticExecutors.h"
 #include "simulator/cpu/LogicBitDecimalExecutors.h"
 #include "simulator/cpu/ProgramControlExecutors.h"
 #include "simulator/cpu/ShiftRotateExecutors.h"

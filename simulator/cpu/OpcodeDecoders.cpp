@@ -8,6 +8,7 @@
 #include "simulator/cpu/DisassemblyText.h"
 #include "simulator/cpu/EffectiveAddress.h"
 #include "simulator/cpu/InstructionStep.h"
+#include "simulator/cpu/IntegerArithmeticExecutors.h"
 #include "simulator/cpu/LogicBitDecimalExecutors.h"
 #include "simulator/cpu/ProgramControlExecutors.h"
 #include "simulator/cpu/ShiftRotateExecutors.h"

@@ -8,11 +8,6 @@
 #include "simulator/cpu/InstructionStep.h"
 #include "simulator/cpu/StepContext.h"
 
-struct ExecutorEntry {
-    ExecutorFunction function = nullptr;
-    int kind = 0;
-};
-
 // While the step's dispatch table is built, the decoders record the executor
 // they would call here (and their decode reads read nothing).
 extern ExecutorEntry* RecordingExecutor;

@@ -69,10 +69,10 @@ template <int Condition> void DbccAs(StepContext& step, uint16_t opcode, int)
 }
 
 // The variant of a conditional executor with its condition fixed.
-template <template <int> class Executor> ExecutorFunction ConditionVariant(uint16_t opcode)
+template <template <int> class Executor> HostStepFunction ConditionVariant(uint16_t opcode)
 {
     return PickVariant<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15>(
-        int(ConditionOf(opcode)), [](auto c) { return &Executor<c.value>::Run; });
+        int(ConditionOf(opcode)), [](auto c) { return &StepFromHost<&Executor<c.value>::Run>; });
 }
 
 template <int Condition> struct BranchOf {
@@ -101,8 +101,8 @@ void ExecuteDbcc(StepContext& step, uint16_t opcode, int kind)
     DbccAs<Dynamic>(step, opcode, kind);
 }
 
-ExecutorFunction BranchVariant(uint16_t opcode, int) { return ConditionVariant<BranchOf>(opcode); }
-ExecutorFunction DbccVariant(uint16_t opcode, int) { return ConditionVariant<DbccOf>(opcode); }
+HostStepFunction BranchVariant(uint16_t opcode, int) { return ConditionVariant<BranchOf>(opcode); }
+HostStepFunction DbccVariant(uint16_t opcode, int) { return ConditionVariant<DbccOf>(opcode); }
 
 void ExecuteScc(StepContext& step, uint16_t opcode, int)
 {

@@ -10,8 +10,8 @@
 void ExecuteBranch(StepContext& step, uint16_t opcode, int kind);
 void ExecuteDbcc(StepContext& step, uint16_t opcode, int kind);
 // Bcc and DBcc with the condition fixed.
-ExecutorFunction BranchVariant(uint16_t opcode, int kind);
-ExecutorFunction DbccVariant(uint16_t opcode, int kind);
+HostStepFunction BranchVariant(uint16_t opcode, int kind);
+HostStepFunction DbccVariant(uint16_t opcode, int kind);
 void ExecuteScc(StepContext& step, uint16_t opcode, int kind);
 void ExecuteJmp(StepContext& step, uint16_t opcode, int kind);
 void ExecuteJsr(StepContext& step, uint16_t opcode, int kind);

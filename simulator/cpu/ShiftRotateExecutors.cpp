@@ -174,14 +174,15 @@ void ExecuteShift(StepContext& step, uint16_t opcode, int kind)
     ShiftAs<Dynamic, Dynamic, Dynamic>(step, opcode, kind);
 }
 
-ExecutorFunction ShiftVariant(uint16_t opcode, int)
+HostStepFunction ShiftVariant(uint16_t opcode, int)
 {
     if (IsMemoryShift(opcode))
-        return ExecuteShift;
+        return &StepFromHost<ExecuteShift>;
     return PickVariant<0, 1, 2, 3>(int(ShiftType(opcode)), [&](auto type) {
         return PickVariant<0, 1>((opcode >> 8) & 1, [&](auto direction) {
-            return PickVariant<1, 2, 4>(SizeFromOpcode(opcode),
-                [&](auto s) { return &ShiftAs<type.value, direction.value, s.value>; });
+            return PickVariant<1, 2, 4>(SizeFromOpcode(opcode), [&](auto s) {
+                return &StepFromHost<&ShiftAs<type.value, direction.value, s.value>>;
+            });
         });
     });
 }

@@ -18,6 +18,6 @@ uint32_t RotateRightExtended(ConditionFlags& flags, uint32_t value, int size, ui
 
 void ExecuteShift(StepContext& step, uint16_t opcode, int kind);
 // The register form with its type, direction and size fixed.
-ExecutorFunction ShiftVariant(uint16_t opcode, int kind);
+HostStepFunction ShiftVariant(uint16_t opcode, int kind);
 void ExecuteMovep(StepContext& step, uint16_t opcode, int kind);
 void ExecuteRtd(StepContext& step, uint16_t opcode, int kind);

@@ -37,11 +37,13 @@ struct StepContext {
     uint32_t decodeCursor;  // next word the decoders read (no exceptions)
     uint32_t fetchCursor = 0;  // next byte the executors fetch (bus errors)
     uint32_t flowChangeCount = 0;  // handlers entered and PC changes made by the instruction
-    int traceAllowed = 1;  // RTE clears it: no trace exception after an RTE
+    // The switches are bytes, so that an executing step sets up its fields
+    // in a few words.
+    uint8_t traceAllowed = 1;  // RTE clears it: no trace exception after an RTE
     uint32_t operandValue = 0;  // value read or to be written by the operand access
     uint32_t effectiveAddress = 0;  // address of the last memory operand
-    int eaCached = 0;  // the write reuses effectiveAddress (read-modify-write)
-    int addressOnly = 0;  // the read computes effectiveAddress only
+    uint8_t eaCached = 0;  // the write reuses effectiveAddress (read-modify-write)
+    uint8_t addressOnly = 0;  // the read computes effectiveAddress only
     ConditionFlags flags;  // the instruction's condition-code temporaries
     uint16_t textLength;
     // Host bytes of the instruction's first ten bytes when they lie in plain
@@ -56,3 +58,15 @@ struct StepContext {
 
 // Every executor: the opcode word and, for the shared ones, a kind number.
 using ExecutorFunction = void (*)(StepContext& step, uint16_t opcode, int kind);
+
+// The executor of one first word, as the decoders choose it.
+struct ExecutorEntry {
+    ExecutorFunction function = nullptr;
+    int kind = 0;
+};
+
+// An executing step of an instruction whose bytes lie in plain RAM or ROM
+// (host, from address on): sets up its own StepContext, runs the executor and
+// finishes the step as CpuStep does. Returns the length.
+using HostStepFunction = uint32_t (*)(
+    uint32_t address, const uint8_t* host, uint16_t opcode, uint32_t* outFlowChanged);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/FixedFont.h"
+#include "platform/QtDialogs.h"
 #include "shell/Startup.h"
 #include "shell/WindowPlacement.h"
 
@@ -36,7 +37,10 @@ QFont ListFont()
 
 }  // namespace
 
-ControlsDialog::ControlsDialog(QWidget* parent) : QDialog(parent) { }
+ControlsDialog::ControlsDialog(QWidget* parent) : QDialog(parent)
+{
+    platform::StayInTopLayer(this);
+}
 
 QWidget* ControlsDialog::control(int id) const
 {

@@ -1,5 +1,6 @@
 #include "simulator/window/BreakpointsDialog.h"
 
+#include "platform/QtDialogs.h"
 #include "shell/MessageBoxes.h"
 #include "simulator/PanelEditing.h"
 
@@ -35,6 +36,7 @@ QRect DialogUnitsToPixels(const QFont& font, int x, int y, int width, int height
 BreakpointsDialog::BreakpointsDialog(const QFont& addressFont, QWidget* parent) : QDialog(parent)
 {
     setObjectName("NEWBPDIALOG");
+    platform::StayInTopLayer(this);
     setWindowTitle("Breakpoints");
     setModal(true);
     setFont(DialogFont());

@@ -1,5 +1,6 @@
 #include "simulator/window/SimulatorPictures.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -221,7 +222,8 @@ QPixmap DrawPanel()
     Well(p, QRect(7, 164, 320, 156), Qt::white);
 
     // Registers: two edit columns and the special registers.
-    Panel(p, QRect(337, 164, 218, 299), "Registers");
+    // Right under the board, so that its title stays clear of the D0 and A0 edits.
+    Panel(p, QRect(337, 161, 218, 302), "Registers");
     for (int k = 0; k < 8; ++k) {
         char d[3] = {'D', char('0' + k), 0};
         char a[3] = {'A', char('0' + k), 0};
@@ -242,7 +244,21 @@ QPixmap DrawPanel()
         {3, "N"}, {2, "Z"}, {1, "V"}, {0, "C"}};
     for (const BitLabel& b : bits) {
         const int x = 398 + 8 * (15 - b.bit);
-        Label(p, QRect(x - 4, 399, 16, 14), b.name, Qt::AlignHCenter, 8);
+        if (b.name[1] == 0) {
+            Label(p, QRect(x - 4, 399, 16, 14), b.name, Qt::AlignHCenter, 8);
+            continue;
+        }
+        // I2, I1, I0 in one digit's width each: the level digit as a subscript.
+        const QFont letter = LabelFont(8), digit = LabelFont(6);
+        const QString i = QStringLiteral("I"), level = QString(QChar(b.name[1]));
+        const int width = QFontMetrics(letter).horizontalAdvance(i) +
+            QFontMetrics(digit).horizontalAdvance(level);
+        const int left = x + 4 - width / 2;
+        p.setPen(LabelInk);
+        p.setFont(letter);
+        p.drawText(left, 409, i);
+        p.setFont(digit);
+        p.drawText(left + QFontMetrics(letter).horizontalAdvance(i), 411, level);
     }
 
     // Control: two lamps with their switches, the byte counter and its clear button.

@@ -22,6 +22,7 @@
 #include "simulator/window/SimulatorPictures.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QValidator>
 
@@ -69,6 +71,17 @@ public:
         return Acceptable;
     }
 };
+
+// A read-only edit is grey through the style sheet, which reads the state only
+// when the edit is polished: each change polishes it again.
+void SetEditReadOnly(QLineEdit* edit, bool readOnly)
+{
+    if (edit->isReadOnly() == readOnly)
+        return;
+    edit->setReadOnly(readOnly);
+    edit->style()->unpolish(edit);
+    edit->style()->polish(edit);
+}
 
 // The kept target path and the name field belong to the panel.
 struct PanelTargetHost final : simulator::TargetHost {
@@ -122,6 +135,7 @@ SimulatorChild::SimulatorChild()
     setMaximumSize(PanelSize());
     resize(PanelSize());
     runTimer.setInterval(RunTimerPeriodMs);
+    runTimer.setTimerType(Qt::PreciseTimer);  // ten ticks a second, not 5 % more or less
     connect(&runTimer, &QTimer::timeout, this, [this] { RunTimerTick(); });
     trackMenu = [](QMenu& menu, const QPoint& at) {
         QAction* chosen = menu.exec(at);
@@ -160,6 +174,18 @@ SimulatorChild::SimulatorChild()
         ButtonsChanged();
         FlushEdits();
     }
+}
+
+// The devices close with the window, before its deletion: a disc controller
+// may have to say that a disc could not be written back, and a box shown while
+// the window is being deleted lets the event loop delete it a second time.
+void SimulatorChild::closeEvent(QCloseEvent* event)
+{
+    if (SimulatorWindow == this) {
+        RunControlCommand(IDM_SIM_HALT);
+        DisconnectAllDevices();
+    }
+    QWidget::closeEvent(event);
 }
 
 SimulatorChild::~SimulatorChild()
@@ -320,7 +346,7 @@ void SimulatorChild::FlushEdits()
     for (int i = 0; dirtyCells && i < DumpCells; ++i) {
         if (dirtyCells & (uint64_t(1) << i) && cellEdits[i]) {
             cellEdits[i]->setText(QString::fromLatin1(p.cell[i]));
-            cellEdits[i]->setReadOnly(p.cellReadOnly[i]);
+            SetEditReadOnly(cellEdits[i], p.cellReadOnly[i]);
         }
     }
     dirtyCells = 0;
@@ -585,6 +611,8 @@ void SimulatorChild::ApplyChanges()
     EnableApplyChanges(false);
 }
 
+void SimulatorChild::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
+
 intptr_t SimulatorChild::command(int id, intptr_t, bool)
 {
     intptr_t answer = 0;
@@ -711,14 +739,14 @@ void SimulatorChild::AddressEntry()
         p.addressEntryActive = true;
         entry->setFocus(Qt::OtherFocusReason);
         button->setText("set");
-        entry->setReadOnly(false);
+        SetEditReadOnly(entry, false);
         entry->selectAll();
         return;
     }
     p.addressEntryActive = false;
     const bool valid = EnterDumpAddress(entry->text().left(127).toStdString());
     button->setText("mem");
-    entry->setReadOnly(true);
+    SetEditReadOnly(entry, true);
     // The edit shows the row address again, whatever was typed into it.
     p.rowAddress[0].clear();
     if (valid) {

@@ -36,6 +36,7 @@ public:
     ~SimulatorChild() override;
 
     intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
+    void updateMenuState(platform::MenuState& menus) override;
     // Loads an S-record file as the IDE's Simulator command does: the loader's
     // result, after its box when the file failed.
     int LoadFile(const char* path);
@@ -52,6 +53,7 @@ public:
     QWidget* control(int id) const;
     QToolBar* toolbar() const { return toolBar; }
     QAction* toolbarAction(int command) const;
+    const QTimer& runControlTimer() const { return runTimer; }
     // Shows a context menu and answers the chosen id (0: dismissed). Tests
     // replace it to read the menu and choose.
     std::function<int(QMenu& menu, const QPoint& globalPos)> trackMenu;
@@ -67,6 +69,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 

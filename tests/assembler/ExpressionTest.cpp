@@ -3,6 +3,8 @@
 #include "assembler/Expression.h"
 #include "assembler/SymbolTable.h"
 
+#include <cstring>
+
 namespace asmtest {
 namespace {
 
@@ -127,6 +129,52 @@ TEST_F(Expressions, SymbolsAndForwardReferences)
     ASSERT_EQ(ParseExpression(*state, record, 1), 0);
     EXPECT_EQ(record.Value, 1);
     EXPECT_NE(services.output.find("error: Undefined symbol 'nowhere'"), std::string::npos);
+}
+
+// The common short forms (up to three names or numbers joined by operators
+// other than '/' and %%, or one negated, before a delimiter or a ')') give
+// what the general path gives for the same text behind "0/1+", which it reads
+// the long way: the value, the forward mark, the undefined name reported and
+// where the cursor stops (or, for a text that is no expression, the failure).
+TEST_F(Expressions, ShortFormsAgreeWithTheLongWay)
+{
+    const char* const texts[] = {"later+known", "known-later", "-known", "-$10", "known)", "5-7,d0",
+        "nowhere+later", "later-nowhere", "later", "-nowhere)", "known+", "-", "known+d0",
+        "known+(1)", "-later*2", "known-1 x", "known+1$", "known+later*2", "known*2+later", "2*3*4",
+        "known-later-1", "known&$F0|1", "known<<2)", "1==1+1", "later*known,", "known/2",
+        "known+later+1+2", "-known+1", "nowhere*other+x", "known%%2", "10-2*3*2", "known<later",
+        "$FFFFFFFF*2+1"};
+    for (int pass : {0, 1}) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + (pass ? " in pass 2" : " in pass 1"));
+            struct Outcome {
+                int result;
+                int32_t value;
+                int16_t forward;
+                size_t rest;  // characters left behind the cursor
+                std::string output;
+            };
+            auto parse = [&](const std::string& line) {
+                services.output.clear();
+                auto st = StateOnLine(line, pass);
+                st->PassLineNumber = 5;
+                InsertSymbol(*st, "known", 3, 2, SymDefined);
+                InsertSymbol(*st, "later", 100, 9, SymDefined);
+                OperandRecord record;
+                const int result = ParseExpression(*st, record, 1);
+                const size_t rest = std::strlen(st->ScanCursor);
+                return Outcome {result, record.Value, record.Forward, rest, services.output};
+            };
+            const Outcome shortWay = parse(text), longWay = parse(std::string("0/1+") + text);
+            ASSERT_EQ(shortWay.result, longWay.result);
+            if (shortWay.result != 0)
+                continue;  // both report at the start of their own text
+            EXPECT_EQ(shortWay.value, longWay.value);
+            EXPECT_EQ(shortWay.forward, longWay.forward);
+            EXPECT_EQ(shortWay.rest, longWay.rest);
+            EXPECT_EQ(shortWay.output, longWay.output);
+        }
+    }
 }
 
 TEST_F(Expressions, LoneEqualsIsTheLineAddress)

@@ -15,7 +15,7 @@ protected:
 TEST_F(ListingFile, GoldenProgram)
 {
     CopyGolden("program.s68");
-    CopyGolden("part.s68");
+    CopyGolden("included.s68");
     ASSERT_EQ(Assemble(" -L -w -S program.s68"), 1);
     EXPECT_EQ(services.output, "No Errors.");
     EXPECT_EQ(Read("program.lst"), Golden("program.lst"));

@@ -68,7 +68,7 @@ TEST_F(SRecordFile, RecordKindsAndLengths)
 TEST_F(SRecordFile, GoldenProgramReadsBackAlike)
 {
     Write("program.s68", Read(std::string(TARNIK_GOLDEN_DIR) + "/program.s68"));
-    Write("part.s68", Read(std::string(TARNIK_GOLDEN_DIR) + "/part.s68"));
+    Write("included.s68", Read(std::string(TARNIK_GOLDEN_DIR) + "/included.s68"));
     ASSERT_EQ(Assemble(" -L -w program.s68"), 1);
     CheckWithObjcopy("program.s19");
 }

@@ -1,5 +1,7 @@
 #include "AssemblerFixture.h"
 
+#include <algorithm>
+
 namespace asmtest {
 namespace {
 
@@ -103,6 +105,40 @@ TEST_F(Symbols, ListingKeepsBucketAndFirstMetOrder)
         "No Errors.");
     EXPECT_EQ(AssembleSource("\tdc.b 1\n", " -w -S "), 1);
     EXPECT_EQ(services.output, "No Errors.");  // no symbols: no header either
+}
+
+// Enough names to grow the lookup index many times, in chains of hundreds:
+// every one is found with its own value, and the listing keeps the chains' order.
+TEST_F(Symbols, ManyNamesInLongChainsKeepTheirValuesAndOrder)
+{
+    constexpr int Count = 3000;
+    std::string source;
+    std::vector<std::pair<int, int>> order;  // chain, then first met
+    for (int i = 0; i < Count; ++i) {
+        std::string name = "n" + std::to_string(i);
+        source += name + "\tdc.b 0\n";
+        int sum = 0;
+        for (char c : name)
+            sum += static_cast<unsigned char>(c);
+        order.emplace_back(sum % assembler::SymbolBuckets, i);
+    }
+    // Each value found through its name: n<i> - <i> + <i % 200> is i % 200.
+    for (int i = Count - 1; i >= 0; --i)
+        source += "\tdc.b n" + std::to_string(i) + "-" + std::to_string(i) + "+" +
+            std::to_string(i % 200) + "\n";
+    std::sort(order.begin(), order.end());
+    std::string expected = "\tValue   \tSymbol ";
+    char value[16];
+    for (const auto& [chain, i] : order) {
+        std::snprintf(value, sizeof value, "%8.8X", i);
+        expected += std::string("\t") + value + "\tn" + std::to_string(i);
+    }
+    EXPECT_EQ(AssembleSource(source, " -w -S "), 1);
+    EXPECT_EQ(services.output, expected + "No Errors.");
+    std::string image = ImageOf(Records(SRecords()));
+    ASSERT_EQ(image.size(), 2u * Count);
+    for (int k = 0; k < Count; ++k)
+        EXPECT_EQ(static_cast<unsigned char>(image[Count + k]), (Count - 1 - k) % 200) << k;
 }
 
 std::string ManyLabels(int count)

@@ -1,22 +1,10 @@
 // A program with a level-1 interrupt handler, run by run control, woken by the
 // Event buttons of an interrupt flip-flop connected through the binding.
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QMenuBar>
-#include <QWidget>
-#include <cstdlib>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
-#include "assembler/Assembler.h"
-#include "simulator/DeviceBinding.h"
-#include "simulator/SimulatorCommands.h"
-#include "tests/run/RunFixture.h"
-#include "tests/support/TempDirectory.h"
+#include "DeviceProgram.h"
 
 namespace {
 
@@ -38,43 +26,15 @@ const char* const Source = "\torg\t$64\n"
                            "\trte\n"
                            "\tend\tstart\n";
 
-class FlipFlopProgram : public RunFixture {
+class FlipFlopProgram : public DeviceProgram {
 protected:
     void SetUp() override
     {
-        RunFixture::SetUp();
-        Panelux = LibraryExports();
-        LoadDeviceKindList();
-
-        std::ofstream(dir.path + "/irq.s68") << Source;
-        // The assembler writes its output into the current directory, as the
-        // Assemble command makes the source's directory current first.
-        char* previous = getcwd(nullptr, 0);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        const int assembled = RunAssembler(" -w irq.s68");
-        ASSERT_EQ(chdir(previous), 0);
-        std::free(previous);
-        ASSERT_EQ(assembled, 1) << shell.output;
-        ASSERT_EQ(LoadSRecordFile((dir.path + "/irq.s19").c_str()), LoadedOk);
-        RunControlCommand(IDM_SIM_RESET);
-
-        ASSERT_GE(ConnectDevice(0x3E0901, 1, IrqFlipFlopKind), 0);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "plux" && w->windowTitle() == "$3E0901" && w->isVisible())
-                window = w;
-        ASSERT_NE(window, nullptr);
+        DeviceProgram::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadWithDevice(Source, 0x3E0901, 1, IrqFlipFlopKind));
         RunControlCommand(IDM_SIM_RUNFAST);
         RunTimerProc();
         ASSERT_TRUE(Cpu.Stopped);
-    }
-    void TearDown() override
-    {
-        RunControlCommand(IDM_SIM_HALT);
-        DisconnectAllDevices();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::Seam<simulator::DeviceAccess>::Install(nullptr);
-        platform::Seam<simulator::DeviceIrqQuery>::Install(nullptr);
-        RunFixture::TearDown();
     }
     void Press(int event) { window->findChild<QAbstractButton*>(QString::number(event))->click(); }
     void Choose(int item)
@@ -83,8 +43,6 @@ protected:
             if (a->data().toInt() == item && !a->menu())
                 a->trigger();
     }
-    TempDirectory dir;
-    QWidget* window = nullptr;
 };
 
 TEST_F(FlipFlopProgram, EachPressWakesTheHandlerOnce)

@@ -79,6 +79,49 @@ TEST(ConditionCodes, AddSubtractAndNegateAgreeWithWideArithmetic)
     }
 }
 
+// The folds of the add, subtract and compare classes straight into SR, with
+// garbage above the size and in the SR bits they must keep.
+TEST(ConditionCodes, AddSubtractAndCompareFoldsAgreeWithWideArithmetic)
+{
+    StepContext step;
+    for (const SizeCase& sc : Sizes) {
+        const uint64_t mask = (uint64_t(1) << sc.bits) - 1;
+        const std::vector<uint32_t> values = Samples(sc.bits);
+        for (uint32_t d : values) {
+            for (uint32_t s : values) {
+                for (uint16_t before : {uint16_t(0x2700), uint16_t(0xA71F)}) {
+                    SCOPED_TRACE(testing::Message()
+                        << "size " << sc.size << " d " << d << " s " << s << " SR " << before);
+                    const uint32_t garbageS = WithHighGarbage(s, sc.bits);
+                    const uint32_t garbageD = WithHighGarbage(d, sc.bits);
+                    const auto expect = [&](uint64_t wide, bool carry, int64_t signedResult,
+                                            unsigned which) {
+                        const uint64_t result = wide & mask;
+                        unsigned bits = (carry ? SrCarry | SrExtend : 0) |
+                            (Fits(signedResult, sc.bits) ? 0 : SrOverflow) |
+                            (result == 0 ? SrZero : 0) |
+                            ((result >> (sc.bits - 1)) ? SrNegative : 0);
+                        return uint16_t((before & ~which) | (bits & which));
+                    };
+                    Cpu.SR = before;
+                    FoldAddFlags(step, garbageS, garbageD, sc.size);
+                    EXPECT_EQ(Cpu.SR,
+                        expect(uint64_t(d) + s, uint64_t(d) + s > mask,
+                            Signed(d, sc.bits) + Signed(s, sc.bits), FlagsAll));
+                    for (bool setExtend : {true, false}) {
+                        Cpu.SR = before;
+                        FoldSubFlags(step, garbageS, garbageD, sc.size, setExtend);
+                        EXPECT_EQ(Cpu.SR,
+                            expect(uint64_t(d) - s, s > d, Signed(d, sc.bits) - Signed(s, sc.bits),
+                                setExtend ? FlagsAll : FlagsNZVC));
+                    }
+                }
+            }
+        }
+    }
+    Cpu = CpuState {};
+}
+
 TEST(ConditionCodes, NegativeAndZeroOfASizedResult)
 {
     struct Case {

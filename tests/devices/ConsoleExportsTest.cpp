@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleText.h"
 #include "ExportsFixture.h"
 #include "devices/panelux.h"
 
@@ -35,7 +36,7 @@ protected:
     std::vector<std::string> Screen() const
     {
         std::vector<std::string> lines;
-        for (const QString& line : window->accessibleDescription().split('\n'))
+        for (const QString& line : panelux::test::AccessibleDescription(window).split('\n'))
             lines.push_back(line.toStdString());
         return lines;
     }
@@ -162,8 +163,10 @@ const InterfaceCase InterfaceCases[] = {
         {{Step::Read, 0, 0}, {Step::Key, 0, 'x'}, {Step::Read, 0, 0x78}, {Step::Read, 0, 0x78},
             {Step::Write, 0, 0}, {Step::Read, 0, 0}, {Step::Write, 1, 'A'}},
         "A"},
-    {"1: an unread key is overwritten by the next", 1,
-        {{Step::Key, 0, 'a'}, {Step::Key, 0, 'b'}, {Step::Read, 0, 'b'}}, ""},
+    {"1: a key typed ahead waits for the acknowledge of the one before", 1,
+        {{Step::Key, 0, 'a'}, {Step::Key, 0, 'b'}, {Step::Read, 0, 'a'}, {Step::Read, 0, 'a'},
+            {Step::Write, 0, 0}, {Step::Read, 0, 'b'}, {Step::Write, 0, 0}, {Step::Read, 0, 0}},
+        ""},
     {"1: registers 2 and 3 print nothing", 1, {{Step::Write, 2, 'A'}, {Step::Write, 3, 'B'}}, ""},
     {"2: status 0 until the master reset, then transmitter ready", 2,
         {{Step::Read, 0, 0}, {Step::Write, 0, 1}, {Step::Read, 0, 0}, {Step::Write, 0, 3},
@@ -173,11 +176,26 @@ const InterfaceCase InterfaceCases[] = {
         {{Step::Write, 0, 3}, {Step::Key, 0, 'k'}, {Step::Read, 0, 3}, {Step::Read, 1, 'k'},
             {Step::Read, 0, 2}},
         ""},
+    {"2: keys typed ahead come one at each data read", 2,
+        {{Step::Write, 0, 3}, {Step::Key, 0, 'x'}, {Step::Key, 0, 'y'}, {Step::Read, 0, 3},
+            {Step::Read, 1, 'x'}, {Step::Read, 0, 3}, {Step::Read, 1, 'y'}, {Step::Read, 0, 2},
+            {Step::Read, 1, 'y'}},
+        ""},
+    {"2: the master reset drops the keys typed before it", 2,
+        {{Step::Key, 0, 'a'}, {Step::Key, 0, 'b'}, {Step::Read, 0, 1}, {Step::Write, 0, 3},
+            {Step::Read, 0, 2}, {Step::Key, 0, 'c'}, {Step::Read, 0, 3}, {Step::Read, 1, 'c'},
+            {Step::Read, 0, 2}},
+        ""},
     {"2: register 1 prints, registers 2 and 3 do not", 2,
         {{Step::Write, 1, 'P'}, {Step::Write, 2, 'Q'}, {Step::Write, 3, 'R'}}, "P"},
     {"3: the reset makes the status read 4; a key makes it 5", 3,
         {{Step::Read, 1, 0}, {Step::Write, 0, 0}, {Step::Read, 1, 4}, {Step::Key, 0, 'q'},
             {Step::Read, 1, 5}, {Step::Read, 3, 'q'}, {Step::Read, 1, 4}},
+        ""},
+    {"3: keys typed ahead come one at each data read; the reset drops the rest", 3,
+        {{Step::Write, 0, 0}, {Step::Key, 0, 'e'}, {Step::Key, 0, 'f'}, {Step::Key, 0, 'g'},
+            {Step::Read, 3, 'e'}, {Step::Read, 1, 5}, {Step::Read, 3, 'f'}, {Step::Write, 0, 0},
+            {Step::Read, 1, 4}, {Step::Read, 3, 'f'}, {Step::Read, 1, 4}},
         ""},
     {"3: register 3 prints, register 1 does not", 3, {{Step::Write, 1, 'N'}, {Step::Write, 3, 'Y'}},
         "Y"},

@@ -139,6 +139,47 @@ TEST_F(ConsoleFixture, ReadTakesTheWaitingKeysFirst)
     EXPECT_EQ(library.InputSim(handle, 0), 0);
 }
 
+// Keys typed faster than the program takes them all reach it, in their order, as
+// long as no more than ConsoleTypeAhead wait behind the one in the register;
+// the keys beyond are dropped.
+TEST_F(ConsoleFixture, TypedAheadKeysReachTheProgramInOrder)
+{
+    struct Interface {
+        int option;
+        unsigned resetValue;  // written to register 0 first
+        unsigned statusReg;  // -1u: no status, the data register reads 0 when empty
+        unsigned dataReg;
+    };
+    const Interface interfaces[] = {{1, 0, ~0u, 0}, {2, 3, 0, 1}, {3, 0, 1, 3}};
+    std::string typed;
+    for (size_t i = 0; i < ConsoleTypeAhead + 3; ++i)
+        typed += static_cast<char>('!' + i);
+    for (const Interface& in : interfaces) {
+        SCOPED_TRACE(in.option);
+        const int console = library.OpenSim(Console, "$3E0901", 0);
+        library.SetOptionSim(console, in.option);
+        library.OutputSim(console, in.resetValue, 0);
+        for (char c : typed)
+            library.Character(console, static_cast<unsigned char>(c));
+        std::string taken;
+        for (size_t i = 0; i <= typed.size(); ++i) {
+            if (in.statusReg == ~0u) {
+                const char c = library.InputSim(console, in.dataReg);
+                if (c == 0)
+                    break;
+                taken += c;
+                library.OutputSim(console, 0, 0);  // the acknowledge takes it
+            } else {
+                if ((library.InputSim(console, in.statusReg) & 1) == 0)
+                    break;
+                taken += library.InputSim(console, in.dataReg);
+            }
+        }
+        EXPECT_EQ(taken, typed.substr(0, ConsoleTypeAhead + 1));
+        library.CloseSim(console);
+    }
+}
+
 TEST_F(ConsoleFixture, OnlyAConsoleTakesTypedCharacters)
 {
     const int ports = library.OpenSim(IoPort, "$3E0901", 0);

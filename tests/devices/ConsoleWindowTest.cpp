@@ -94,6 +94,24 @@ TEST_F(KindWindowTest, ConsoleCaretStandsAtTheCursorWhileItHasTheFocus)
     EXPECT_FALSE(CaretAt(Picture(w), 2, 1));
 }
 
+TEST_F(KindWindowTest, ActivatedConsoleTakesTheFocusFromTheOther)
+{
+    DeviceWindow* first = Open(Console, "$3E0801");
+    DeviceWindow* second = Open(Console, "$3E0901");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    QCoreApplication::processEvents();  // the activations that showing them asked for
+    // The window manager activates them in turn, as a click on a title bar does.
+    for (DeviceWindow* active : {first, second, first}) {
+        DeviceWindow* other = active == first ? second : first;
+        QApplication::setActiveWindow(active);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(active->hasFocus());
+        EXPECT_TRUE(CaretAt(Picture(active), 0, 0));
+        EXPECT_FALSE(CaretAt(Picture(other), 0, 0));
+    }
+}
+
 TEST_F(KindWindowTest, FlipFlopLightsItsRegisterAndShowsTheButtonPressed)
 {
     DeviceWindow* w = Open(IrqFlipFlop, "$3E0901");

@@ -12,6 +12,9 @@
 #include "devices/window/DrawPrimitives.h"
 #include "devices/window/QtDeviceHost.h"
 #include <QPainter>
+#include <QScreen>
+#include <string>
+#include <vector>
 
 namespace panelux {
 namespace {
@@ -342,6 +345,182 @@ TEST_F(DeviceWindowTest, DiscControllerShowsItsDrives)
         EXPECT_GT(inked(image, text0), 100) << "title, head and protection of drive 0";
         EXPECT_EQ(inked(image, text1), 0) << "drive 1 is empty";
     }
+}
+
+}  // namespace
+}  // namespace panelux
+
+namespace panelux {
+namespace {
+
+// The clock the device windows pace their paints by, moved on by the test.
+int64_t pacedNow = 0;
+int64_t PacedNow() { return pacedNow; }
+
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+// What a window shows on the screen: its backing store, not a fresh paint.
+QImage Shown(DeviceWindow* w)
+{
+    return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+struct Write {
+    unsigned value, reg;
+};
+
+// A program's run of writes to a device that changes on every write.
+struct PacedCase {
+    const char* what;
+    int kind;
+    int option;
+    std::vector<Write> writes;
+};
+
+std::vector<Write> Printed(const std::string& text, unsigned reg)
+{
+    std::vector<Write> writes;
+    for (unsigned char c : text)
+        writes.push_back({c, reg});
+    return writes;
+}
+
+std::vector<Write> Counting(int count, unsigned reg, unsigned step)
+{
+    std::vector<Write> writes;
+    for (int i = 0; i < count; ++i)
+        writes.push_back({unsigned(i) * step, reg});
+    return writes;
+}
+
+std::string ConsoleText()
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\tof the run\r\n";
+    return text + "last";
+}
+
+std::vector<Write> DisplayWrites()
+{
+    std::vector<Write> writes;
+    for (unsigned i = 0; i < 100; ++i) {
+        writes.push_back({i * 37, 0});
+        writes.push_back({~(1u << (i % 6)) & 0x3F, 1});
+    }
+    return writes;
+}
+
+const PacedCase PacedCases[] = {
+    {"console", Console, 1, Printed(ConsoleText(), 1)},
+    {"parallel output", ParallelOutput, 0, Counting(200, 0, 7)},
+    {"io port", IoPort, 0, Counting(200, 0, 5)},
+    {"seven segment", SevenSegmentDisplay, 0, Counting(200, 0, 3)},
+    {"hex display", HexDisplay, 0, Counting(200, 0, 11)},
+    {"six digits", Display, 2, DisplayWrites()},
+    {"printer", SimplePrinter, 1, Printed("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0)},
+};
+
+// What the program reads back while the window waits for its paint.
+std::vector<int> Reads(int handle)
+{
+    std::vector<int> reads;
+    for (unsigned reg = 0; reg < 4; ++reg)
+        reads.push_back(static_cast<uint8_t>(Library().InputSim(handle, reg)));
+    reads.push_back(Library().IsPluxPendingIrq(handle));
+    return reads;
+}
+
+class PacedPaintTest : public DeviceWindowTest {
+protected:
+    void SetUp() override { pacedNow = 1000; }
+    // Opens the kind, runs its writes and lets the event loop run once, as a tick
+    // ends; paintEveryWrite paints after every write, as windows did before.
+    DeviceWindow* Run(const PacedCase& c, bool paintEveryWrite)
+    {
+        DeviceWindow* w = Open(c.kind);
+        w->pacing().SetClock(PacedNow);
+        if (c.option)
+            Library().SetOptionSim(handle, c.option);
+        QCoreApplication::processEvents();
+        w->surface()->installEventFilter(&counter);
+        counter.paints = 0;
+        for (const Write& write : c.writes) {
+            Library().OutputSim(handle, write.value, write.reg);
+            if (paintEveryWrite)
+                w->UpdateNow();
+        }
+        writePaints = counter.paints;
+        reads = Reads(handle);
+        QCoreApplication::processEvents();
+        loopPaints = counter.paints - writePaints;
+        w->surface()->removeEventFilter(&counter);
+        return w;
+    }
+    PaintCounter counter;
+    int writePaints = 0, loopPaints = 0;
+    std::vector<int> reads;
+};
+
+TEST_F(PacedPaintTest, ARunOfWritesIsPaintedOnceAndShowsWhatAPaintPerWriteShows)
+{
+    for (const PacedCase& c : PacedCases) {
+        SCOPED_TRACE(c.what);
+        const QImage everyWrite = Shown(Run(c, true));
+        const std::vector<int> everyWriteReads = reads;
+        Library().CloseSim(handle);
+
+        DeviceWindow* w = Run(c, false);
+        EXPECT_EQ(writePaints, 0) << "painted while the writes ran";
+        EXPECT_GE(loopPaints, 1) << "the event loop paints what the writes changed";
+        EXPECT_EQ(reads, everyWriteReads) << "reads answer from the model, painted or not";
+        const QImage shown = Shown(w);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown == everyWrite);
+        if (const QByteArray dir = qgetenv("TARNIK_PICTURE_DIR"); !dir.isEmpty()) {
+            shown.save(QString::fromUtf8(dir) + "/paced-" + c.what + ".png");
+            everyWrite.save(QString::fromUtf8(dir) + "/every-write-" + c.what + ".png");
+        }
+        Library().CloseSim(handle);
+    }
+}
+
+// A program that keeps the event loop from running still sees its window move
+// on: a change that waited the interval is painted at once.
+TEST_F(PacedPaintTest, WritesThatKeepTheLoopFromRunningArePaintedOnceAnInterval)
+{
+    DeviceWindow* w = Open(Console, "$3E0801");
+    w->pacing().SetClock(PacedNow);
+    QCoreApplication::processEvents();
+    w->surface()->installEventFilter(&counter);
+    const auto print = [this](char c) {
+        Library().OutputSim(handle, static_cast<unsigned char>(c), 1);
+    };
+    print('a');
+    pacedNow += platform::PaintPacing::IntervalMs - 1;
+    print('b');
+    EXPECT_EQ(counter.paints, 0);
+    pacedNow += 1;
+    print('c');
+    EXPECT_EQ(counter.paints, 1);
+    const QImage shown = Shown(w);
+    print('d');  // a new wait begins
+    pacedNow += platform::PaintPacing::IntervalMs - 1;
+    print('e');
+    EXPECT_EQ(counter.paints, 1);
+    w->surface()->removeEventFilter(&counter);
+    Library().OutputSim(handle, '\b', 1);
+    Library().OutputSim(handle, '\b', 1);
+    EXPECT_TRUE(shown == w->grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << "the paint at the deadline showed every write before it";
 }
 
 }  // namespace

@@ -464,7 +464,8 @@ TEST_F(Floppy, DrivesLiveAsLongAsTheController)
     EXPECT_TRUE(drives.expired());
     Select(0x04);  // no controller to repaint
 
-    // A window the user closes takes its drives with it, and writes nothing back.
+    // A window the user closes takes its drives with it, once what the
+    // program wrote is back in its file.
     const std::string path = MakeImage("kept.dsk", 89600);
     fdc = library.OpenSim(FloppyDiscDrive, "$3E1010", 0);
     Click(0, path);
@@ -474,7 +475,81 @@ TEST_F(Floppy, DrivesLiveAsLongAsTheController)
     drives = Controller().drives;
     library.WindowDestroyed(fdc, Controller().window);
     EXPECT_TRUE(drives.expired());
-    EXPECT_EQ(ReadFile(path).at(0), ImageByte(0));
+    EXPECT_EQ(ReadFile(path).at(0), 0x99);
+}
+
+// Closing the controller, by CloseSim or by its window's close box, writes each
+// disc the program wrote back as an eject does, and leaves the others alone.
+TEST_F(Floppy, ClosingWritesBackEveryDiscTheProgramWrote)
+{
+    const struct {
+        const char* what;
+        bool closeBox;
+        bool writeProtected;
+        bool written;
+        bool locked;  // the image's directory takes no new file
+        bool fileChanges;
+        bool reported;
+    } cases[] = {
+        {"CloseSim writes a written disc back", false, false, true, false, true, false},
+        {"so does the close box", true, false, true, false, true, false},
+        {"a write-protected disc is never written", false, true, true, false, false, false},
+        {"a disc nothing wrote is left alone", true, false, false, true, false, false},
+        {"a failed write keeps the file and says so", false, false, true, true, false, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string sub = dir.path + "/case" + std::to_string(++n);
+        ASSERT_EQ(mkdir(sub.c_str(), 0777), 0);
+        chmod(sub.c_str(), 0777);
+        const std::string path = MakeImage("case" + std::to_string(n) + "/disc.dsk", 89600);
+        struct stat before;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        host.messages.clear();
+        Click(1, path, c.writeProtected);
+        Select(0x05);
+        Out(2, 1);
+        Out(0, c.written ? 0xA0 : 0x80);
+        for (int i = 0; i < SectorSize; ++i)
+            c.written ? Out(3, 0xEE) : (void)In(3);
+        if (c.locked)
+            chmod(sub.c_str(), 0555);
+        {
+            AsUnprivileged nobody;
+            if (c.closeBox)
+                library.WindowDestroyed(fdc, Controller().window);
+            else
+                EXPECT_EQ(library.CloseSim(fdc), 1);
+        }
+        chmod(sub.c_str(), 0777);
+        EXPECT_EQ(library.QuerySim(fdc), 0);
+
+        const std::vector<uint8_t> file = ReadFile(path);
+        ASSERT_EQ(file.size(), 89600u);
+        EXPECT_EQ(file[0] == 0xEE && file[255] == 0xEE, c.fileChanges);
+        EXPECT_EQ(file[256], ImageByte(256));
+        if (!c.fileChanges) {
+            struct stat after;
+            ASSERT_EQ(stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+            EXPECT_EQ(file[0], ImageByte(0));
+        }
+        EXPECT_EQ(Entries(sub), std::vector<std::string> {"disc.dsk"});  // no temporary left
+        ASSERT_EQ(host.messages.size(), c.reported ? 2u : 1u);  // the question, and the failure
+        if (c.reported) {
+            EXPECT_EQ(host.messages[1].rfind("Virtual disc properties: The disc could not be "
+                                             "written back to \"" +
+                              path + "\"",
+                          0),
+                0u)
+                << host.messages[1];
+            EXPECT_NE(host.messages[1].find("is lost"), std::string::npos) << host.messages[1];
+        }
+        fdc = library.OpenSim(FloppyDiscDrive, "$3E1010", 0);
+        ASSERT_GE(fdc, 0);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the clock fires each running timer when its period has passed, in time order,
 // without sleeping and without running the event loop.
 
+#include <gtest/gtest.h>
+
 #include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
@@ -63,6 +65,10 @@ private:
             if (t.starts != starts) {
                 t.starts = starts;
                 t.due = now_ + timer->interval();
+                // A coarse timer may run 5 % off: a 3 s drilling would end anywhere
+                // from 2.85 s to 3.15 s.
+                EXPECT_EQ(timer->timerType(), Qt::PreciseTimer)
+                    << timer->objectName().toStdString();
             }
         }
     }

@@ -31,6 +31,28 @@ TEST(X11Paint, DeviceWindowIsPaintedWhenOpenSimReturns)
     }
 }
 
+// A run of writes is painted when the host's event loop next runs, and the
+// server then shows what the model holds.
+TEST(X11Paint, WritesShowOnceTheEventLoopRuns)
+{
+    const int handle = Library().OpenSim(Console, "$3E0801", 0);
+    ASSERT_GE(handle, 0);
+    auto* window = static_cast<DeviceWindow*>(Library().Find(handle)->window);
+    DeviceSurface* surface = window->surface();
+    for (int line = 0; line < 25; ++line)
+        for (char c : "a line of the run\r\n")
+            if (c)
+                Library().OutputSim(handle, static_cast<unsigned char>(c), 1);
+    QCoreApplication::processEvents();
+    const QImage shown = surface->screen()
+                             ->grabWindow(surface->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == drawn);
+    Library().CloseSim(handle);
+}
+
 }  // namespace
 }  // namespace panelux
 

@@ -26,7 +26,14 @@ int AnswerWith(const char* title, std::function<void(QDialog*)> act)
 
 TEST(AskAboutSave, YesNoAndEscape)
 {
-    EXPECT_EQ(AnswerWith("p.s68", [](QDialog* d) { d->findChild<QPushButton*>("1")->click(); }), 1);
+    bool topLayer = false;
+    EXPECT_EQ(AnswerWith("p.s68",
+                  [&](QDialog* d) {
+                      topLayer = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                      d->findChild<QPushButton*>("1")->click();
+                  }),
+        1);
+    EXPECT_TRUE(topLayer);
     EXPECT_EQ(AnswerWith("p.s68", [](QDialog* d) { d->findChild<QPushButton*>("7")->click(); }), 0);
     EXPECT_EQ(AnswerWith("p.s68", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }), -1);
 }

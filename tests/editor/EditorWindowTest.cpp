@@ -1,8 +1,11 @@
 #include "EditorFixture.h"
 
+#include "platform/Accelerators.h"
+#include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
 #include "shell/OutputWindow.h"
 #include "shell/StatusBar.h"
+#include "shell/editor/FindReplaceState.h"
 
 #include <QtTest/QTest>
 
@@ -319,6 +322,32 @@ TEST_F(EditorWindowTest, StatusBarShowsTheCaretOfTheEditorThatTakesTheFocus)
         settle();
         EXPECT_EQ(StatusBarWindow->partText(1).toStdString(), shown);
     }
+
+    // With every editor closed no caret is left to show.
+    EXPECT_TRUE(close(a));
+    EXPECT_EQ(StatusBarWindow->partText(1).toStdString(), "Ln 1 Col 1");
+    EXPECT_TRUE(close(b));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(StatusBarWindow->partText(1).toStdString(), "");
+}
+
+TEST_F(EditorWindowTest, CtrlSSavesTheActiveEditorAndCtrlFOpensFindReplace)
+{
+    const std::string path = dir.write("prog.s68", "old\n");
+    EditorChild* e = open(path);
+    ASSERT_NE(e, nullptr);
+    type(e, "new ");
+    platform::AcceleratorFilter keys(frame.get(), MainAccelerators());
+    qApp->installEventFilter(&keys);
+    QTest::keyClick(e->component(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(path), "new old\n");
+    EXPECT_FALSE(e->data().modified);
+    QTest::keyClick(e->component(), Qt::Key_F, Qt::ControlModifier);
+    qApp->removeEventFilter(&keys);
+    QWidget* find = GetFindReplaceState().findDialog;
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(text(e), "new old\n") << "the keys typed nothing";
 }
 
 TEST_F(EditorWindowTest, CaptionFollowsTheModifiedFlag)

@@ -76,6 +76,7 @@ TEST_F(FindReplaceTest, FindNextStopsAtTheEndOfTheDocumentAndDoesNotWrap)
     FindDialog* d = openDialog(e);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Find/Replace");
+    EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     find(d, "move");
     EXPECT_EQ(selection(e), Range(2, 6));
     EXPECT_EQ(status(), "Ready");

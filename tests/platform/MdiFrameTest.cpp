@@ -120,6 +120,8 @@ TEST_F(MdiFrameTest, WindowListNumbersTheChildren)
     EXPECT_EQ(actions[3]->text(), "&2 two");
     EXPECT_EQ(actions[3]->data().toInt(), 1001);
     EXPECT_TRUE(actions[3]->isChecked());
+    // Only the active window has a mark; the others show no empty box either.
+    EXPECT_FALSE(actions[2]->isCheckable());
 }
 
 TEST_F(MdiFrameTest, TopChildFollowsTheStackingOrder)

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,6 +22,7 @@ struct Seen {
     QString caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int width = 0;
+    bool topLayer = false;  // above the device windows, which stay on top
 };
 
 // Presses a button of the box that is about to open, once it shows.
@@ -32,6 +35,7 @@ void pressWhenShown(QMessageBox::StandardButton button, Seen& seen)
         seen.caption = box->windowTitle();
         seen.icon = box->icon();
         seen.width = box->width();
+        seen.topLayer = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         box->button(button)->click();
     });
 }
@@ -49,6 +53,7 @@ TEST(QtDialogs, BoxShowsItsWholeTextAndAnswersItsButton)
     EXPECT_EQ(seen.caption, "Title");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_LE(seen.width, QApplication::primaryScreen()->size().width());
+    EXPECT_TRUE(seen.topLayer);
 
     pressWhenShown(QMessageBox::No, seen);
     EXPECT_EQ(dialogs.MessageBox("Save?", "Title", MB_YESNO | MB_ICONQUESTION), IDNO);
@@ -76,6 +81,7 @@ TEST(QtDialogs, FileDialogShowsTheRequestAndAsksBeforeCreating)
 
     QStringList filters;
     QString title, directory;
+    bool topLayer = false;
     int prompts = 0;
     // Plays the user: fills in the missing file, answers No to the creation question
     // (the dialog comes back), then fills it in again and answers Yes.
@@ -85,6 +91,7 @@ TEST(QtDialogs, FileDialogShowsTheRequestAndAsksBeforeCreating)
         if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && dialog->isVisible()) {
             filters = dialog->nameFilters();
             title = dialog->windowTitle();
+            topLayer = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             directory = dialog->directory().absolutePath();
             dialog->selectFile(missing);
             static_cast<QDialog*>(dialog)->accept();
@@ -98,6 +105,7 @@ TEST(QtDialogs, FileDialogShowsTheRequestAndAsksBeforeCreating)
     ASSERT_TRUE(dialogs.FileDialog(request, chosen));
     EXPECT_EQ(QString::fromStdString(chosen), missing);
     EXPECT_EQ(prompts, 2);
+    EXPECT_TRUE(topLayer);
     EXPECT_EQ(title, "Load File");
     EXPECT_EQ(directory, QDir(dir.path()).absolutePath());
     EXPECT_EQ(
@@ -141,6 +149,42 @@ TEST(QtDialogs, CancelledFileDialogChoosesNothing)
     std::string chosen = "kept";
     EXPECT_FALSE(dialogs.FileDialog({}, chosen));
     EXPECT_EQ(chosen, "kept");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtDialogs, PrintDialogKeepsTheOutputFileLastChosenInTheRun)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString chosen = dir.path() + "/listing.pdf";
+    QString shown;
+    int runs = 0;
+    // Plays the user: the first time types a file, the second reads what is offered.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto* file = dialog->findChild<QLineEdit*>("filename");
+        ASSERT_NE(file, nullptr);
+        if (runs++ == 0)
+            file->setText(chosen);
+        else
+            shown = file->text();
+        dialog->accept();
+    });
+    user.start(10);
+    QtDialogs dialogs;
+    PrintDialogRequest request;
+    PrintChoice choice;
+    ASSERT_TRUE(dialogs.PrintDialog(request, choice));
+    EXPECT_EQ(QString::fromStdString(choice.outputFile), chosen);
+    ASSERT_TRUE(dialogs.PrintDialog(request, choice));
+    EXPECT_EQ(shown, chosen);
+    EXPECT_EQ(QString::fromStdString(choice.outputFile), chosen);
 }
 
 }  // namespace

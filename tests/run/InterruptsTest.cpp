@@ -129,16 +129,26 @@ TEST_F(InterruptsTest, InterruptThatCannotBeEnteredHaltsWithoutAnInstruction)
 
 TEST_F(InterruptsTest, StopIdlesUntilAnInterruptAndRteSwitchesItsLampOff)
 {
-    Poke(0x1000, {0x4E72, 0x2000, Nop});  // STOP #$2000
+    Poke(0x1000, {0x4E72, 0x2000, Nop, Nop});  // STOP #$2000
     Step();
     ASSERT_TRUE(Cpu.Stopped);
     EXPECT_EQ(Cpu.PC, 0x1004u);
     const uint32_t bytes = SimulatorWindowState.byteCounter;
     Step();
-    RunControlCommand(IDM_SIM_RUNFAST);  // a stopped CPU runs nothing either
-    RunTimerProc();
     EXPECT_EQ(Cpu.PC, 0x1004u);
-    EXPECT_EQ(SimulatorWindowState.byteCounter, bytes);
+    // A run's first instruction goes without the STOP test; then the run idles.
+    for (int command : {IDM_SIM_RUNFAST, IDM_SIM_RUN}) {
+        SCOPED_TRACE(command);
+        Cpu.PC = 0x1004;
+        RunControlCommand(command);
+        EXPECT_EQ(Cpu.PC, 0x1006u);
+        RunTimerProc();
+        EXPECT_EQ(Cpu.PC, 0x1006u);
+        EXPECT_TRUE(Cpu.Stopped);
+        RunControlCommand(IDM_SIM_HALT);
+    }
+    EXPECT_EQ(SimulatorWindowState.byteCounter, bytes + 4);
+    RunControlCommand(IDM_SIM_RUNFAST);
 
     PressIrq(4);
     RunTimerProc();  // takes the interrupt, runs the RTE, then the NOP

@@ -160,6 +160,23 @@ TEST_F(RunTickTest, RunFastTickStopsAfter400InstructionsAndShowsOnlyTheFirst)
     EXPECT_EQ(view.memoryDumps, 1);
 }
 
+TEST_F(RunTickTest, HaltBoxOpensWithTheToolbarAndStepButtonHalted)
+{
+    // TRAP #14 with exception handling off halts from inside the instruction.
+    Poke(0x1002, {0x4E4E, 0x0001});
+    RunControlCommand(IDM_SIM_EXCEPTIONS);
+    for (int command : {IDM_SIM_RUNFAST, IDM_SIM_RUN}) {
+        SCOPED_TRACE(command);
+        view.boxes.clear();
+        Cpu.PC = 0x1000;
+        RunControlCommand(command);
+        EXPECT_EQ(TicksUntilHalt(2), 1);
+        ASSERT_EQ(view.boxes.size(), 1u);
+        EXPECT_EQ(view.boxes[0].text, "Trap Instruction Encountered");
+        EXPECT_TRUE(view.boxes[0].controlsHalted);
+    }
+}
+
 TEST_F(RunTickTest, RunTickExecutesOneInstructionWithTheDisplay)
 {
     RunControlCommand(IDM_SIM_RUN);

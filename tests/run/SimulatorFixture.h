@@ -27,6 +27,7 @@ struct RecordingView : simulator::SimulatorView {
         std::string text;
         std::string caption;
         int icon;
+        bool controlsHalted;  // the toolbar and the Step button, as the box opened
     };
     std::vector<Box> boxes;
     std::vector<int> timersStarted;
@@ -36,6 +37,7 @@ struct RecordingView : simulator::SimulatorView {
     int memoryDumps = 0;
     int steppedShown = 0;
     bool stepButtonEnabled = true;
+    bool toolbarRunning = false;  // the run mode at the toolbar's last update
     bool applyChangesEnabled = false;
 
     void StartRunTimer(int id) override { timersStarted.push_back(id); }
@@ -45,11 +47,15 @@ struct RecordingView : simulator::SimulatorView {
     void ShowMemoryDump() override { ++memoryDumps; }
     void ShowSteppedInstruction(uint32_t, uint32_t, bool) override { ++steppedShown; }
     void EnableStepButton(bool enabled) override { stepButtonEnabled = enabled; }
+    void UpdateToolbarButtons() override
+    {
+        toolbarRunning = SimulatorWindowState.runMode != RunModeHalted;
+    }
     bool IsApplyChangesEnabled() override { return applyChangesEnabled; }
     void EnableApplyChanges(bool enabled) override { applyChangesEnabled = enabled; }
     void MessageBox(const char* text, const char* caption, int icon) override
     {
-        boxes.push_back({text, caption, icon});
+        boxes.push_back({text, caption, icon, stepButtonEnabled && !toolbarRunning});
     }
 };
 

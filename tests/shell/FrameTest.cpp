@@ -89,10 +89,11 @@ TEST_F(FrameTest, FrameCommandsRunForwardedOnesReachTheActiveChild)
 
     frame->sendCommand(IDM_SAVE, 5);
     frame->sendCommand(IDM_DOWN, 0, true);
-    frame->sendCommand(IDM_ACCEL_SAVE, 0, true);
+    frame->sendCommand(IDM_ACCEL_SAVE, 0, true);  // Ctrl+S
+    frame->sendCommand(IDM_ACCEL_FIND, 0, true);  // Ctrl+F
     EXPECT_EQ(child->commands,
-        (std::vector<ReceivedCommand> {
-            {IDM_SAVE, 5, false}, {IDM_DOWN, 0, true}, {IDM_ACCEL_SAVE, 0, true}}));
+        (std::vector<ReceivedCommand> {{IDM_SAVE, 5, false}, {IDM_DOWN, 0, true},
+            {IDM_SAVE, 0, true}, {IDM_FINDREPLACE, 0, true}}));
 
     // Through the menu bar: one path from a click to the command.
     frame->action(IDM_COPY)->trigger();

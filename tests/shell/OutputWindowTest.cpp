@@ -1,3 +1,4 @@
+#include "MenuDriver.h"
 #include "ShellFixture.h"
 
 #include "shell/Commands.h"
@@ -73,6 +74,18 @@ TEST_F(OutputWindowTest, ClosingDropsTextUntilTheNextClear)
     ASSERT_NE(OutputWindow, nullptr);
     EXPECT_EQ(OutputWindow->model().lastLine, -1);
     EXPECT_TRUE(OutputWindow->model().currentLine.empty());
+}
+
+TEST_F(OutputWindowTest, FileCloseClosesItWhenActive)
+{
+    FakeChild* other = addChild("other");
+    ClearOutputWindow();
+    ASSERT_EQ(frame->activeChild()->widget(), OutputWindow);
+    EXPECT_TRUE(ChooseMenuItem(*frame, frame->menu(0), IDM_CLOSE));
+    EXPECT_EQ(OutputWindow, nullptr);
+    ASSERT_EQ(frame->childWindows().size(), 1);
+    EXPECT_EQ(frame->childWindows()[0]->widget(), other);
+    EXPECT_EQ(other->closeQuestions, 0);
 }
 
 TEST_F(OutputWindowTest, DoubleClickOnADiagnosticOpensItsFileAtItsLine)

@@ -77,6 +77,28 @@ TEST_F(SplashAboutTest, StartupSplashShowsOverTheFrameAndGoesWithItsTimer)
     EXPECT_TRUE(watch.isNull());
 }
 
+TEST_F(SplashAboutTest, SplashStaysCentredWhileTheFrameIsLaidOutShownAndResized)
+{
+    // As at start-up: the splash comes before the frame is shown and laid out.
+    frame.reset();
+    frame = std::make_unique<Frame>();
+    frame->BuildMainMenu();
+    frame->setGeometry(0, 0, 1000, 700);
+    SplashWindow* splash = ShowStartupSplash(frame.get());
+    ASSERT_NE(splash, nullptr);
+    QWidget* client = frame->centralWidget();
+    const auto centred = [&] {
+        return client->pos() + QPoint(client->width() / 2 - 200, client->height() / 2 - 147);
+    };
+    frame->show();
+    QCoreApplication::processEvents();
+    ASSERT_GT(client->height(), 600);
+    EXPECT_EQ(splash->pos(), centred());
+    frame->resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splash->pos(), centred());
+}
+
 TEST_F(SplashAboutTest, WithoutTextOnlyThePictureAndWithoutTimeNoTimer)
 {
     QImage picture = LoadDibResource(SplashPictureName);
@@ -102,6 +124,7 @@ TEST_F(SplashAboutTest, AboutBoxShowsItsFieldsAndClosesOnlyThroughOk)
     AboutDialog box(frame.get());
     EXPECT_EQ(box.objectName(), "IDD_ABOUT");
     EXPECT_EQ(box.windowTitle(), ProgramTitle);
+    EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(box.field(IDC_ABOUT_PRODUCT), "TARNIK 6\r\nIntegrated Development Environment");
     EXPECT_EQ(box.field(IDC_ABOUT_NOTICES).count("\r\n"), 2);
     EXPECT_FALSE(box.field(IDC_ABOUT_VERSION).isEmpty());

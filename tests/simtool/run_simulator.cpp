@@ -44,6 +44,7 @@
 #include "simulator/SimulatorView.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
+#include "tests/devices/AccessibleText.h"
 #include "tests/support/ConsoleServices.h"
 #include "tests/support/DiscUser.h"
 
@@ -133,7 +134,7 @@ struct ConnectedConsole {
     void PrintScreen() const
     {
         std::printf("console:\n");
-        for (const QString& line : window->accessibleDescription().split('\n'))
+        for (const QString& line : panelux::test::AccessibleDescription(window).split('\n'))
             if (!line.trimmed().isEmpty())
                 std::printf("%s\n", line.toLatin1().constData());
     }

@@ -52,6 +52,7 @@ TEST_F(BreakpointsDialogTest, ControlsTextsAndPlacesInDialogUnits)
     dialog = std::make_unique<BreakpointsDialog>(viewFont);
     EXPECT_EQ(dialog->objectName(), "NEWBPDIALOG");
     EXPECT_EQ(dialog->windowTitle(), "Breakpoints");
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(dialog->isModal());
     struct Control {
         int id;

@@ -18,17 +18,22 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
+#include "simulator/window/SimulatorPictures.h"
+#include "tests/shell/MenuDriver.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/DiscUser.h"
 #include "tests/support/TempDirectory.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -40,6 +45,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -76,6 +82,23 @@ protected:
     void TearDown() override { frame.reset(); }
 
     std::string WriteNopProgram() { return dir.write("prog.s19", NopProgram); }
+
+    // A disc controller with the image in drive 0, not write-protected, and sector 1
+    // of it written by the program through the target's IO bank.
+    void WriteSectorOfADisc(const std::string& image)
+    {
+        ASSERT_GE(ConnectDevice(0x3E1001, 0, 13), 0);  // drive select
+        ASSERT_GE(ConnectDevice(0x3E1011, 0, 14), 0);  // disc controller
+        const panelux::test::DiscClick click =
+            panelux::test::ClickDriveFront(panelux::test::DeviceWindowTitled("$3E1011"), 0, image);
+        ASSERT_TRUE(click.clicked);
+        ASSERT_EQ(click.boxes.size(), 1u);  // the write-protection question
+        WriteTargetByte(0x3E1001, 0x04);
+        WriteTargetByte(0x3E1015, 1);
+        WriteTargetByte(0x3E1011, 0xA0);
+        for (int i = 0; i < 256; ++i)
+            WriteTargetByte(0x3E1017, 0x5A);
+    }
 
     // Debug > Simulator with the file chosen in the Load File dialog.
     SimulatorChild* OpenSimulator(const std::string& path)
@@ -171,6 +194,8 @@ TEST_F(SimulatorWindowTest, ToolbarHasOnlyHaltWhileRunningAndAllButHaltWhileHalt
     for (int run : {IDM_SIM_RUN, IDM_SIM_RUNFAST}) {
         window->command(run, 0, false);
         EXPECT_EQ(enabled(), std::vector<int> {IDM_SIM_HALT});
+        EXPECT_TRUE(window->runControlTimer().isActive());
+        EXPECT_EQ(window->runControlTimer().timerType(), Qt::PreciseTimer);
         EXPECT_FALSE(window->control(IDM_SIM_STEP)->isEnabled());
         window->toolbarAction(IDM_SIM_HALT)->trigger();
         EXPECT_EQ(enabled(), halted);
@@ -179,6 +204,50 @@ TEST_F(SimulatorWindowTest, ToolbarHasOnlyHaltWhileRunningAndAllButHaltWhileHalt
     EXPECT_EQ(window->toolbarAction(IDM_SIM_RUN)->toolTip(), "Run Slow");
     EXPECT_EQ(window->toolbarAction(IDM_SIM_SETUP)->toolTip(), "Simulator Setup");
     EXPECT_STREQ(GetToolbarTipText(IDM_SIM_STEP), "Huh?");
+}
+
+// The ink of the panel picture's titles and labels: blue titles, near-black labels.
+bool Ink(QColor c)
+{
+    const bool blue = c.blue() > c.red() + 50 && c.blue() > c.green() + 30;
+    const bool dark = c.red() + c.green() + c.blue() < 400 && c != QColor(Qt::black);
+    return blue || dark;
+}
+
+TEST_F(SimulatorWindowTest, NoTitleOrLabelOfThePanelLiesUnderAControl)
+{
+    const QImage panel = LoadSimulatorPicture("B_KALTU").toImage();
+    for (const PanelControl& c : SimulatorControlTable(13, 8, true)) {
+        int ink = 0;
+        for (int y = c.y; y < c.y + c.height; ++y)
+            for (int x = c.x; x < c.x + c.width; ++x)
+                ink += Ink(panel.pixelColor(x, y - PanelPictureTop));
+        EXPECT_EQ(ink, 0) << "under control " << c.id << " \"" << c.text << "\" at " << c.x << ", "
+                          << c.y;
+    }
+}
+
+// The legend over SR names the interrupt mask's bits I2, I1 and I0 in one
+// digit's width each: the level digit a subscript, so they read apart.
+TEST_F(SimulatorWindowTest, SrLegendSetsTheMaskLevelsAsSubscripts)
+{
+    const QImage panel = LoadSimulatorPicture("B_KALTU").toImage();
+    for (int bit : {10, 9, 8}) {
+        SCOPED_TRACE(bit);
+        const int left = 398 + 8 * (15 - bit);
+        int letterColumn = -1, letterBottom = -1, digitBottom = -1;
+        for (int x = left; x < left + 8; ++x)
+            for (int y = 399; y < 415; ++y) {
+                if (!Ink(panel.pixelColor(x, y)))
+                    continue;
+                if (letterColumn < 0)
+                    letterColumn = x;
+                int& bottom = x == letterColumn ? letterBottom : digitBottom;
+                bottom = std::max(bottom, y);
+            }
+        ASSERT_GE(letterColumn, 0);
+        EXPECT_GT(digitBottom, letterBottom);
+    }
 }
 
 // The toolbar greys a disabled button by taking its colour away, so an image
@@ -432,6 +501,69 @@ TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsFreesTheTargetAndClosesTheD
     EXPECT_NE(OpenSimulator(WriteNopProgram()), nullptr);
 }
 
+TEST_F(SimulatorWindowTest, FileCloseClosesItWhenActive)
+{
+    SimulatorChild* window = OpenSimulator(WriteNopProgram());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(frame->activeChild()->widget(), window);
+    EXPECT_TRUE(ChooseMenuItem(*frame, frame->menu(0), IDM_CLOSE));
+    QApplication::processEvents();
+    EXPECT_EQ(SimulatorWindow, nullptr);
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// The simulator's close closes its devices: a disc controller writes back what
+// the program wrote, as its eject would.
+TEST_F(SimulatorWindowTest, ClosingTheSimulatorWritesBackTheDiscsTheProgramWrote)
+{
+    ASSERT_NE(OpenSimulator(WriteNopProgram()), nullptr);
+    const std::string image = dir.write("work.dsk", std::string(89600, '\x11'));
+    ASSERT_NO_FATAL_FAILURE(WriteSectorOfADisc(image));
+    frame->sendCommand(IDM_CLOSEALL);
+    QApplication::processEvents();
+    EXPECT_EQ(SimulatorWindow, nullptr);
+    const std::string written = ReadFile(image);
+    ASSERT_EQ(written.size(), 89600u);
+    EXPECT_EQ(written.find_first_not_of('\x5A'), 256u);
+    EXPECT_EQ(written.find_first_not_of('\x11', 256), std::string::npos);
+}
+
+// Exit with a disc that cannot go back to its file (its folder has gone): the
+// box says so while the frame closes, and the simulator window goes once. A box
+// shown from inside the window's deletion let the event loop delete it again.
+TEST_F(SimulatorWindowTest, ExitSaysWhenADiscCannotBeWrittenBack)
+{
+    ASSERT_NE(OpenSimulator(WriteNopProgram()), nullptr);
+    const std::string folder = dir.file("stick");
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    const std::string image = dir.write("stick/work.dsk", std::string(89600, '\x11'));
+    ASSERT_NO_FATAL_FAILURE(WriteSectorOfADisc(image));
+    std::filesystem::remove_all(folder);
+
+    std::vector<std::string> boxes;
+    QTimer user;  // reads each box and presses OK
+    QObject::connect(&user, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    user.start(5);
+    // As the program runs: Exit from inside the loop, which ends once the frame has closed.
+    QEventLoop loop;
+    QObject::connect(frame.get(), &Frame::closed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(0, frame.get(), [this] { frame->sendCommand(IDM_EXIT); });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a guard, should Exit hang
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SimulatorWindow, nullptr);
+    EXPECT_FALSE(frame->isVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("The disc could not be written back to \"" + image + "\"", 0), 0u)
+        << boxes[0];
+}
+
 TEST_F(SimulatorWindowTest, ReloadQuestionSkipsTheFirstActivationOnly)
 {
     const std::string path = WriteNopProgram();
@@ -637,17 +769,23 @@ QString RowAddress(SimulatorChild* window)
     return qobject_cast<QLineEdit*>(window->control(DumpRowAddressId))->text();
 }
 
+// The ground an edit shows inside its border: grey while it is read-only.
+QColor Ground(QLineEdit* edit) { return edit->grab().toImage().pixelColor(2, 2); }
+const QColor ReadOnlyGrey(0xEC, 0xEC, 0xEC);
+
 // "mem", the address typed into the first row's edit, then "set".
 void EnterAddress(SimulatorChild* window, const char* text)
 {
     auto* entry = qobject_cast<QLineEdit*>(window->control(DumpRowAddressId));
     window->command(AddressEntryId, 0, false);
     EXPECT_FALSE(entry->isReadOnly());
+    EXPECT_EQ(Ground(entry), QColor(Qt::white));
     EXPECT_EQ(qobject_cast<QPushButton*>(window->control(AddressEntryId))->text(), "set");
     entry->selectAll();
     QTest::keyClicks(entry, text);
     window->command(AddressEntryId, 0, false);
     EXPECT_TRUE(entry->isReadOnly());
+    EXPECT_EQ(Ground(entry), ReadOnlyGrey);
     EXPECT_EQ(qobject_cast<QPushButton*>(window->control(AddressEntryId))->text(), "mem");
 }
 
@@ -718,10 +856,13 @@ TEST_F(SimulatorWindowTest, CellsOverRomAreReadOnlyAndNoEditCountsWhileRunning)
     ASSERT_NE(window, nullptr);
     EnterAddress(window, "300000");
     EXPECT_FALSE(Cell(window, 0)->isReadOnly());  // ROM write on
+    EXPECT_EQ(Ground(Cell(window, 0)), QColor(Qt::white));
     window->command(IDM_SIM_ROMWRITE, 0, false);
     EXPECT_TRUE(Cell(window, 0)->isReadOnly());
+    EXPECT_EQ(Ground(Cell(window, 0)), ReadOnlyGrey) << "grey, as read-only edits are";
     EnterAddress(window, "2000");
     EXPECT_FALSE(Cell(window, 0)->isReadOnly());
+    EXPECT_EQ(Ground(Cell(window, 0)), QColor(Qt::white));
 
     window->command(IDM_SIM_RESET, 0, false);
     window->command(IDM_SIM_RUNFAST, 0, false);

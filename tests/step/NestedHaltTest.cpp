@@ -66,7 +66,7 @@ protected:
     platform::ScopedInstall<simulator::SimulatorHooks> installHooks {hooks};
 };
 
-TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)
+TEST_F(NestedHaltTest, RunFastBreaksOnIoAndNoPartOfTheInstructionReachesADevice)
 {
     // Run Fast carries out its first instruction before the run starts, so a
     // NOP leads each instruction that is to break.
@@ -76,33 +76,48 @@ TEST_F(NestedHaltTest, RunFastBreaksOnIoAndTheInstructionFinishes)
             0x5239, 0x003E, 0x0000,  // ADDQ.B #1,($3E0000).L
             0x4E71,  // NOP
             0x33C0, 0x003E, 0x0000,  // MOVE.W D0,($3E0000).L
+            0x4E71,  // NOP
+            0x23F9, 0x003E, 0x0000, 0x003E, 0x0000,  // MOVE.L ($3E0000).L,($3E0000).L
             0x60FE,  // BRA.S *
         });
     Cpu.D[0] = 0x1234;
-    RunFastWithBreakOnIo();
-    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
-    EXPECT_EQ(Cpu.PC, 0x1008u);
-    EXPECT_EQ(SimulatorWindowState.byteCounter, 8u);
-    // The halt's refresh waited for the ADDQ to finish: the view starts at the PC after it.
-    ASSERT_EQ(view.lines.size(), 12u);
-    EXPECT_EQ(view.lines[0], "NOP");
-    EXPECT_EQ(view.lines[1], "MOVE.W\tD0,($3E0000).L");
-    EXPECT_EQ(view.lines[2], "BRA.S\t$1010");
-    // The broken read never reached the device; the write after the halt did.
-    ASSERT_EQ(devices.calls.size(), 1u);
-    EXPECT_TRUE(devices.calls[0].write);
-    EXPECT_EQ(devices.calls[0].value, 1u);
+    const struct {
+        const char* what;
+        uint32_t pcAfter;
+        uint32_t length;
+    } breaks[] = {
+        {"the read breaks; the write computed from it is dropped", 0x1008, 6},
+        {"the first byte breaks; the second is dropped", 0x1010, 6},
+        {"four reads and four writes, none performed", 0x101C, 10},
+    };
+    uint32_t bytes = 0;
+    for (const auto& b : breaks) {
+        RunFastWithBreakOnIo();
+        bytes += 2 + b.length;
+        EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted) << b.what;
+        EXPECT_EQ(Cpu.PC, b.pcAfter) << b.what;  // the instruction finished
+        EXPECT_EQ(SimulatorWindowState.byteCounter, bytes) << b.what;
+        EXPECT_TRUE(devices.calls.empty()) << b.what;
+        if (b.pcAfter == 0x1008) {
+            // The halt's refresh waited for the ADDQ to finish: the view starts at the PC after it.
+            ASSERT_EQ(view.lines.size(), 12u);
+            EXPECT_EQ(view.lines[0], "NOP");
+            EXPECT_EQ(view.lines[1], "MOVE.W\tD0,($3E0000).L");
+        }
+    }
+    EXPECT_EQ(view.lines[0], "BRA.S\t$101C");
 
-    devices.calls.clear();
+    // The next run breaks again; a Step is no run, and its accesses are made.
+    Cpu.PC = 0x1008;
     RunFastWithBreakOnIo();
-    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     EXPECT_EQ(Cpu.PC, 0x1010u);
-    EXPECT_EQ(SimulatorWindowState.byteCounter, 16u);
-    EXPECT_EQ(view.lines[0], "BRA.S\t$1010");
-    // The word's first byte was broken; only the second reached the device.
-    ASSERT_EQ(devices.calls.size(), 1u);
-    EXPECT_TRUE(devices.calls[0].write);
-    EXPECT_EQ(devices.calls[0].value, 0x34u);
+    EXPECT_TRUE(devices.calls.empty());
+    Cpu.PC = 0x1002;
+    RunControlCommand(IDM_SIM_STEP);
+    EXPECT_EQ(Cpu.PC, 0x1008u);
+    ASSERT_EQ(devices.calls.size(), 2u);
+    EXPECT_FALSE(devices.calls[0].write);
+    EXPECT_TRUE(devices.calls[1].write);
 }
 
 // At the level of the step: a halt hook that disassembles from inside the

@@ -205,11 +205,13 @@ TEST_F(SetupDialog, ConnectDialogChecksAndConnects)
 {
     TargetSetupDialog setup;
     setup.show();
+    EXPECT_TRUE(setup.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(Read(0x3E0101), 0xFF);  // nothing there yet
     bool ran = false;
     WhenModal<IoSetupDialog>([&](IoSetupDialog& io) {
         ran = true;
         EXPECT_EQ(io.windowTitle(), "Simulated IO Setup (PANELUX Version: 14)");
+        EXPECT_TRUE(io.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         auto* list = Control<QListWidget>(&io, 1280);
         ASSERT_EQ(list->count(), 12);
         EXPECT_EQ(list->item(ConsoleRow)->text(), "10  IO  4   Console");
@@ -251,6 +253,7 @@ TEST_F(SetupDialog, DetachDialogDisconnects)
     WhenModal<IoDetachDialog>([&](IoDetachDialog& detach) {
         ran = true;
         EXPECT_EQ(detach.windowTitle(), "Detach device");
+        EXPECT_TRUE(detach.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         auto* list = Control<QListWidget>(&detach, 1280);
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->item(0)->text(), "3E0101  IO-Port");

@@ -82,6 +82,15 @@ void BoardPeer::send(const std::string& bytes)
     }
 }
 
+bool BoardPeer::waitForBytes(int ms)
+{
+    if (fd < 0)
+        return false;
+    pollfd p {fd, POLLIN, 0};
+    ::poll(&p, 1, ms);
+    return true;
+}
+
 std::string BoardPeer::receiveNow()
 {
     std::string got;

@@ -22,6 +22,8 @@ public:
     std::string receive(int quietMs = 200, int waitMs = 5000);
     // Reads without waiting.
     std::string receiveNow();
+    // Waits up to `ms` for bytes to read; false once the board has hung up.
+    bool waitForBytes(int ms);
     // The board goes away: socat ends and its end of the line closes.
     void hangUp();
 

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -45,10 +46,11 @@ std::FILE* fileWith(const std::string& text)
     return f;
 }
 
-TEST(ReadDownloadLine, DropsCarriageReturnsAndAnUnendedLastLine)
+TEST(ReadDownloadLine, DropsCarriageReturnsAndEndsAnUnendedLastLine)
 {
     std::string longLine(100000, 'A');
-    std::FILE* f = fileWith("S0\r\n\n" + longLine + "\nS9 no end");
+    std::FILE* f = fileWith("S0\r\n\n" + longLine + "\nS9 no end\r");
+    EXPECT_EQ(CountDownloadLines(f), 4);
     std::string line;
     ASSERT_EQ(ReadDownloadLine(f, line), 0);
     EXPECT_EQ(line, "S0\n");
@@ -56,8 +58,27 @@ TEST(ReadDownloadLine, DropsCarriageReturnsAndAnUnendedLastLine)
     EXPECT_EQ(line, "\n");
     ASSERT_EQ(ReadDownloadLine(f, line), 0);
     EXPECT_EQ(line, longLine + "\n") << "a long line stays whole";
+    ASSERT_EQ(ReadDownloadLine(f, line), 0);
+    EXPECT_EQ(line, "S9 no end\n") << "the last line is sent as every other";
     EXPECT_EQ(ReadDownloadLine(f, line), 1);
     std::fclose(f);
+
+    const std::pair<std::string, long> counts[] = {
+        {"", 0}, {"\r", 0}, {"S1\n", 1}, {"S1\nS9", 2}, {"S1\r\n\r\n", 2}};
+    for (const auto& [text, lines] : counts) {
+        f = fileWith(text);
+        EXPECT_EQ(CountDownloadLines(f), lines) << text;
+        EXPECT_EQ(ReadDownloadLine(f, line) == 0, lines > 0) << "left at the start: " << text;
+        std::fclose(f);
+    }
+}
+
+TEST(DownloadProgress, CountsInGroupsOfThree)
+{
+    EXPECT_EQ(DownloadProgressText(4512, 13003), "Loading to target: 4,512 of 13,003 lines");
+    EXPECT_EQ(DownloadProgressText(0, 999), "Loading to target: 0 of 999 lines");
+    EXPECT_EQ(DownloadProgressText(1000, 1234567), "Loading to target: 1,000 of 1,234,567 lines");
+    EXPECT_EQ(DownloadProgressText(1, 1), "Loading to target: 1 of 1 line");
 }
 
 // The board's side reads what the writer sent.
@@ -66,15 +87,40 @@ struct BoardLine : PtyPair {
     std::string drain(int quietMs = 300)
     {
         std::string got;
+        while (readOnce(got, quietMs))
+            ;
+        return got;
+    }
+    // Reads until `lines` line feeds have arrived; false when the deadline passes first.
+    bool receiveLines(std::string& got, long lines)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::count(got.begin(), got.end(), '\n') < lines) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            readOnce(got, 100);
+        }
+        return true;
+    }
+    // Waits, unread, until the writer's bytes stand in the line.
+    bool holdsBytes()
+    {
+        pollfd p {master, POLLIN, 0};
+        return ::poll(&p, 1, 30000) > 0;
+    }
+
+private:
+    bool readOnce(std::string& got, int waitMs)
+    {
         char buffer[4096];
         pollfd p {master, POLLIN, 0};
-        while (::poll(&p, 1, quietMs) > 0) {
-            ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            got.append(buffer, size_t(n));
-        }
-        return got;
+        if (::poll(&p, 1, waitMs) <= 0)
+            return false;
+        ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        got.append(buffer, size_t(n));
+        return true;
     }
 };
 
@@ -115,10 +161,12 @@ TEST(DownloadThread, StopsBeforeTheNextLineWhenTheFlagIsSet)
     JobRun run(f, port);
     run.job.linePause = std::chrono::milliseconds(2);
     std::thread t([&] { DownloadThreadProc(run.job); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string got;
+    const bool someArrived = pty.receiveLines(got, 20);
     run.stop.store(1);
     t.join();
-    std::string got = pty.drain();
+    ASSERT_TRUE(someArrived);
+    got += pty.drain();
     EXPECT_GT(run.job.linesSent, 0);
     EXPECT_LT(run.job.linesSent, 1000);
     EXPECT_EQ(got, text.substr(0, got.size())) << "whole lines, in order";
@@ -140,7 +188,7 @@ TEST(DownloadThread, AStopEndsALineTheBoardDoesNotTake)
         DownloadThreadProc(run.job);
         ended.set_value();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(pty.holdsBytes()) << "the long line is being written";
     run.stop.store(1);
     const bool gaveUp =
         ended.get_future().wait_for(std::chrono::seconds(2)) == std::future_status::ready;
@@ -185,7 +233,7 @@ TEST(PortWriter, ACancelledWriteToALineThatTakesNothingGivesUp)
     PortWriter port(pty.slave);
     bool written = true;
     std::thread writer([&] { written = port.Write(std::string(1 << 20, 'S')); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(pty.holdsBytes()) << "the write is under way";
     port.Cancel();
     writer.join();
     EXPECT_FALSE(written);

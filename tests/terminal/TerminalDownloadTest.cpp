@@ -1,4 +1,5 @@
 #include "TerminalFixture.h"
+#include "tests/shell/MenuDriver.h"
 
 #include <QMouseEvent>
 
@@ -25,6 +26,15 @@ std::string SRecordFile(size_t bytes)
         text += line;
     }
     return text + "S9030000FC\r\n";
+}
+
+// 13003 as "13,003".
+std::string grouped(long n)
+{
+    std::string text = std::to_string(n);
+    for (int i = int(text.size()) - 3; i > 0; i -= 3)
+        text.insert(size_t(i), ",");
+    return text;
 }
 
 std::string withoutCarriageReturns(std::string text)
@@ -59,10 +69,8 @@ protected:
     void startReading()
     {
         reader = std::thread([this] {
-            while (!stopReading.load()) {
+            while (!stopReading.load() && board.waitForBytes(20)) {
                 std::string got = board.receiveNow();
-                if (got.empty())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 std::lock_guard<std::mutex> lock(receivedMutex);
                 received += got;
             }
@@ -102,7 +110,9 @@ TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
     board.send("ready\r\n");
     t->downloadFile(path.c_str());
     ASSERT_TRUE(t->data().downloading);
-    EXPECT_EQ(StatusBarWindow->partText(0), "Loading to target");
+    EXPECT_EQ(StatusBarWindow->partText(0).toStdString(),
+        "Loading to target: 0 of " + grouped(std::count(text.begin(), text.end(), '\n')) +
+            " lines");
     EXPECT_FALSE(t->data().caretShown);
     const std::vector<TerminalMenuItem> during = t->ContextMenuItems();
     ASSERT_EQ(during.size(), 1u);
@@ -124,6 +134,30 @@ TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
     EXPECT_EQ(t->data().lastFile, path);
     EXPECT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(t->ContextMenuItems()[0].text.rfind("Reload ( ", 0), 0u);
+}
+
+TEST_F(TerminalDownloadTest, FileCloseAsksTheTerminalWhichRefusesWhileItDownloads)
+{
+    // The board reads nothing yet, so the line fills and the download waits on it.
+    TerminalChild* t = downloading("held.s19", SRecordFile(1 << 20), 0);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->data().downloading);
+    EXPECT_TRUE(ChooseMenuItem(*frame, frame->menu(0), IDM_CLOSE));
+    EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Download in progress, can't quit now"});
+    ASSERT_EQ(frame->childWindows().size(), 1);
+    EXPECT_EQ(frame->childWindows()[0]->widget(), t);
+    EXPECT_TRUE(t->data().downloading);
+
+    startReading();
+    t->RunContextChoice(IDM_STOPLOAD);
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
+    EXPECT_TRUE(ChooseMenuItem(*frame, frame->menu(0), IDM_CLOSE));
+    EXPECT_TRUE(WaitUntil([t] {
+        const auto& list = TerminalWindows();
+        return std::find(list.begin(), list.end(), t) == list.end();
+    }));
+    EXPECT_TRUE(frame->childWindows().isEmpty());
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
 TEST_F(TerminalDownloadTest, StopLoadSendsTheStopByteAndEndsBetweenLines)
@@ -158,7 +192,68 @@ TEST_F(TerminalDownloadTest, TheBoardHangingUpEndsTheDownloadWithAMessage)
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "Can't write to the serial port, download aborted: " + path);
     EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
+    // The terminal does not go on looking alive.
+    EXPECT_TRUE(WaitUntil([&] {
+        return t->windowTitle().toStdString() == "(COM1:9600,N,8,1)  Disconnected";
+    })) << t->windowTitle().toStdString();
     EXPECT_TRUE(closeTerminal(t));
+}
+
+// Often the termination record: without it the board never learns the start.
+TEST_F(TerminalDownloadTest, ALastLineWithoutALineFeedIsSentWithOne)
+{
+    TerminalChild* t = openFast();
+    ASSERT_NE(t, nullptr);
+    const std::pair<std::string, std::string> files[] = {
+        {"S1 a\r\nS9030000FC", "l\nS1 a\nS9030000FC\n"},
+        {"S1 a\r\nS9030000FC\r", "l\nS1 a\nS9030000FC\n"},
+        {"S1 a\r\n\r", "l\nS1 a\n"},  // nothing after the last line feed
+    };
+    for (const auto& [text, sent] : files) {
+        std::string path = writeFile("unended.s19", text);
+        t->downloadFile(path.c_str());
+        ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
+        EXPECT_EQ(board.receive(), sent);
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// The status bar counts the lines sent against the lines in the file, so that a
+// slow download can be told from a hung one.
+TEST_F(TerminalDownloadTest, TheStatusBarCountsTheLinesSent)
+{
+    const int lines = 600;
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "S1" + std::to_string(i) + "\r\n";
+    startReading();
+    TerminalChild* t = downloading("count.s19", text, 2);
+    ASSERT_NE(t, nullptr);
+    const std::string total = " of " + std::to_string(lines) + " lines";
+    EXPECT_EQ(StatusBarWindow->partText(0).toStdString(), "Loading to target: 0" + total);
+    long shown = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::string status = StatusBarWindow->partText(0).toStdString();
+            const std::string prefix = "Loading to target: ";
+            if (status.rfind(prefix, 0) != 0 || status.size() < prefix.size() + total.size() ||
+                status.compare(status.size() - total.size(), total.size(), total) != 0)
+                return false;
+            shown = std::stol(status.substr(prefix.size()));
+            return shown > 0 && shown < lines;
+        },
+        60000))
+        << StatusBarWindow->partText(0).toStdString();
+    // What the count says has gone reaches the board.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(receivedMutex);
+            return std::count(received.begin(), received.end(), '\n') >= shown + 1;
+        },
+        60000));
+    ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }, 60000));
+    EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
+    EXPECT_EQ(stopAndTake(), "l\n" + withoutCarriageReturns(text));
 }
 
 TEST_F(TerminalDownloadTest, TheLoadCommandsEscapesAndAMissingFile)

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -29,11 +30,35 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <termios.h>
 
 inline std::string rowText(const TerminalScreen& s, int row)
 {
     std::string text(s.row(row), size_t(s.columns()));
     return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The terminal's title for what the line itself runs, read through termios.
+inline std::string lineRuns(TerminalChild* t)
+{
+    termios line {};
+    if (!t->data().port || tcgetattr(int(t->data().port->handle()), &line) != 0)
+        return "unreadable";
+    const std::pair<speed_t, int> speeds[] = {{B110, 110}, {B300, 300}, {B600, 600}, {B1200, 1200},
+        {B2400, 2400}, {B4800, 4800}, {B9600, 9600}, {B19200, 19200}, {B38400, 38400},
+        {B57600, 57600}, {B115200, 115200}};
+    int baud = -1;
+    for (const auto& [code, rate] : speeds)
+        if (cfgetospeed(&line) == code)
+            baud = rate;
+    const tcflag_t c = line.c_cflag;
+    char parity = 'N';
+    if (c & PARENB)
+        parity = c & CMSPAR ? (c & PARODD ? 'M' : 'S') : (c & PARODD ? 'O' : 'E');
+    const int bits[] = {5, 6, 7, 8};
+    return "(COM" + std::to_string(t->data().portIndex + 1) + ":" + std::to_string(baud) + "," +
+        parity + "," + std::to_string(bits[(c & CSIZE) / CS6]) + "," + (c & CSTOPB ? "2" : "1") +
+        ")";
 }
 
 inline std::vector<std::string> boxTexts(const platform::RecordingDialogs& dialogs)

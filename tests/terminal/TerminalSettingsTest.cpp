@@ -1,9 +1,13 @@
 #include "shell/terminal/TerminalSettings.h"
+#include "PtyPair.h"
 #include "shell/terminal/SerialLine.h"
+#include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <termios.h>
 
 namespace {
 
@@ -147,15 +151,75 @@ TEST(SerialLine, LinuxRefusesWhatNoLinuxLineHas)
     EXPECT_FALSE(with([](SerialSettings& s) { s.setRtsControl(3); }));
 }
 
+// A line answers success for a change it took only in part; what it reads back
+// is what it runs.
+TEST(SerialLine, ReadsBackWhatTheLineRunsAndPutsItBack)
+{
+    PtyPair pty;
+    const std::optional<LineParameters> before = ReadLineParameters(pty.slave);
+    ASSERT_TRUE(before);
+    const std::vector<std::uint8_t> saved = SaveLine(pty.slave);
+    ASSERT_FALSE(saved.empty());
+
+    termios t {};
+    ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+    cfsetspeed(&t, B19200);
+    t.c_cflag = (t.c_cflag & ~tcflag_t(CSIZE)) | CS7 | PARENB | CSTOPB | CRTSCTS;
+    t.c_iflag |= IXOFF;
+    tcsetattr(pty.slave, TCSANOW, &t);  // a pseudo-terminal drops parity and 7 bits
+    SerialSettings asked;
+    asked.baudRate = 19200;
+    asked.dataBits = 7;
+    asked.parity = 2;
+    asked.stopBits = 2;
+    asked.setRtsControl(2);  // RTS handshake: CTS/RTS flow, as the CTS box
+    asked.flowControl = FlowXonXoffReceive;
+    const std::optional<LineParameters> runs = ReadLineParameters(pty.slave);
+    ASSERT_TRUE(runs);
+    EXPECT_NE(*runs, WantedLineParameters(asked));
+    asked.dataBits = 8;
+    asked.parity = 0;
+    EXPECT_EQ(*runs, WantedLineParameters(asked));
+
+    ASSERT_TRUE(RestoreLine(pty.slave, saved));
+    EXPECT_EQ(ReadLineParameters(pty.slave), before);
+    EXPECT_FALSE(RestoreLine(pty.slave, {}));
+    EXPECT_FALSE(ReadLineParameters(-1));
+}
+
+TEST(SerialLine, ADeviceIsOneUnderAnyOfItsNames)
+{
+    PtyPair first, second;
+    TempDirectory scratch;
+    const std::string& dir = scratch.path;
+    const std::string link = dir + "/com", file = dir + "/file", fileLink = dir + "/file-link";
+    std::filesystem::create_symlink(ptsname(first.master), link);
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::filesystem::create_symlink(file, fileLink);
+
+    const std::optional<PortDevice> device = PathDevice(ptsname(first.master));
+    ASSERT_TRUE(device);
+    EXPECT_EQ(PathDevice(link), device);
+    EXPECT_NE(PathDevice(ptsname(second.master)), device);
+    EXPECT_EQ(PathDevice(fileLink), PathDevice(file));
+    EXPECT_NE(PathDevice(file), device);
+    EXPECT_FALSE(PathDevice(dir + "/missing"));
+    EXPECT_FALSE(PathDevice(""));
+}
+
 TEST(SerialLine, TitleNamesPortAndSettings)
 {
     SerialSettings s;
     s.baudRate = 9600;
-    EXPECT_EQ(TerminalTitle(0, s, false), "(COM1:9600,N,8,1)");
+    EXPECT_EQ(TerminalTitle(0, s, false, false), "(COM1:9600,N,8,1)");
     s.baudRate = 115200, s.parity = 2, s.dataBits = 7, s.stopBits = 2;
-    EXPECT_EQ(TerminalTitle(7, s, false), "(COM8:115200,E,7,2)");
+    EXPECT_EQ(TerminalTitle(7, s, false, false), "(COM8:115200,E,7,2)");
     s.parity = 4, s.dataBits = 5, s.stopBits = 1;
-    EXPECT_EQ(TerminalTitle(2, s, true), "(COM3:115200,S,5,1.5)  Terminal log= logfile.log");
+    EXPECT_EQ(TerminalTitle(2, s, true, false), "(COM3:115200,S,5,1.5)  Terminal log= logfile.log");
+    EXPECT_EQ(TerminalTitle(2, s, true, true),
+        "(COM3:115200,S,5,1.5)  Disconnected  Terminal log= logfile.log");
 }
 
 TEST(SerialLine, PortPathsComeFromTheEnvironment)

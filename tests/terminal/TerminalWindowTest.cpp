@@ -1,5 +1,8 @@
 #include "TerminalFixture.h"
 
+#include "platform/Accelerators.h"
+#include "shell/MainMenu.h"
+
 #include <QSerialPort>
 
 #include <QLineEdit>
@@ -65,6 +68,14 @@ TEST_F(TerminalWindowTest, EnterIsSentAsTheEnterModeSays)
     QTest::keyClick(t, Qt::Key_Tab);
     QTest::keyClick(t, Qt::Key_Left);  // no character: nothing goes out
     EXPECT_EQ(board.receive(100, 500), "\t");
+    // Ctrl+S and Ctrl+F are the frame's keys (Save, Find/Replace): no XOFF, no ACK.
+    platform::AcceleratorFilter keys(frame.get(), MainAccelerators());
+    qApp->installEventFilter(&keys);
+    QTest::keyClick(t, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_F, Qt::ControlModifier);
+    qApp->removeEventFilter(&keys);
+    QTest::keyClick(t, Qt::Key_X);
+    EXPECT_EQ(board.receive(100, 500), "x");
     EXPECT_EQ(rowText(t->screen(), 0), "") << "typing is not echoed";
 }
 
@@ -134,6 +145,7 @@ TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
     ASSERT_NE(t, nullptr);
     DialogDriver::Press(platform::IDOK, [](SerialSetupDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Terminal Preferences");
+        EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         d.button(2008)->click();  // 19200
         d.button(2049)->click();  // two stop bits
         d.button(2021)->click();  // <Enter> -> CR
@@ -143,6 +155,7 @@ TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
     t->command(IDM_TERMINALSETUP, 0, false);
     EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {});
     EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:19200,N,8,2)");
+    EXPECT_EQ(lineRuns(t), "(COM1:19200,N,8,2)");
     QTest::keyClick(t, Qt::Key_Return);
     EXPECT_EQ(board.receive(), "\r");
 
@@ -150,39 +163,86 @@ TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
     t = open();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:19200,N,8,2)");
+    EXPECT_EQ(lineRuns(t), "(COM1:19200,N,8,2)");
     EXPECT_EQ(t->data().config.loadCommand, "load\\r");
     EXPECT_EQ(t->data().config.serial.flowControl & FlowMask, FlowXonXoffTransmit);
 }
 
-TEST_F(TerminalWindowTest, RefusedSettingsLeaveThePortAsItWas)
+// The read-back refuses nothing the line took: every speed the dialog offers,
+// the four that are no standard termios speed among them, is set on a
+// pseudo-terminal and read back, and the port opens again with it.
+TEST_F(TerminalWindowTest, EverySpeedTheDialogOffersIsTakenAndOpensAgain)
 {
-    // Linux has no 1.5 stop bits; a pseudo-terminal takes no parity.
-    for (int refusedButton : {2048, 2044}) {
-        TerminalChild* t = open();
-        ASSERT_NE(t, nullptr);
-        const SerialSettings before = t->data().config.serial;
-        DialogDriver::Press(platform::IDOK, [refusedButton](SerialSetupDialog& d) {
-            d.button(refusedButton)->click();
-            d.button(2012)->click();  // 115200
+    const unsigned speeds[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000,
+        57600, 115200, 128000, 256000};
+    TerminalChild* t = open();
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 15; ++i) {
+        const std::string title = "(COM1:" + std::to_string(speeds[i]) + ",N,8,2)";
+        SCOPED_TRACE(title);
+        DialogDriver::Press(platform::IDOK, [i](SerialSetupDialog& d) {
+            d.button(2000 + i)->click();
+            d.button(2049)->click();  // two stop bits
         });
         t->command(IDM_TERMINALSETUP, 0, false);
-        EXPECT_EQ(boxTexts(dialogs),
-            (std::vector<std::string> {
-                "Can't set comm state", "Can't set serial port parameters"}));
-        EXPECT_EQ(t->data().config.serial, before);
-        EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
-        board.send("alive\n");
-        EXPECT_TRUE(shows(t, "alive"));
-
-        // Closing keeps what the port took, so the port opens again.
-        ASSERT_TRUE(closeTerminal(t));
-        dialogs.boxes.clear();
-        t = open();
-        ASSERT_NE(t, nullptr);
-        EXPECT_TRUE(dialogs.boxes.empty());
-        EXPECT_EQ(t->data().config.serial, before);
-        ASSERT_TRUE(closeTerminal(t));
+        EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {});
+        EXPECT_EQ(t->windowTitle().toStdString(), title);
+        const std::optional<LineParameters> line =
+            ReadLineParameters(int(t->data().port->handle()));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->baudRate, speeds[i]);
+        EXPECT_EQ(line->stopBits, 2);
     }
+    ASSERT_TRUE(closeTerminal(t));
+    t = open();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {});
+    EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:256000,N,8,2)");
+    board.send("alive\n");
+    EXPECT_TRUE(shows(t, "alive"));
+}
+
+// A pseudo-terminal drops parity and data bits other than 8 yet answers success
+// when another part of the change was made; Linux has no 1.5 stop bits. Each is
+// refused, the line and the record stay as they ran, and the port opens again
+// with its record (Odd then Even once left a record no open could set).
+TEST_F(TerminalWindowTest, SettingsTheLineDropsAreRefusedAndThePortOpensAgain)
+{
+    const struct {
+        int button;
+        const char* name;
+    } refused[] = {{2043, "odd"}, {2044, "even"}, {2045, "mark"}, {2046, "space"},
+        {2038, "5 data bits"}, {2040, "7 data bits"}, {2048, "1.5 stop bits"}};
+    for (bool withSpeed : {false, true})
+        for (const auto& r : refused) {
+            SCOPED_TRACE(std::string(r.name) + (withSpeed ? " at 115200" : ""));
+            TerminalChild* t = open();
+            ASSERT_NE(t, nullptr);
+            const SerialSettings before = t->data().config.serial;
+            DialogDriver::Press(platform::IDOK, [&](SerialSetupDialog& d) {
+                d.button(r.button)->click();
+                if (withSpeed)
+                    d.button(2012)->click();  // 115200, which the line would take
+            });
+            t->command(IDM_TERMINALSETUP, 0, false);
+            EXPECT_EQ(boxTexts(dialogs),
+                (std::vector<std::string> {
+                    "Can't set comm state", "Can't set serial port parameters"}));
+            EXPECT_EQ(t->data().config.serial, before);
+            EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
+            EXPECT_EQ(lineRuns(t), "(COM1:9600,N,8,1)");
+            board.send("alive\n");
+            EXPECT_TRUE(shows(t, "alive"));
+
+            ASSERT_TRUE(closeTerminal(t));
+            EXPECT_EQ(GetTerminalSettingsState().ports[0].settings.serial, before);
+            dialogs.boxes.clear();
+            t = open();
+            ASSERT_NE(t, nullptr);
+            EXPECT_TRUE(dialogs.boxes.empty());
+            EXPECT_EQ(lineRuns(t), t->windowTitle().toStdString());
+            ASSERT_TRUE(closeTerminal(t));
+        }
 }
 
 TEST_F(TerminalWindowTest, ARecordThePortRefusesMakesNoTerminal)
@@ -262,15 +322,42 @@ TEST(SerialSetupDialog, DefaultsDiscardsUnconfirmedChangesAndOkReadsEveryGroup)
     EXPECT_EQ(config.loadCommand, std::string(31, 'x'));
 }
 
-TEST_F(TerminalWindowTest, ABoardThatHangsUpStopsBeingRead)
+TEST_F(TerminalWindowTest, ABoardThatHangsUpStopsBeingReadAndTheTitleSaysSo)
 {
     TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     board.hangUp();
     EXPECT_TRUE(WaitUntil([t] { return !t->data().port->isOpen(); }));
-    QTest::keyClick(t, Qt::Key_A);  // goes nowhere, and says nothing
+    EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)  Disconnected");
+    QTest::keyClick(t, Qt::Key_A);  // goes nowhere, as the title says
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(closeTerminal(t));
+}
+
+// Root opens a device past its lock file and exclusive flag when it comes under
+// another name; the second terminal would take the line from the first.
+TEST_F(TerminalWindowTest, TwoNamesOfOneDeviceAreOnePort)
+{
+    char* real = ::realpath(board.portPath().c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    ::setenv("KORVANE_COM3", real, 1);
+    std::free(real);
+    for (const auto& [held, other] : {std::pair {0, 2}, std::pair {2, 0}}) {
+        SCOPED_TRACE("COM" + std::to_string(held + 1) + " open");
+        TerminalChild* t = open(held);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(ProbeComPort(other), 0);
+        frame->UpdateComPortMenu(frame->terminalMenu());
+        EXPECT_FALSE(frame->action(IDM_COM1 + other)->isEnabled());
+        EXPECT_EQ(OpenTerminalWindow(other), nullptr);
+        EXPECT_EQ(TerminalWindows().size(), 1u);
+        EXPECT_TRUE(dialogs.boxes.empty()) << "passed over as a held port is";
+        board.send("still mine\n");
+        EXPECT_TRUE(shows(t, "still mine"));
+        ASSERT_TRUE(closeTerminal(t));
+        EXPECT_EQ(ProbeComPort(other), 1);
+    }
+    ::unsetenv("KORVANE_COM3");
 }
 
 }  // namespace

@@ -34,24 +34,24 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // One open source file; the records form the source-file stack.
 struct SourceFileRecord {
-    std::string path;  // as opened, "/" separators
-    int savedLine = 0;  // FileLineNumber while a file it includes is read
-    FileHandle stream;
+    std::string Path;  // as opened, "/" separators
+    int SavedLine = 0;  // FileLineNumber while a file it includes is read
+    FileHandle Stream;
     // Read ahead in large blocks; the lines are cut from here.
-    std::vector<char> readBuffer;
-    size_t readPosition = 0;
-    size_t readEnd = 0;
-    size_t carriageReturn = 0;  // of the next '\r' at or after readPosition, readEnd when none
-    dev_t device = 0;  // identity of the opened file, for the recursion check
-    ino_t inode = 0;
-    SourceFileRecord* child = nullptr;
-    SourceFileRecord* parent = nullptr;
+    std::vector<char> ReadBuffer;
+    size_t ReadPosition = 0;
+    size_t ReadEnd = 0;
+    size_t CarriageReturn = 0;  // of the next '\r' at or after ReadPosition, ReadEnd when none
+    dev_t Device = 0;  // identity of the opened file, for the recursion check
+    ino_t Inode = 0;
+    SourceFileRecord* Child = nullptr;
+    SourceFileRecord* Parent = nullptr;
 };
 
 struct ConditionalStack {
-    int depth = 0;  // open #if levels
-    int skipLevel = 0;  // 0 while assembling, else the level being skipped
-    int state[MaxConditionalDepth + 1] = {};  // levels 1..19: 0 none taken, 1 taken, 2 #else seen
+    int Depth = 0;  // open #if levels
+    int SkipLevel = 0;  // 0 while assembling, else the level being skipped
+    int State[MaxConditionalDepth + 1] = {};  // levels 1..19: 0 none taken, 1 taken, 2 #else seen
 };
 
 struct ExpressionState {
@@ -62,10 +62,10 @@ struct ExpressionState {
 };
 
 struct SRecordBuilder {
-    int kind = 1;  // 1, 2, 3 data; 7, 8, 9 termination
-    int count = 0;  // address bytes, then data bytes
-    int addressBytes = 2;
-    uint8_t bytes[32] = {};
+    int Kind = 1;  // 1, 2, 3 data; 7, 8, 9 termination
+    int Count = 0;  // address bytes, then data bytes
+    int AddressBytes = 2;
+    uint8_t Bytes[32] = {};
 };
 
 enum SRecordKind { SRecordData = 0, SRecordTermination = 1 };

@@ -12,9 +12,6 @@
 namespace assembler {
 namespace {
 
-constexpr uint32_t DataAlterable = 0x1AABD;
-constexpr uint32_t DataAddressing = 0x3FFFD;  // everything but An, special registers and bit fields
-
 bool IsSpecial(const OperandRecord& r, uint16_t reg)
 {
     return r.Class == ClassSpecialRegister && r.Register == reg;

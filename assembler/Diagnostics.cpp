@@ -3,8 +3,8 @@
 #include "assembler/AssemblerState.h"
 #include "assembler/Preprocessor.h"
 #include "assembler/SourceFiles.h"
+#include "base/StringUtils.h"
 #include "platform/ShellServices.h"
-#include "shell/StringUtils.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +25,7 @@ const char* NoticeLine = "Tarnik 6 for MC68000 (Kaltu)";
 std::string NormalizedFileName(AssemblerRunState& st)
 {
     SourceFileRecord* top = CurrentSourceFile(st);
-    std::string& stored = top ? top->path : st.LastClosedFile;
+    std::string& stored = top ? top->Path : st.LastClosedFile;
     std::vector<char> source(stored.begin(), stored.end());
     source.push_back('\0');
     std::vector<char> normalized(source.size());

@@ -6,7 +6,7 @@
 #include "assembler/Lexer.h"
 #include "assembler/SRecordWriter.h"
 #include "assembler/SourceFiles.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <algorithm>
 #include <array>
@@ -525,7 +525,9 @@ int LookupWordKey(unsigned letter, size_t length, uint64_t key)
     return -1;
 }
 
-int LookupWord(const char* word, size_t length)
+}  // namespace
+
+int LookupDirective(const char* word, size_t length)
 {
     if (!MayBeDirective(word, length))
         return -1;
@@ -537,10 +539,6 @@ int LookupWord(const char* word, size_t length)
     }
     return -1;
 }
-
-}  // namespace
-
-int LookupDirective(const char* word) { return LookupWord(word, std::strlen(word)); }
 
 int ExecuteDirective(AssemblerRunState& st, int code)
 {
@@ -577,7 +575,7 @@ int TryDirective(AssemblerRunState& st)
         const size_t length = static_cast<size_t>(end - start);
         if (!MayBeDirective(start, length))
             return 0;
-        code = LookupWord(start, length);
+        code = LookupDirective(start, length);
     }
     if (code < 0)
         return 0;

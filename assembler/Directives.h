@@ -2,6 +2,8 @@
 // Assembler directives: include, listing control, location, symbols, data,
 // storage, alignment, end and start address.
 
+#include <cstddef>
+
 namespace assembler {
 
 struct AssemblerRunState;
@@ -39,8 +41,8 @@ enum DirectiveCode : int {
 // 0 when the word at the ScanCursor is no directive (cursor back where it
 // was), else the handler's nonzero result.
 int TryDirective(AssemblerRunState& st);
-// The code of a directive word (letter case ignored), or -1.
-int LookupDirective(const char* word);
+// The code of the directive word of that length (letter case ignored), or -1.
+int LookupDirective(const char* word, size_t length);
 int ExecuteDirective(AssemblerRunState& st, int code);
 
 }  // namespace assembler

@@ -8,8 +8,8 @@
 #include "assembler/Preprocessor.h"
 #include "assembler/SRecordWriter.h"
 #include "assembler/SourceFiles.h"
+#include "base/StringUtils.h"
 #include "platform/ShellServices.h"
-#include "shell/StringUtils.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +121,7 @@ bool OpenAssemblerFiles(AssemblerRunState& st)
     }
     // A source named like its own listing or S-record file would be destroyed.
     struct stat source = {};
-    if (fstat(fileno(CurrentSourceFile(st)->stream.get()), &source) == 0) {
+    if (fstat(fileno(CurrentSourceFile(st)->Stream.get()), &source) == 0) {
         for (const std::string* output : {&st.ListingFileName, &st.SRecordFileName}) {
             if ((output == &st.SRecordFileName || st.ListingRequested) &&
                 SameFile(source, *output)) {

@@ -15,59 +15,59 @@ namespace assembler {
 namespace {
 
 struct CoderRow {
-    int index;
+    Coder index;
     CoderFunction coder;
 };
 
 const CoderRow CoderRows[] = {
-    {0, CodeExtendedArithmetic},
-    {1, CodeDataRegisterArithmetic},
-    {2, CodeLogicToStatus},
-    {3, CodeTrap},
-    {4, CodeCompareMemory},
-    {5, CodeExchange},
-    {6, CodeStop},
-    {7, CodeDecrementBranch},
-    {8, CodeLink},
-    {9, CodeAddressArithmetic},
-    {10, CodeShortBranch},
-    {11, CodeWordBranch},
-    {12, CodeQuick},
-    {13, CodeImmediateArithmetic},
-    {14, CodeRegisterShift},
-    {15, CodeBitOperation},
-    {16, CodeMoveMultiple},
-    {17, CodeMovePeripheral},
-    {18, CodeMoveQuick},
-    {19, CodeOneOperand},
-    {20, CodeMove},
-    {21, CodeMoveSpecial},
-    {22, CodeDataRegisterSource},
-    {23, CodeRejectedAtOnce},
-    {25, CodeNoOperand},
-    {27, CodeMemoryShift},
-    {29, CodeRejectedAtOnce},
-    {30, CodeRejectedAtOnce},
-    {41, CodeTrapCondition},
-    {43, CodeRejectedAtOnce},
-    {44, CodeBitField},
-    {45, CodeCallModule},
-    {46, CodeCompareAndSwap},
-    {47, CodeCompareAndSwap2},
-    {48, CodeBitFieldRegister},
-    {49, CodeCheckCompareBounds},
-    {50, CodeRejectedAtOnce},
-    {58, CodeRejectedAtOnce},
-    {59, CodeRejectedAtOnce},
-    {90, CodeUnsizedBranch},
+    {Coder::ExtendedArithmetic, CodeExtendedArithmetic},
+    {Coder::DataRegisterArithmetic, CodeDataRegisterArithmetic},
+    {Coder::LogicToStatus, CodeLogicToStatus},
+    {Coder::Trap, CodeTrap},
+    {Coder::CompareMemory, CodeCompareMemory},
+    {Coder::Exchange, CodeExchange},
+    {Coder::Stop, CodeStop},
+    {Coder::DecrementBranch, CodeDecrementBranch},
+    {Coder::Link, CodeLink},
+    {Coder::AddressArithmetic, CodeAddressArithmetic},
+    {Coder::ShortBranch, CodeShortBranch},
+    {Coder::WordBranch, CodeWordBranch},
+    {Coder::Quick, CodeQuick},
+    {Coder::ImmediateArithmetic, CodeImmediateArithmetic},
+    {Coder::RegisterShift, CodeRegisterShift},
+    {Coder::BitOperation, CodeBitOperation},
+    {Coder::MoveMultiple, CodeMoveMultiple},
+    {Coder::MovePeripheral, CodeMovePeripheral},
+    {Coder::MoveQuick, CodeMoveQuick},
+    {Coder::OneOperand, CodeOneOperand},
+    {Coder::Move, CodeMove},
+    {Coder::MoveSpecial, CodeMoveSpecial},
+    {Coder::DataRegisterSource, CodeDataRegisterSource},
+    {Coder::MoveControl, CodeRejectedAtOnce},
+    {Coder::NoOperand, CodeNoOperand},
+    {Coder::MemoryShift, CodeMemoryShift},
+    {Coder::ReturnAndDeallocate, CodeRejectedAtOnce},
+    {Coder::MoveAddressSpace, CodeRejectedAtOnce},
+    {Coder::TrapCondition, CodeTrapCondition},
+    {Coder::LongMultiply, CodeRejectedAtOnce},
+    {Coder::BitField, CodeBitField},
+    {Coder::CallModule, CodeCallModule},
+    {Coder::CompareAndSwap, CodeCompareAndSwap},
+    {Coder::CompareAndSwap2, CodeCompareAndSwap2},
+    {Coder::BitFieldRegister, CodeBitFieldRegister},
+    {Coder::CheckCompareBounds, CodeCheckCompareBounds},
+    {Coder::LongDivide, CodeRejectedAtOnce},
+    {Coder::TableLookup, CodeRejectedAtOnce},
+    {Coder::LowPowerStop, CodeRejectedAtOnce},
+    {Coder::UnsizedBranch, CodeUnsizedBranch},
 };
 
-constexpr int CoderSlots = 91;
+constexpr int CoderSlots = static_cast<int>(Coder::UnsizedBranch) + 1;
 
 const std::array<CoderFunction, CoderSlots> Coders = [] {
     std::array<CoderFunction, CoderSlots> table {};
     for (const CoderRow& row : CoderRows)
-        table[row.index] = row.coder;
+        table[static_cast<size_t>(row.index)] = row.coder;
     return table;
 }();
 
@@ -333,11 +333,6 @@ int EmitBranch(AssemblerRunState& st, InstructionDescriptor& d, OperandRecord& r
 }
 
 // The driver's hooks.
-
-void ClearInstructionLineFlags(AssemblerRunState&)
-{
-    // The operand parser keeps nothing from one line to the next.
-}
 
 void BeginInstructionLine(AssemblerRunState& st) { st.Instruction.Descriptor.Coder = NoCoder; }
 

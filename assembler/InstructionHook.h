@@ -1,15 +1,11 @@
 #pragma once
 // Where the driver hands a line whose operation is no directive to the
-// instruction set. The defaults (weak, in InstructionHookDefault.cpp) know no
-// mnemonic, so every such line is an "Illegal mnemonic"; the instruction set
-// defines these functions in its own files and replaces them.
+// instruction set, which defines these functions (InstructionCoder.cpp).
 
 namespace assembler {
 
 struct AssemblerRunState;
 
-// Before each new line is read: the operand parser's per-line flags are cleared.
-void ClearInstructionLineFlags(AssemblerRunState& st);
 // At the start of each line's processing: the instruction descriptor gets "no coder".
 void BeginInstructionLine(AssemblerRunState& st);
 // The mnemonic at the ScanCursor: 1 with the descriptor filled and the cursor

@@ -2,7 +2,7 @@
 
 #include "assembler/AssemblerState.h"
 #include "assembler/Diagnostics.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,8 @@
 namespace assembler {
 namespace {
 
-constexpr uint32_t All = 0xFFFFFFFF;
+using enum Coder;
+using enum Processor;
 
 // The fourteen conditions hi to le, each in bits 11-8 of the opcode.
 #define CONDITION_ROWS(prefix, suffix, base, source, destination, coder, cpu)                      \
@@ -33,264 +34,273 @@ constexpr uint32_t All = 0xFFFFFFFF;
 
 // bra, bsr and the fourteen conditional branches with one suffix.
 #define BRANCH_ROWS(suffix, base, coder, cpu)                                                      \
-    {"sr" suffix, (base) | 0x0100, 0x40000, All, coder, cpu},                                      \
-        {"ra" suffix, (base), 0x40000, All, coder, cpu},                                           \
-        CONDITION_ROWS("", suffix, base, 0x40000, All, coder, cpu)
+    {"sr" suffix, (base) | 0x0100, Expression, Unchecked, coder, cpu},                             \
+        {"ra" suffix, (base), Expression, Unchecked, coder, cpu},                                  \
+        CONDITION_ROWS("", suffix, base, Expression, Unchecked, coder, cpu)
 
 // The sixteen trap conditions (t, f and hi to le) with one suffix.
 #define TRAP_ROWS(suffix, base, source)                                                            \
-    {"rapt" suffix, (base), source, All, 41, 4},                                                   \
-        {"rapf" suffix, (base) | 0x0100, source, All, 41, 4},                                      \
-        CONDITION_ROWS("rap", suffix, base, source, All, 41, 4)
+    {"rapt" suffix, (base), source, Unchecked, TrapCondition, Cpu32},                              \
+        {"rapf" suffix, (base) | 0x0100, source, Unchecked, TrapCondition, Cpu32},                 \
+        CONDITION_ROWS("rap", suffix, base, source, Unchecked, TrapCondition, Cpu32)
 
 #define SIZED3(name, b, w, l, source, destination, coder)                                          \
-    {name ".b", b, source, destination, coder, 1}, {name ".w", w, source, destination, coder, 1},  \
+    {name ".b", b, source, destination, coder, Mc68000},                                           \
+        {name ".w", w, source, destination, coder, Mc68000},                                       \
     {                                                                                              \
-        name ".l", l, source, destination, coder, 1                                                \
+        name ".l", l, source, destination, coder, Mc68000                                          \
     }
 
 const MnemonicEntry ListA[] = {
-    {"bcd", 0xC100, 0x00011, 0x00011, 0, 1},
-    {"dda.w", 0xD0C0, 0x3FFFF, 0x00002, 9, 1},
-    {"dda.l", 0xD1C0, 0x3FFFF, 0x00002, 9, 1},
-    SIZED3("ddx", 0xD100, 0xD140, 0xD180, 0x00011, 0x00011, 0),
+    {"bcd", 0xC100, DataOrPreDecrement, DataOrPreDecrement, ExtendedArithmetic, Mc68000},
+    {"dda.w", 0xD0C0, AllModes, AddressRegister, AddressArithmetic, Mc68000},
+    {"dda.l", 0xD1C0, AllModes, AddressRegister, AddressArithmetic, Mc68000},
+    SIZED3(
+        "ddx", 0xD100, 0xD140, 0xD180, DataOrPreDecrement, DataOrPreDecrement, ExtendedArithmetic),
     // An address register is no byte operand.
-    {"dd.b", 0xD000, 0x3FFFD, 0x182BD, 1, 1},
-    {"dd.w", 0xD040, 0x3FFFF, 0x182BD, 1, 1},
-    {"dd.l", 0xD080, 0x3FFFF, 0x182BD, 1, 1},
-    SIZED3("ddi", 0x0600, 0x0640, 0x0680, 0x20000, 0x1AABD, 13),
+    {"dd.b", 0xD000, DataAddressing, DataAlterableNoIndirect, DataRegisterArithmetic, Mc68000},
+    {"dd.w", 0xD040, AllModes, DataAlterableNoIndirect, DataRegisterArithmetic, Mc68000},
+    {"dd.l", 0xD080, AllModes, DataAlterableNoIndirect, DataRegisterArithmetic, Mc68000},
+    SIZED3("ddi", 0x0600, 0x0640, 0x0680, Immediate, DataAlterable, ImmediateArithmetic),
     // and takes no address register source.
-    SIZED3("nd", 0xC000, 0xC040, 0xC080, 0x187FD, 0x182BD, 1),
-    {"ndi", 0x023C, 0x20000, 0x80000, 2, 1},
-    SIZED3("ndi", 0x0200, 0x0240, 0x0280, 0x20000, 0x1AABD, 13),
-    {"ddq.b", 0x5000, 0x20000, 0x1AABD, 12, 1},
-    {"ddq.w", 0x5040, 0x20000, 0x182BF, 12, 1},
-    {"ddq.l", 0x5080, 0x20000, 0x182BF, 12, 1},
-    SIZED3("sl", 0xE100, 0xE140, 0xE180, 0x20001, 0x00001, 14),
-    {"sl", 0xE1C0, 0x182BC, All, 27, 1},
-    SIZED3("sr", 0xE000, 0xE040, 0xE080, 0x20001, 0x00001, 14),
-    {"sr", 0xE0C0, 0x182BC, All, 27, 1},
-    {nullptr, 0, 0, 0, 0, 0},
+    SIZED3("nd", 0xC000, 0xC040, 0xC080, DataNoImmediateNoIndirect, DataAlterableNoIndirect,
+        DataRegisterArithmetic),
+    {"ndi", 0x023C, Immediate, SpecialRegister, LogicToStatus, Mc68000},
+    SIZED3("ndi", 0x0200, 0x0240, 0x0280, Immediate, DataAlterable, ImmediateArithmetic),
+    {"ddq.b", 0x5000, Immediate, DataAlterable, Quick, Mc68000},
+    {"ddq.w", 0x5040, Immediate, AlterableNoIndirect, Quick, Mc68000},
+    {"ddq.l", 0x5080, Immediate, AlterableNoIndirect, Quick, Mc68000},
+    SIZED3("sl", 0xE100, 0xE140, 0xE180, DataOrImmediate, DataRegister, RegisterShift),
+    {"sl", 0xE1C0, MemoryAlterableNoIndirect, Unchecked, MemoryShift, Mc68000},
+    SIZED3("sr", 0xE000, 0xE040, 0xE080, DataOrImmediate, DataRegister, RegisterShift),
+    {"sr", 0xE0C0, MemoryAlterableNoIndirect, Unchecked, MemoryShift, Mc68000},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListB[] = {
-    {"gnd", 0x4AFA, All, All, 25, 4},
-    BRANCH_ROWS(".s", 0x6000, 10, 1),
-    BRANCH_ROWS(".b", 0x6000, 10, 1),
-    BRANCH_ROWS("", 0x6000, 90, 1),
-    {"chg.b", 0x0040, 0x20001, 0x1AABD, 15, 1},
-    {"chg.l", 0x0040, 0x20001, 0x00001, 15, 1},
+    {"gnd", 0x4AFA, Unchecked, Unchecked, NoOperand, Cpu32},
+    BRANCH_ROWS(".s", 0x6000, ShortBranch, Mc68000),
+    BRANCH_ROWS(".b", 0x6000, ShortBranch, Mc68000),
+    BRANCH_ROWS("", 0x6000, UnsizedBranch, Mc68000),
+    {"chg.b", 0x0040, DataOrImmediate, DataAlterable, BitOperation, Mc68000},
+    {"chg.l", 0x0040, DataOrImmediate, DataRegister, BitOperation, Mc68000},
     // btst with an address register would be movep.
-    {"tst.b", 0x0000, 0x20001, 0x1AABD, 15, 1},
-    {"tst.l", 0x0000, 0x20001, 0x00001, 15, 1},
-    {"set.b", 0x00C0, 0x20001, 0x1AABD, 15, 1},
-    {"set.l", 0x00C0, 0x20001, 0x00001, 15, 1},
-    {"clr.b", 0x0080, 0x20001, 0x1AABD, 15, 1},
-    {"clr.l", 0x0080, 0x20001, 0x00001, 15, 1},
-    BRANCH_ROWS(".w", 0x6000, 11, 1),
-    BRANCH_ROWS(".l", 0x60FF, 11, 4),
-    {"fchg", 0xEAC0, 0x1AAA5, All, 44, 8},
-    {"fset", 0xEEC0, 0x1AAA5, All, 44, 8},
-    {"fclr", 0xECC0, 0x1AAA5, All, 44, 8},
-    {"ftst", 0xE8C0, 0x1AAA5, All, 44, 8},
-    {"fexts", 0xEBC0, 0x1FFE5, All, 48, 8},
-    {"fextu", 0xE9C0, 0x1FFE5, All, 48, 8},
-    {"fffo", 0xEDC0, 0x1FFE5, All, 48, 8},
-    {"fins", 0xEFC0, 0x1AAA5, All, 48, 8},
-    {"kpt", 0x4848, 0x20000, All, 3, 4},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"tst.b", 0x0000, DataOrImmediate, DataAlterable, BitOperation, Mc68000},
+    {"tst.l", 0x0000, DataOrImmediate, DataRegister, BitOperation, Mc68000},
+    {"set.b", 0x00C0, DataOrImmediate, DataAlterable, BitOperation, Mc68000},
+    {"set.l", 0x00C0, DataOrImmediate, DataRegister, BitOperation, Mc68000},
+    {"clr.b", 0x0080, DataOrImmediate, DataAlterable, BitOperation, Mc68000},
+    {"clr.l", 0x0080, DataOrImmediate, DataRegister, BitOperation, Mc68000},
+    BRANCH_ROWS(".w", 0x6000, WordBranch, Mc68000),
+    BRANCH_ROWS(".l", 0x60FF, WordBranch, Cpu32),
+    {"fchg", 0xEAC0, DataOrControlAlterable, Unchecked, BitField, Mc68020},
+    {"fset", 0xEEC0, DataOrControlAlterable, Unchecked, BitField, Mc68020},
+    {"fclr", 0xECC0, DataOrControlAlterable, Unchecked, BitField, Mc68020},
+    {"ftst", 0xE8C0, DataOrControlAlterable, Unchecked, BitField, Mc68020},
+    {"fexts", 0xEBC0, DataOrControl, Unchecked, BitFieldRegister, Mc68020},
+    {"fextu", 0xE9C0, DataOrControl, Unchecked, BitFieldRegister, Mc68020},
+    {"fffo", 0xEDC0, DataOrControl, Unchecked, BitFieldRegister, Mc68020},
+    {"fins", 0xEFC0, DataOrControlAlterable, Unchecked, BitFieldRegister, Mc68020},
+    {"kpt", 0x4848, Immediate, Unchecked, Trap, Cpu32},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListC[] = {
-    {"hk", 0x4180, 0x387FD, 0x00001, 22, 1},
-    {"hk.w", 0x4180, 0x387FD, 0x00001, 22, 1},
-    {"hk.l", 0x4100, 0x387FD, 0x00001, 22, 1},
-    {"mp.b", 0xB000, 0x181FD, 0x00001, 1, 1},
-    {"mp.w", 0xB040, 0x187FF, 0x00001, 1, 1},
-    {"mp.l", 0xB080, 0x187FF, 0x00001, 1, 1},
-    SIZED3("mpm", 0xB108, 0xB148, 0xB188, 0x00008, 0x00008, 4),
-    SIZED3("mpi", 0x0C00, 0x0C40, 0x0C80, 0x20000, 0x1AFFD, 13),
-    {"mpa.w", 0xB0C0, 0x3FFFF, 0x00002, 9, 1},
-    {"mpa.l", 0xB1C0, 0x3FFFF, 0x00002, 9, 1},
-    SIZED3("lr", 0x4200, 0x4240, 0x4280, 0x1AABD, All, 19),
-    {"hk2.b", 0x80C0, 0x1FFE4, 0x00003, 49, 4},
-    {"hk2.w", 0x82C0, 0x1FFE4, 0x00003, 49, 4},
-    {"hk2.l", 0x84C0, 0x1FFE4, 0x00003, 49, 4},
-    {"mp2.b", 0x00C0, 0x1FFE4, 0x00003, 49, 4},
-    {"mp2.w", 0x02C0, 0x1FFE4, 0x00003, 49, 4},
-    {"mp2.l", 0x04C0, 0x1FFE4, 0x00003, 49, 4},
-    {"allm", 0x06C0, 0x20000, 0x1FFE4, 45, 8},
-    {"as.b", 0x0AC0, All, All, 46, 8},
-    {"as.w", 0x0CC0, All, All, 46, 8},
-    {"as.l", 0x0EC0, All, All, 46, 8},
-    {"as2.w", 0x0CFC, All, All, 47, 8},
-    {"as2.l", 0x0EFC, All, All, 47, 8},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"hk", 0x4180, DataAddressingNoIndirect, DataRegister, DataRegisterSource, Mc68000},
+    {"hk.w", 0x4180, DataAddressingNoIndirect, DataRegister, DataRegisterSource, Mc68000},
+    {"hk.l", 0x4100, DataAddressingNoIndirect, DataRegister, DataRegisterSource, Mc68000},
+    {"mp.b", 0xB000, DataNoImmediate68000, DataRegister, DataRegisterArithmetic, Mc68000},
+    {"mp.w", 0xB040, AllModesNoImmediateNoIndirect, DataRegister, DataRegisterArithmetic, Mc68000},
+    {"mp.l", 0xB080, AllModesNoImmediateNoIndirect, DataRegister, DataRegisterArithmetic, Mc68000},
+    SIZED3("mpm", 0xB108, 0xB148, 0xB188, PostIncrement, PostIncrement, CompareMemory),
+    SIZED3(
+        "mpi", 0x0C00, 0x0C40, 0x0C80, Immediate, DataNoImmediateNoPcIndirect, ImmediateArithmetic),
+    {"mpa.w", 0xB0C0, AllModes, AddressRegister, AddressArithmetic, Mc68000},
+    {"mpa.l", 0xB1C0, AllModes, AddressRegister, AddressArithmetic, Mc68000},
+    SIZED3("lr", 0x4200, 0x4240, 0x4280, DataAlterable, Unchecked, OneOperand),
+    {"hk2.b", 0x80C0, Control, Register, CheckCompareBounds, Cpu32},
+    {"hk2.w", 0x82C0, Control, Register, CheckCompareBounds, Cpu32},
+    {"hk2.l", 0x84C0, Control, Register, CheckCompareBounds, Cpu32},
+    {"mp2.b", 0x00C0, Control, Register, CheckCompareBounds, Cpu32},
+    {"mp2.w", 0x02C0, Control, Register, CheckCompareBounds, Cpu32},
+    {"mp2.l", 0x04C0, Control, Register, CheckCompareBounds, Cpu32},
+    {"allm", 0x06C0, Immediate, Control, CallModule, Mc68020},
+    {"as.b", 0x0AC0, Unchecked, Unchecked, CompareAndSwap, Mc68020},
+    {"as.w", 0x0CC0, Unchecked, Unchecked, CompareAndSwap, Mc68020},
+    {"as.l", 0x0EC0, Unchecked, Unchecked, CompareAndSwap, Mc68020},
+    {"as2.w", 0x0CFC, Unchecked, Unchecked, CompareAndSwap2, Mc68020},
+    {"as2.l", 0x0EFC, Unchecked, Unchecked, CompareAndSwap2, Mc68020},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListD[] = {
-    {"ivs", 0x81C0, 0x387FD, 0x00001, 22, 1},
-    {"ivu", 0x80C0, 0x387FD, 0x00001, 22, 1},
-    {"ivs.w", 0x81C0, 0x3FFFD, 0x00001, 22, 1},
-    {"ivs.l", 0x4C40, All, All, 50, 4},
-    {"ivsl.l", 0x4C41, All, All, 50, 4},
-    {"ivu.w", 0x80C0, 0x3FFFD, 0x00001, 22, 1},
-    {"ivu.l", 0x4C42, All, All, 50, 4},
-    {"ivul.l", 0x4C43, All, All, 50, 4},
-    CONDITION_ROWS("b", "", 0x50C8, 0x00001, 0x18000, 7, 1),
-    {"bt", 0x50C8, 0x00001, 0x18000, 7, 1},
-    {"bf", 0x51C8, 0x00001, 0x18000, 7, 1},
-    {"bra", 0x51C8, 0x00001, 0x18000, 7, 1},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"ivs", 0x81C0, DataAddressingNoIndirect, DataRegister, DataRegisterSource, Mc68000},
+    {"ivu", 0x80C0, DataAddressingNoIndirect, DataRegister, DataRegisterSource, Mc68000},
+    {"ivs.w", 0x81C0, DataAddressing, DataRegister, DataRegisterSource, Mc68000},
+    {"ivs.l", 0x4C40, Unchecked, Unchecked, LongDivide, Cpu32},
+    {"ivsl.l", 0x4C41, Unchecked, Unchecked, LongDivide, Cpu32},
+    {"ivu.w", 0x80C0, DataAddressing, DataRegister, DataRegisterSource, Mc68000},
+    {"ivu.l", 0x4C42, Unchecked, Unchecked, LongDivide, Cpu32},
+    {"ivul.l", 0x4C43, Unchecked, Unchecked, LongDivide, Cpu32},
+    CONDITION_ROWS("b", "", 0x50C8, DataRegister, Absolute, DecrementBranch, Mc68000),
+    {"bt", 0x50C8, DataRegister, Absolute, DecrementBranch, Mc68000},
+    {"bf", 0x51C8, DataRegister, Absolute, DecrementBranch, Mc68000},
+    {"bra", 0x51C8, DataRegister, Absolute, DecrementBranch, Mc68000},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListE[] = {
-    SIZED3("or", 0xB100, 0xB140, 0xB180, 0x00001, 0x1AABD, 15),
-    {"ori", 0x0A3C, 0x20000, 0x80000, 2, 1},
-    SIZED3("ori", 0x0A00, 0x0A40, 0x0A80, 0x20000, 0x1AABD, 13),
-    {"xt.w", 0x4880, 0x00001, All, 19, 1},
-    {"xt.l", 0x48C0, 0x00001, All, 19, 1},
-    {"xtb.l", 0x49C0, 0x00001, All, 19, 4},
-    {"xg", 0xC100, 0x00003, 0x00003, 5, 1},
-    {nullptr, 0, 0, 0, 0, 0},
+    SIZED3("or", 0xB100, 0xB140, 0xB180, DataRegister, DataAlterable, BitOperation),
+    {"ori", 0x0A3C, Immediate, SpecialRegister, LogicToStatus, Mc68000},
+    SIZED3("ori", 0x0A00, 0x0A40, 0x0A80, Immediate, DataAlterable, ImmediateArithmetic),
+    {"xt.w", 0x4880, DataRegister, Unchecked, OneOperand, Mc68000},
+    {"xt.l", 0x48C0, DataRegister, Unchecked, OneOperand, Mc68000},
+    {"xtb.l", 0x49C0, DataRegister, Unchecked, OneOperand, Cpu32},
+    {"xg", 0xC100, Register, Register, Exchange, Mc68000},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListI[] = {
-    {"llegal", 0x4AFC, All, All, 25, 1},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"llegal", 0x4AFC, Unchecked, Unchecked, NoOperand, Mc68000},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListJ[] = {
-    {"mp", 0x4EC0, 0x181E4, All, 19, 1},
-    {"sr", 0x4E80, 0x181E4, All, 19, 1},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"mp", 0x4EC0, Control68000, Unchecked, OneOperand, Mc68000},
+    {"sr", 0x4E80, Control68000, Unchecked, OneOperand, Mc68000},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListL[] = {
-    {"ink", 0x4E50, 0x00002, 0x20000, 8, 1},
-    {"ink.w", 0x4E50, 0x00002, 0x20000, 8, 1},
-    {"ink.l", 0x4808, 0x00002, 0x20000, 8, 4},
-    {"ea", 0x41C0, 0x181E4, 0x00002, 9, 1},
-    SIZED3("sl", 0xE108, 0xE148, 0xE188, 0x20001, 0x00001, 14),
-    {"sl", 0xE3C0, 0x182BC, All, 27, 1},
-    SIZED3("sr", 0xE008, 0xE048, 0xE088, 0x20001, 0x00001, 14),
-    {"sr", 0xE2C0, 0x182BC, All, 27, 1},
-    {"pstop", 0x0000, All, All, 59, 4},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"ink", 0x4E50, AddressRegister, Immediate, Link, Mc68000},
+    {"ink.w", 0x4E50, AddressRegister, Immediate, Link, Mc68000},
+    {"ink.l", 0x4808, AddressRegister, Immediate, Link, Cpu32},
+    {"ea", 0x41C0, Control68000, AddressRegister, AddressArithmetic, Mc68000},
+    SIZED3("sl", 0xE108, 0xE148, 0xE188, DataOrImmediate, DataRegister, RegisterShift),
+    {"sl", 0xE3C0, MemoryAlterableNoIndirect, Unchecked, MemoryShift, Mc68000},
+    SIZED3("sr", 0xE008, 0xE048, 0xE088, DataOrImmediate, DataRegister, RegisterShift),
+    {"sr", 0xE2C0, MemoryAlterableNoIndirect, Unchecked, MemoryShift, Mc68000},
+    {"pstop", 0x0000, Unchecked, Unchecked, LowPowerStop, Cpu32},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListM[] = {
-    {"ove", 0x0000, 0xBFFFF, 0x9AABF, 21, 1},
-    {"ove.b", 0x1000, 0x3FFFD, 0x1AABD, 20, 1},
-    {"ove.w", 0x3000, 0x3FFFF, 0x1AABD, 20, 1},
-    {"ove.l", 0x2000, 0x3FFFF, 0x1AABD, 20, 1},
-    {"ovea.w", 0x3040, 0x3FFFF, 0x00002, 9, 1},
-    {"ovea.l", 0x2040, 0x3FFFF, 0x00002, 9, 1},
-    {"ovem.w", 0x4880, 0x180BC, 0x180BC, 16, 1},
-    {"ovem.l", 0x48C0, 0x180BC, 0x180BC, 16, 1},
-    {"ovep.w", 0x0108, 0x00021, 0x00021, 17, 1},
-    {"ovep.l", 0x0148, 0x00021, 0x00021, 17, 1},
-    {"oveq", 0x7000, 0x20000, 0x00001, 18, 1},
-    {"oveq.l", 0x7000, 0x20000, 0x00001, 18, 1},
-    {"ovec", 0x4E7A, All, All, 23, 4},
-    SIZED3("oves", 0x0E00, 0x0E40, 0x0E80, All, All, 30),
-    {"uls", 0xC1C0, 0x381FD, 0x00001, 22, 1},
-    {"ulu", 0xC0C0, 0x381FD, 0x00001, 22, 1},
-    {"ulu.w", 0xC0C0, 0x3FFFD, 0x00001, 22, 1},
-    {"ulu.l", 0x4C02, All, All, 43, 4},
-    {"uls.w", 0xC1C0, 0x3FFFD, 0x00001, 22, 1},
-    {"uls.l", 0x4C00, All, All, 43, 4},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"ove", 0x0000, AllModesOrSpecial, AlterableOrSpecial, MoveSpecial, Mc68000},
+    {"ove.b", 0x1000, DataAddressing, DataAlterable, Move, Mc68000},
+    {"ove.w", 0x3000, AllModes, DataAlterable, Move, Mc68000},
+    {"ove.l", 0x2000, AllModes, DataAlterable, Move, Mc68000},
+    {"ovea.w", 0x3040, AllModes, AddressRegister, AddressArithmetic, Mc68000},
+    {"ovea.l", 0x2040, AllModes, AddressRegister, AddressArithmetic, Mc68000},
+    {"ovem.w", 0x4880, MemoryAlterable68000, MemoryAlterable68000, MoveMultiple, Mc68000},
+    {"ovem.l", 0x48C0, MemoryAlterable68000, MemoryAlterable68000, MoveMultiple, Mc68000},
+    {"ovep.w", 0x0108, DataOrDisplacement, DataOrDisplacement, MovePeripheral, Mc68000},
+    {"ovep.l", 0x0148, DataOrDisplacement, DataOrDisplacement, MovePeripheral, Mc68000},
+    {"oveq", 0x7000, Immediate, DataRegister, MoveQuick, Mc68000},
+    {"oveq.l", 0x7000, Immediate, DataRegister, MoveQuick, Mc68000},
+    {"ovec", 0x4E7A, Unchecked, Unchecked, MoveControl, Cpu32},
+    SIZED3("oves", 0x0E00, 0x0E40, 0x0E80, Unchecked, Unchecked, MoveAddressSpace),
+    {"uls", 0xC1C0, DataAddressing68000, DataRegister, DataRegisterSource, Mc68000},
+    {"ulu", 0xC0C0, DataAddressing68000, DataRegister, DataRegisterSource, Mc68000},
+    {"ulu.w", 0xC0C0, DataAddressing, DataRegister, DataRegisterSource, Mc68000},
+    {"ulu.l", 0x4C02, Unchecked, Unchecked, LongMultiply, Cpu32},
+    {"uls.w", 0xC1C0, DataAddressing, DataRegister, DataRegisterSource, Mc68000},
+    {"uls.l", 0x4C00, Unchecked, Unchecked, LongMultiply, Cpu32},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListN[] = {
-    {"op", 0x4E71, All, All, 25, 1},
-    {"bcd", 0x4800, 0x1AABD, All, 19, 1},
-    SIZED3("eg", 0x4400, 0x4440, 0x4480, 0x1AABD, All, 19),
-    SIZED3("egx", 0x4000, 0x4040, 0x4080, 0x1AABD, All, 19),
-    SIZED3("ot", 0x4600, 0x4640, 0x4680, 0x1AABD, All, 19),
-    {nullptr, 0, 0, 0, 0, 0},
+    {"op", 0x4E71, Unchecked, Unchecked, NoOperand, Mc68000},
+    {"bcd", 0x4800, DataAlterable, Unchecked, OneOperand, Mc68000},
+    SIZED3("eg", 0x4400, 0x4440, 0x4480, DataAlterable, Unchecked, OneOperand),
+    SIZED3("egx", 0x4000, 0x4040, 0x4080, DataAlterable, Unchecked, OneOperand),
+    SIZED3("ot", 0x4600, 0x4640, 0x4680, DataAlterable, Unchecked, OneOperand),
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListO[] = {
-    SIZED3("r", 0x8000, 0x8040, 0x8080, 0x181FD, 0x1AABD, 1),
-    {"ri", 0x003C, 0x20000, 0x80000, 2, 1},
-    SIZED3("ri", 0x0000, 0x0040, 0x0080, 0x20000, 0x1AABD, 13),
-    {nullptr, 0, 0, 0, 0, 0},
+    SIZED3(
+        "r", 0x8000, 0x8040, 0x8080, DataNoImmediate68000, DataAlterable, DataRegisterArithmetic),
+    {"ri", 0x003C, Immediate, SpecialRegister, LogicToStatus, Mc68000},
+    SIZED3("ri", 0x0000, 0x0040, 0x0080, Immediate, DataAlterable, ImmediateArithmetic),
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListP[] = {
-    {"ea", 0x4840, 0x181E4, All, 19, 1},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"ea", 0x4840, Control68000, Unchecked, OneOperand, Mc68000},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListR[] = {
-    {"eset", 0x4E70, All, All, 25, 1},
-    {"te", 0x4E73, All, All, 25, 1},
-    {"tr", 0x4E77, All, All, 25, 1},
-    {"ts", 0x4E75, All, All, 25, 1},
-    {"td", 0x4E74, 0x20000, All, 29, 1},
-    SIZED3("ol", 0xE118, 0xE158, 0xE198, 0x20001, 0x00001, 14),
-    {"ol", 0xE7C0, 0x182BC, All, 27, 1},
-    SIZED3("or", 0xE018, 0xE058, 0xE098, 0x20001, 0x00001, 14),
-    {"or", 0xE6C0, 0x182BC, All, 27, 1},
-    SIZED3("oxl", 0xE110, 0xE150, 0xE190, 0x20001, 0x00001, 14),
-    {"oxl", 0xE5C0, 0x182BC, All, 27, 1},
-    SIZED3("oxr", 0xE010, 0xE050, 0xE090, 0x20001, 0x00001, 14),
-    {"oxr", 0xE4C0, 0x182BC, All, 27, 1},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"eset", 0x4E70, Unchecked, Unchecked, NoOperand, Mc68000},
+    {"te", 0x4E73, Unchecked, Unchecked, NoOperand, Mc68000},
+    {"tr", 0x4E77, Unchecked, Unchecked, NoOperand, Mc68000},
+    {"ts", 0x4E75, Unchecked, Unchecked, NoOperand, Mc68000},
+    {"td", 0x4E74, Immediate, Unchecked, ReturnAndDeallocate, Mc68000},
+    SIZED3("ol", 0xE118, 0xE158, 0xE198, DataOrImmediate, DataRegister, RegisterShift),
+    {"ol", 0xE7C0, MemoryAlterableNoIndirect, Unchecked, MemoryShift, Mc68000},
+    SIZED3("or", 0xE018, 0xE058, 0xE098, DataOrImmediate, DataRegister, RegisterShift),
+    {"or", 0xE6C0, MemoryAlterableNoIndirect, Unchecked, MemoryShift, Mc68000},
+    SIZED3("oxl", 0xE110, 0xE150, 0xE190, DataOrImmediate, DataRegister, RegisterShift),
+    {"oxl", 0xE5C0, MemoryAlterableNoIndirect, Unchecked, MemoryShift, Mc68000},
+    SIZED3("oxr", 0xE010, 0xE050, 0xE090, DataOrImmediate, DataRegister, RegisterShift),
+    {"oxr", 0xE4C0, MemoryAlterableNoIndirect, Unchecked, MemoryShift, Mc68000},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListS[] = {
-    {"top", 0x4E72, 0x20000, All, 6, 1},
-    {"bcd", 0x8100, 0x00011, 0x00011, 0, 1},
-    {"ub.b", 0x9000, 0x181FD, 0x182BD, 1, 1},
-    {"ub.w", 0x9040, 0x187FF, 0x182BD, 1, 1},
-    {"ub.l", 0x9080, 0x187FF, 0x182BD, 1, 1},
-    {"uba.w", 0x90C0, 0x3FFFF, 0x00002, 9, 1},
-    {"uba.l", 0x91C0, 0x3FFFF, 0x00002, 9, 1},
-    {"ubq.b", 0x5100, 0x20000, 0x1AABD, 12, 1},
-    {"ubq.w", 0x5140, 0x20000, 0x1AABF, 12, 1},
-    {"ubq.l", 0x5180, 0x20000, 0x1AABF, 12, 1},
-    SIZED3("ubi", 0x0400, 0x0440, 0x0480, 0x20000, 0x1AABD, 13),
-    SIZED3("ubx", 0x9100, 0x9140, 0x9180, 0x00011, 0x00011, 0),
-    CONDITION_ROWS("", "", 0x50C0, 0x1AABD, All, 19, 1),
-    {"t", 0x50C0, 0x1AABD, All, 19, 1},
-    {"f", 0x51C0, 0x1AABD, All, 19, 1},
-    {"wap", 0x4840, 0x00001, All, 19, 1},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"top", 0x4E72, Immediate, Unchecked, Stop, Mc68000},
+    {"bcd", 0x8100, DataOrPreDecrement, DataOrPreDecrement, ExtendedArithmetic, Mc68000},
+    {"ub.b", 0x9000, DataNoImmediate68000, DataAlterableNoIndirect, DataRegisterArithmetic,
+        Mc68000},
+    {"ub.w", 0x9040, AllModesNoImmediateNoIndirect, DataAlterableNoIndirect, DataRegisterArithmetic,
+        Mc68000},
+    {"ub.l", 0x9080, AllModesNoImmediateNoIndirect, DataAlterableNoIndirect, DataRegisterArithmetic,
+        Mc68000},
+    {"uba.w", 0x90C0, AllModes, AddressRegister, AddressArithmetic, Mc68000},
+    {"uba.l", 0x91C0, AllModes, AddressRegister, AddressArithmetic, Mc68000},
+    {"ubq.b", 0x5100, Immediate, DataAlterable, Quick, Mc68000},
+    {"ubq.w", 0x5140, Immediate, Alterable, Quick, Mc68000},
+    {"ubq.l", 0x5180, Immediate, Alterable, Quick, Mc68000},
+    SIZED3("ubi", 0x0400, 0x0440, 0x0480, Immediate, DataAlterable, ImmediateArithmetic),
+    SIZED3(
+        "ubx", 0x9100, 0x9140, 0x9180, DataOrPreDecrement, DataOrPreDecrement, ExtendedArithmetic),
+    CONDITION_ROWS("", "", 0x50C0, DataAlterable, Unchecked, OneOperand, Mc68000),
+    {"t", 0x50C0, DataAlterable, Unchecked, OneOperand, Mc68000},
+    {"f", 0x51C0, DataAlterable, Unchecked, OneOperand, Mc68000},
+    {"wap", 0x4840, DataRegister, Unchecked, OneOperand, Mc68000},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListT[] = {
-    {"rap", 0x4E40, 0x20000, All, 3, 1},
-    {"rapv", 0x4E76, All, All, 25, 1},
-    {"as", 0x4AC0, 0x1AABD, All, 19, 1},
-    SIZED3("st", 0x4A00, 0x4A40, 0x4A80, 0x3FFFF, All, 19),
-    {"blu.b", 0xF800, All, All, 58, 4},
-    {"blu.w", 0xF801, All, All, 58, 4},
-    {"blu.l", 0xF802, All, All, 58, 4},
-    {"blun.b", 0xF803, All, All, 58, 4},
-    {"blun.w", 0xF804, All, All, 58, 4},
-    {"blun.l", 0xF805, All, All, 58, 4},
-    {"bls.b", 0xF806, All, All, 58, 4},
-    {"bls.w", 0xF807, All, All, 58, 4},
-    {"bls.l", 0xF808, All, All, 58, 4},
-    {"blsn.b", 0xF809, All, All, 58, 4},
-    {"blsn.w", 0xF80A, All, All, 58, 4},
-    {"blsn.l", 0xF80B, All, All, 58, 4},
-    TRAP_ROWS("", 0x50FC, All),
-    TRAP_ROWS(".w", 0x50FA, 0x20000),
-    TRAP_ROWS(".l", 0x50FB, 0x20000),
-    {nullptr, 0, 0, 0, 0, 0},
+    {"rap", 0x4E40, Immediate, Unchecked, Trap, Mc68000},
+    {"rapv", 0x4E76, Unchecked, Unchecked, NoOperand, Mc68000},
+    {"as", 0x4AC0, DataAlterable, Unchecked, OneOperand, Mc68000},
+    SIZED3("st", 0x4A00, 0x4A40, 0x4A80, AllModes, Unchecked, OneOperand),
+    {"blu.b", 0xF800, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"blu.w", 0xF801, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"blu.l", 0xF802, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"blun.b", 0xF803, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"blun.w", 0xF804, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"blun.l", 0xF805, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"bls.b", 0xF806, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"bls.w", 0xF807, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"bls.l", 0xF808, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"blsn.b", 0xF809, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"blsn.w", 0xF80A, Unchecked, Unchecked, TableLookup, Cpu32},
+    {"blsn.l", 0xF80B, Unchecked, Unchecked, TableLookup, Cpu32},
+    TRAP_ROWS("", 0x50FC, Unchecked),
+    TRAP_ROWS(".w", 0x50FA, Immediate),
+    TRAP_ROWS(".l", 0x50FB, Immediate),
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry ListU[] = {
-    {"nlk", 0x4E58, 0x00002, All, 19, 1},
-    {nullptr, 0, 0, 0, 0, 0},
+    {"nlk", 0x4E58, AddressRegister, Unchecked, OneOperand, Mc68000},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 const MnemonicEntry EmptyList[] = {
-    {nullptr, 0, 0, 0, 0, 0},
+    {nullptr, 0, 0, 0, {}, {}},
 };
 
 #undef CONDITION_ROWS
@@ -332,7 +342,7 @@ int MnemonicRowCount()
 {
     int rows = 0;
     for (const MnemonicEntry* list : MnemonicTable)
-        for (const MnemonicEntry* row = list; row->name; ++row)
+        for (const MnemonicEntry* row = list; row->Name; ++row)
             ++rows;
     return rows;
 }
@@ -351,8 +361,8 @@ const MnemonicIndex& Index()
     static const MnemonicIndex index = [] {
         MnemonicIndex built;
         for (int letter = 0; letter < MnemonicLetters; ++letter)
-            for (const MnemonicEntry* row = MnemonicTable[letter]; row->name; ++row)
-                built.rows[letter][static_cast<unsigned char>(row->name[0])].push_back(row);
+            for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row)
+                built.rows[letter][static_cast<unsigned char>(row->Name[0])].push_back(row);
         return built;
     }();
     return index;
@@ -362,7 +372,7 @@ const MnemonicIndex& Index()
 // of the source word, or null.
 const char* MatchRow(const MnemonicEntry& row, const char* source)
 {
-    const char* name = row.name;
+    const char* name = row.Name;
     // An upper-case letter is its lower-case name character less 0x20.
     while (*name && (*source == *name || *source == *name - 0x20)) {
         ++name;
@@ -412,8 +422,8 @@ const FoldedIndex& Folded()
         FoldedIndex built;
         bool inNames[256] = {};
         for (const MnemonicEntry* list : MnemonicTable)
-            for (const MnemonicEntry* row = list; row->name; ++row)
-                for (const char* c = row->name; *c; ++c)
+            for (const MnemonicEntry* row = list; row->Name; ++row)
+                for (const char* c = row->Name; *c; ++c)
                     inNames[static_cast<unsigned char>(*c)] = true;
         for (int c = 0x21; c < 0x80; ++c) {
             const bool itself = inNames[c], above = inNames[c + 0x20];
@@ -432,10 +442,10 @@ const FoldedIndex& Folded()
                 built.lettersOnlyFold = false;
         }
         for (int letter = 0; letter < MnemonicLetters; ++letter) {
-            for (const MnemonicEntry* row = MnemonicTable[letter]; row->name; ++row) {
+            for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row) {
                 uint64_t key = static_cast<uint64_t>('a' + letter);
                 int length = 1;
-                for (const char* c = row->name; *c; ++c, ++length)
+                for (const char* c = row->Name; *c; ++c, ++length)
                     if (length < MaxFoldedName)
                         key |= static_cast<uint64_t>(static_cast<unsigned char>(*c))
                             << (8 * length);
@@ -548,12 +558,12 @@ int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
         FindRow(letter, st.ScanCursor, CanReadWordAt(st, st.ScanCursor), &end);
     if (!row)
         return 0;
-    descriptor.Opcode = static_cast<uint16_t>(row->opcode);
-    descriptor.Size = row->opcode & 0xC0;
-    descriptor.SourceMask = row->sourceMask;
-    descriptor.DestinationMask = row->destinationMask;
-    descriptor.Coder = static_cast<uint16_t>(row->coder);
-    descriptor.ProcessorClass = row->processorClass;
+    descriptor.Opcode = static_cast<uint16_t>(row->Opcode);
+    descriptor.Size = row->Opcode & 0xC0;
+    descriptor.SourceMask = row->SourceMask;
+    descriptor.DestinationMask = row->DestinationMask;
+    descriptor.Coder = static_cast<uint16_t>(row->Coder);
+    descriptor.ProcessorClass = static_cast<uint32_t>(row->ProcessorClass);
     st.ScanCursor = end;
     return 1;
 }

@@ -36,19 +36,19 @@ PreprocessorWords SplitWords(const char* text)
     return words;
 }
 
-bool Skipping(const AssemblerRunState& st) { return st.Conditionals.skipLevel != 0; }
+bool Skipping(const AssemblerRunState& st) { return st.Conditionals.SkipLevel != 0; }
 
 // Inside a block that an outer level skips.
 bool InOuterSkip(const AssemblerRunState& st)
 {
     const ConditionalStack& c = st.Conditionals;
-    return c.skipLevel != 0 && c.skipLevel < c.depth;
+    return c.SkipLevel != 0 && c.SkipLevel < c.Depth;
 }
 
 // A level beyond the last one with a state: it was refused when it opened.
 bool LevelHasState(const AssemblerRunState& st)
 {
-    return st.Conditionals.depth <= MaxConditionalDepth;
+    return st.Conditionals.Depth <= MaxConditionalDepth;
 }
 
 void Define(AssemblerRunState& st, const PreprocessorWords& w)
@@ -90,15 +90,15 @@ enum class IfKind { If, Ifdef, Ifndef };
 void OpenConditional(AssemblerRunState& st, IfKind kind, const PreprocessorWords& w)
 {
     ConditionalStack& c = st.Conditionals;
-    ++c.depth;
-    if (c.depth > MaxConditionalDepth) {
+    ++c.Depth;
+    if (c.Depth > MaxConditionalDepth) {
         ReportError(
             st, kind == IfKind::Ifndef ? "#ifndef too deeply nested" : "#if too deeply nested");
         return;
     }
     if (Skipping(st))
         return;
-    c.state[c.depth] = 0;
+    c.State[c.Depth] = 0;
     bool condition;
     if (kind == IfKind::If) {
         condition = EvaluateText(st, w.name.c_str()) != 0;
@@ -111,12 +111,12 @@ void OpenConditional(AssemblerRunState& st, IfKind kind, const PreprocessorWords
             condition = !condition;
     }
     if (condition) {
-        c.state[c.depth] = 1;
+        c.State[c.Depth] = 1;
         return;
     }
     if (st.SecondPass)
         WriteListingLine(st);
-    c.skipLevel = c.depth;
+    c.SkipLevel = c.Depth;
 }
 
 void Elif(AssemblerRunState& st, const PreprocessorWords& w)
@@ -124,26 +124,26 @@ void Elif(AssemblerRunState& st, const PreprocessorWords& w)
     ConditionalStack& c = st.Conditionals;
     if (InOuterSkip(st))
         return;
-    if (c.depth == 0) {
+    if (c.Depth == 0) {
         ReportError(st, "#elif with no #if");
         return;
     }
     if (!LevelHasState(st))
         return;
-    if (c.state[c.depth] == 2)
+    if (c.State[c.Depth] == 2)
         ReportError(st, "#elif after #else");
     if (w.hasName && IsPreprocSymbolDefined(st, w.name.c_str())) {
-        if (c.state[c.depth] != 0) {
-            c.skipLevel = c.depth;
+        if (c.State[c.Depth] != 0) {
+            c.SkipLevel = c.Depth;
         } else {
-            c.state[c.depth] = 1;
-            c.skipLevel = 0;
+            c.State[c.Depth] = 1;
+            c.SkipLevel = 0;
         }
         return;
     }
     if (!Skipping(st) && st.SecondPass)
         WriteListingLine(st);
-    c.skipLevel = c.depth;
+    c.SkipLevel = c.Depth;
 }
 
 void Else(AssemblerRunState& st)
@@ -151,29 +151,29 @@ void Else(AssemblerRunState& st)
     ConditionalStack& c = st.Conditionals;
     if (InOuterSkip(st))
         return;
-    if (c.depth == 0) {
+    if (c.Depth == 0) {
         ReportError(st, "#else with no #if");
         return;
     }
     if (!LevelHasState(st))
         return;
-    if (c.state[c.depth] == 2)
+    if (c.State[c.Depth] == 2)
         ReportError(st, "#else after #else");
-    c.skipLevel = c.state[c.depth] != 0 ? c.depth : 0;
-    c.state[c.depth] = 2;
+    c.SkipLevel = c.State[c.Depth] != 0 ? c.Depth : 0;
+    c.State[c.Depth] = 2;
 }
 
 void Endif(AssemblerRunState& st)
 {
     ConditionalStack& c = st.Conditionals;
     if (Skipping(st)) {
-        --c.depth;
-        if (c.depth < c.skipLevel)
-            c.skipLevel = 0;
-    } else if (c.depth == 0) {
+        --c.Depth;
+        if (c.Depth < c.SkipLevel)
+            c.SkipLevel = 0;
+    } else if (c.Depth == 0) {
         ReportError(st, "#endif with no #if");
     } else {
-        --c.depth;
+        --c.Depth;
     }
 }
 

@@ -13,7 +13,7 @@ int ProcessPreprocessorLine(AssemblerRunState& st, const char* text);
 // True while no conditional block is being skipped.
 inline bool ConditionalLinesActive(const AssemblerRunState& st)
 {
-    return st.Conditionals.skipLevel == 0;
+    return st.Conditionals.SkipLevel == 0;
 }
 bool IsPreprocSymbolDefined(AssemblerRunState& st, const char* name);
 void ResetConditionalStack(AssemblerRunState& st);

@@ -19,13 +19,13 @@ void StartSRecord(AssemblerRunState& st, int kind, uint32_t address)
     SRecordBuilder& r = st.SRecord;
     int width = address < 0x10000u ? 2 : address < 0x1000000u ? 3 : 4;
     if (kind == SRecordTermination)
-        r.kind = width == 2 ? 9 : width == 3 ? 8 : 7;
+        r.Kind = width == 2 ? 9 : width == 3 ? 8 : 7;
     else
-        r.kind = width - 1;
-    r.addressBytes = width;
+        r.Kind = width - 1;
+    r.AddressBytes = width;
     for (int i = 0; i < width; ++i)
-        r.bytes[i] = static_cast<uint8_t>(address >> (8 * (width - 1 - i)));
-    r.count = width;
+        r.Bytes[i] = static_cast<uint8_t>(address >> (8 * (width - 1 - i)));
+    r.Count = width;
 }
 
 void WriteSRecord(AssemblerRunState& st)
@@ -34,12 +34,12 @@ void WriteSRecord(AssemblerRunState& st)
     char line[2 + 2 + 64 + 2 + 2];
     char* out = line;
     *out++ = 'S';
-    *out++ = static_cast<char>('0' + r.kind);
-    unsigned sum = static_cast<unsigned>(r.count + 1);
+    *out++ = static_cast<char>('0' + r.Kind);
+    unsigned sum = static_cast<unsigned>(r.Count + 1);
     out = PutHex(out, sum, 2);
-    for (int i = 0; i < r.count; ++i) {
-        out = PutHex(out, r.bytes[i], 2);
-        sum += r.bytes[i];
+    for (int i = 0; i < r.Count; ++i) {
+        out = PutHex(out, r.Bytes[i], 2);
+        sum += r.Bytes[i];
     }
     out = PutHex(out, ~sum, 2);
     *out++ = '\r';  // written in the design's text mode
@@ -53,20 +53,20 @@ void FlushSRecord(AssemblerRunState& st)
     if (!st.SecondPass)
         return;
     SRecordBuilder& r = st.SRecord;
-    bool isData = r.kind >= 1 && r.kind <= 3;
-    if (isData && r.count == r.addressBytes)
+    bool isData = r.Kind >= 1 && r.Kind <= 3;
+    if (isData && r.Count == r.AddressBytes)
         return;
     WriteSRecord(st);
-    r.count = r.addressBytes;  // written: nothing left to write twice
+    r.Count = r.AddressBytes;  // written: nothing left to write twice
 }
 
 void AppendSRecordByte(AssemblerRunState& st, uint8_t byte)
 {
-    if (st.SRecord.count >= 32) {
+    if (st.SRecord.Count >= 32) {
         FlushSRecord(st);
         StartSRecord(st, SRecordData, st.LocationCounter);
     }
-    st.SRecord.bytes[st.SRecord.count++] = byte;
+    st.SRecord.Bytes[st.SRecord.Count++] = byte;
     ++st.LocationCounter;
 }
 
@@ -96,9 +96,9 @@ void EmitWord(AssemblerRunState& st, uint16_t word)
     AddListingByte(st, high);
     AddListingByte(st, low);
     SRecordBuilder& r = st.SRecord;
-    if (r.count + 2 <= 32) {  // both fit the record: no flush between them
-        r.bytes[r.count++] = high;
-        r.bytes[r.count++] = low;
+    if (r.Count + 2 <= 32) {  // both fit the record: no flush between them
+        r.Bytes[r.Count++] = high;
+        r.Bytes[r.Count++] = low;
         st.LocationCounter += 2;
         return;
     }

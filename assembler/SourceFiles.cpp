@@ -2,9 +2,8 @@
 
 #include "assembler/AssemblerState.h"
 #include "assembler/Diagnostics.h"
-#include "assembler/InstructionHook.h"
 #include "assembler/Lexer.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <algorithm>
 #include <bit>
@@ -45,7 +44,7 @@ SourceFileRecord* CurrentSourceFile(AssemblerRunState& st)
 const char* CurrentFileName(AssemblerRunState& st)
 {
     SourceFileRecord* top = CurrentSourceFile(st);
-    return top ? top->path.c_str() : st.LastClosedFile.c_str();
+    return top ? top->Path.c_str() : st.LastClosedFile.c_str();
 }
 
 int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
@@ -69,8 +68,8 @@ int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
     std::vector<std::string> candidates {p};
     if (!absolute) {
         if (SourceFileRecord* top = CurrentSourceFile(st)) {
-            std::vector<char> dir(top->path.size() + 1);
-            GetDirectoryPart(dir.data(), top->path.c_str());
+            std::vector<char> dir(top->Path.size() + 1);
+            GetDirectoryPart(dir.data(), top->Path.c_str());
             if (dir[0])
                 candidates.push_back(JoinPath(dir.data(), p));
         }
@@ -89,7 +88,7 @@ int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
 
     // Recursion is judged on the file itself, whatever name reached it.
     for (const auto& record : st.SourceStack) {
-        if (record->device == info.st_dev && record->inode == info.st_ino) {
+        if (record->Device == info.st_dev && record->Inode == info.st_ino) {
             ReportWarning(st, "Recursion in file stack, file ignored");
             return 1;
         }
@@ -100,17 +99,17 @@ int OpenSourceFile(AssemblerRunState& st, const char* name, int nameLimit)
     }
 
     if (SourceFileRecord* top = CurrentSourceFile(st))
-        top->savedLine = st.FileLineNumber;
+        top->SavedLine = st.FileLineNumber;
     st.FileLineNumber = 0;
 
     auto record = std::make_unique<SourceFileRecord>();
-    record->path = opened;
-    record->stream = std::move(stream);
-    record->device = info.st_dev;
-    record->inode = info.st_ino;
-    record->parent = CurrentSourceFile(st);
-    if (record->parent)
-        record->parent->child = record.get();
+    record->Path = opened;
+    record->Stream = std::move(stream);
+    record->Device = info.st_dev;
+    record->Inode = info.st_ino;
+    record->Parent = CurrentSourceFile(st);
+    if (record->Parent)
+        record->Parent->Child = record.get();
     st.SourceStack.push_back(std::move(record));
     return 1;
 }
@@ -120,13 +119,13 @@ int PopSourceFile(AssemblerRunState& st)
     st.LabelPresent = 0;
     if (st.SourceStack.empty())
         return 0;
-    st.LastClosedFile = st.SourceStack.back()->path;
+    st.LastClosedFile = st.SourceStack.back()->Path;
     st.SourceStack.pop_back();
     SourceFileRecord* parent = CurrentSourceFile(st);
     if (!parent)
         return 0;
-    parent->child = nullptr;
-    st.FileLineNumber = parent->savedLine;
+    parent->Child = nullptr;
+    st.FileLineNumber = parent->SavedLine;
     st.IncludeMarker = 1;
     return 1;
 }
@@ -142,22 +141,22 @@ namespace {
 // Most files have no CR at all: it is searched for once per block, not per line.
 void SearchCarriageReturn(SourceFileRecord& file)
 {
-    const char* from = file.readBuffer.data() + file.readPosition;
-    const void* cr = std::memchr(from, '\r', file.readEnd - file.readPosition);
-    file.carriageReturn = cr
-        ? static_cast<size_t>(static_cast<const char*>(cr) - file.readBuffer.data())
-        : file.readEnd;
+    const char* from = file.ReadBuffer.data() + file.ReadPosition;
+    const void* cr = std::memchr(from, '\r', file.ReadEnd - file.ReadPosition);
+    file.CarriageReturn = cr
+        ? static_cast<size_t>(static_cast<const char*>(cr) - file.ReadBuffer.data())
+        : file.ReadEnd;
 }
 
 // False at the end of the file (a read error counts as its end).
 bool FillReadBuffer(SourceFileRecord& file)
 {
-    if (file.readBuffer.empty())
-        file.readBuffer.resize(SourceReadBlockSize);
-    file.readPosition = 0;
-    file.readEnd = std::fread(file.readBuffer.data(), 1, file.readBuffer.size(), file.stream.get());
+    if (file.ReadBuffer.empty())
+        file.ReadBuffer.resize(SourceReadBlockSize);
+    file.ReadPosition = 0;
+    file.ReadEnd = std::fread(file.ReadBuffer.data(), 1, file.ReadBuffer.size(), file.Stream.get());
     SearchCarriageReturn(file);
-    return file.readEnd > 0;
+    return file.ReadEnd > 0;
 }
 
 // The common line that ends with LF or CR LF well inside the block and holds
@@ -165,8 +164,8 @@ bool FillReadBuffer(SourceFileRecord& file)
 // other line, with nothing taken.
 int ReadWholeLine(SourceFileRecord& file, char* buffer)
 {
-    const char* p = file.readBuffer.data() + file.readPosition;
-    const size_t available = file.readEnd - file.readPosition;
+    const char* p = file.ReadBuffer.data() + file.ReadPosition;
+    const size_t available = file.ReadEnd - file.ReadPosition;
     const size_t limit = std::min(available, static_cast<size_t>(MaxLineLength));
     for (size_t i = 0; i + 8 <= limit; i += 8) {
         uint64_t word;
@@ -181,9 +180,9 @@ int ReadWholeLine(SourceFileRecord& file, char* buffer)
             if (at + 1 >= available || p[at + 1] != '\n')
                 return 0;
             buffer[at] = '\n';
-            file.readPosition += at + 2;
+            file.ReadPosition += at + 2;
         } else {
-            file.readPosition += at + 1;
+            file.ReadPosition += at + 1;
         }
         buffer[at + 1] = '\0';
         return static_cast<int>(at + 1);
@@ -200,26 +199,26 @@ int ReadLineFromFile(SourceFileRecord& file, char* buffer)
             return length;
     size_t n = 0;
     while (n < static_cast<size_t>(MaxLineLength)) {
-        if (file.readPosition == file.readEnd && !FillReadBuffer(file))
+        if (file.ReadPosition == file.ReadEnd && !FillReadBuffer(file))
             break;
-        const char* p = file.readBuffer.data() + file.readPosition;
-        size_t window = std::min(file.readEnd - file.readPosition, MaxLineLength - n);
+        const char* p = file.ReadBuffer.data() + file.ReadPosition;
+        size_t window = std::min(file.ReadEnd - file.ReadPosition, MaxLineLength - n);
         const char* newline = static_cast<const char*>(std::memchr(p, '\n', window));
         size_t span = newline ? static_cast<size_t>(newline - p) + 1 : window;
-        if (file.carriageReturn < file.readPosition)
+        if (file.CarriageReturn < file.ReadPosition)
             SearchCarriageReturn(file);
-        const bool cr = file.carriageReturn < file.readPosition + span;
+        const bool cr = file.CarriageReturn < file.ReadPosition + span;
         if (cr)
-            span = file.carriageReturn - file.readPosition;
+            span = file.CarriageReturn - file.ReadPosition;
         std::memcpy(buffer + n, p, span);
         n += span;
-        file.readPosition += span;
+        file.ReadPosition += span;
         if (cr) {
-            ++file.readPosition;
-            if (file.readPosition == file.readEnd)
+            ++file.ReadPosition;
+            if (file.ReadPosition == file.ReadEnd)
                 FillReadBuffer(file);
-            if (file.readPosition < file.readEnd && file.readBuffer[file.readPosition] == '\n') {
-                ++file.readPosition;
+            if (file.ReadPosition < file.ReadEnd && file.ReadBuffer[file.ReadPosition] == '\n') {
+                ++file.ReadPosition;
                 buffer[n++] = '\n';
                 break;
             }
@@ -247,7 +246,6 @@ int ReadSourceLine(AssemblerRunState& st)
     st.ByteListing = 0;
     st.EndOfStatement = 0;
     st.ForwardReferenceSeen = 0;
-    ClearInstructionLineFlags(st);
 
     int length = 0;
     for (;;) {

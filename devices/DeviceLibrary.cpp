@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/StringUtils.h"
 #include "devices/ConsoleDevice.h"
 #include "devices/DoorDevice.h"
 #include "devices/DrillDevice.h"
@@ -12,7 +13,6 @@
 #include "devices/PortDevices.h"
 #include "devices/PrinterDevice.h"
 #include "devices/SixDigitDisplay.h"
-#include "shell/StringUtils.h"
 
 namespace panelux {
 namespace {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#include "base/Files.h"
 #include "devices/DeviceLibrary.h"
 #include "devices/DriveSelect.h"
-#include "shell/editor/EditorFiles.h"
 
 namespace panelux {
 

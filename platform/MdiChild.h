@@ -29,6 +29,19 @@ public:
     virtual bool queryClose() { return true; }
     // A menu is opening: the frame has greyed its document items; enable yours.
     virtual void updateMenuState(MenuState& menus) { (void)menus; }
+
+    // The questions and requests the frame and the other windows put to a child,
+    // answered by the kinds they concern.
+    // Edits not yet saved (an editor of a writable file).
+    virtual bool isModified() const { return false; }
+    // The child shows the file at path (an editor).
+    virtual bool isSameFile(const char* path) const
+    {
+        (void)path;
+        return false;
+    }
+    // Sends an S-record file to the board (a terminal).
+    virtual void downloadFile(const char* path) { (void)path; }
 };
 
 }  // namespace platform

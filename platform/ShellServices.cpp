@@ -13,3 +13,5 @@ void AppendOutputText(const char* text)
 void ProgramFatalError(const char* text) { Services().ProgramFatalError(text ? text : ""); }
 
 void EndProcessAfterFatalError(int exitCode) { Services().EndProcess(exitCode); }
+
+void ShellErrorBox(const char* text) { Services().ProgramErrorBox(text ? text : ""); }

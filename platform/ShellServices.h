@@ -15,9 +15,11 @@ struct ShellServices {
     virtual void AppendOutputText(const char* text) { (void)text; }
     // Shows the fatal-error box and asks the frame to exit; returns to the caller.
     virtual void ProgramFatalError(const char* text) { (void)text; }
-    // The shell's warning box, titled with the program title; returns when it is
-    // closed (the simulator's unsupported-instruction report).
+    // The shell's warning and error boxes, titled with the program title; each
+    // returns when it is closed (the simulator's unsupported-instruction report,
+    // the device binding's and the target description's refusals).
     virtual void ProgramWarningBox(const char* text) { (void)text; }
+    virtual void ProgramErrorBox(const char* text) { (void)text; }
     // Ends the process after a fatal error. A test records the code instead, and
     // the caller then unwinds as if the process had ended.
     virtual void EndProcess(int exitCode) { (void)exitCode; }
@@ -29,3 +31,5 @@ struct ShellServices {
 void AppendOutputText(const char* text);
 void ProgramFatalError(const char* text);
 void EndProcessAfterFatalError(int exitCode);
+// The shell's error box (ProgramErrorBox is the shell's own function).
+void ShellErrorBox(const char* text);

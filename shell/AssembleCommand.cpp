@@ -1,9 +1,9 @@
 #include "shell/AssembleCommand.h"
 
 #include "assembler/Assembler.h"
+#include "base/StringUtils.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
-#include "shell/StringUtils.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,6 @@
 // Command ids of the shell: the frame's menus, the commands it sends its children,
 // and the accelerators. The numbers are the ones every window compares with.
 
-constexpr int IDM_ISMODIFIED = 42002;
 constexpr int IDM_SHOWLINE = 42004;
 constexpr int IDM_RELOADFILE = 42009;
 constexpr int IDM_SHOWOUTPUT = 42010;
@@ -24,7 +23,6 @@ constexpr int IDM_PASTE = 42045;
 constexpr int IDM_DELETE = 42046;
 constexpr int IDM_SELECTALL = 42047;
 constexpr int IDM_FINDREPLACE = 42048;
-constexpr int IDM_ISSAMEFILE = 42059;
 constexpr int IDM_SAVEFORASSEMBLY = 42060;
 constexpr int IDM_SIMULATOR = 42097;
 constexpr int IDM_ASSEMBLE = 42107;

@@ -1,6 +1,6 @@
 #include "shell/DiagnosticLine.h"
 
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <climits>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "shell/FileDialogs.h"
 
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <vector>
 

@@ -1,12 +1,13 @@
 #include "shell/Frame.h"
 
+#include "base/StringUtils.h"
 #include "shell/Commands.h"
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
 #include "shell/OutputWindow.h"
 #include "shell/ProgramIcon.h"
+#include "shell/ShellHooks.h"
 #include "shell/StatusBar.h"
-#include "shell/StringUtils.h"
 #include "shell/WindowPlacement.h"
 
 #include <algorithm>
@@ -31,6 +32,8 @@ const int documentCommands[] = {IDM_SAVE, IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_
     IDM_PASTE, IDM_DELETE, IDM_SELECTALL, IDM_FINDREPLACE};
 
 constexpr int maxCaptionName = 120;
+
+ShellHooks& Hooks() { return platform::Seam<ShellHooks>::Get(); }
 
 struct FrameMenuState final : platform::MenuState {
     explicit FrameMenuState(Frame& frame) : frame(frame) { }
@@ -159,7 +162,7 @@ void Frame::UpdateMenuState(QMenu* opening)
     FrameMenuState states(*this);
     for (int id : documentCommands)
         states.Enable(id, false);
-    states.Enable(IDM_SAVEALL, hooks.AnyEditorOpen && hooks.AnyEditorOpen());
+    states.Enable(IDM_SAVEALL, Hooks().AnyEditorOpen());
     RefreshMdiMenu();
     states.Enable(IDM_SIMULATOR, SimulatorWindow == nullptr);
     if (opening && opening == terminal)
@@ -171,7 +174,7 @@ void Frame::UpdateComPortMenu(QMenu*)
 {
     for (int port = 0; port < 8; ++port)
         if (QAction* a = action(IDM_COM1 + port))
-            a->setEnabled(hooks.ProbeComPort && hooks.ProbeComPort(port) != 0);
+            a->setEnabled(Hooks().ProbeComPort(port) != 0);
 }
 
 void Frame::RefreshMdiMenu()
@@ -184,12 +187,11 @@ void Frame::UpdateFrameTitle()
 {
     QString name;
     platform::ChildSubWindow* top = topChild();
-    const char* path =
-        top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
+    const char* path = top ? Hooks().GetEditorFilePath(top->widget()) : nullptr;
     if (path) {
         name = QString::fromUtf8(GetFileNamePart(path)).left(maxCaptionName);
         platform::MdiChild* editor = top->child();
-        if (editor && editor->command(IDM_ISMODIFIED, 0, false))
+        if (editor && editor->isModified())
             name += " *";
     }
     QString title = QString("Tessik %1").arg(ProgramTitle);
@@ -200,27 +202,19 @@ void Frame::UpdateFrameTitle()
 
 void Frame::OpenSourceFileCommand()
 {
-    if (!hooks.OpenEditorWindow)
-        return;
     SourceFileDialog& record = GetFileDialogState().sourceDialog;
     if (BrowseSourceFileOpen(record, nullptr, GetSourceFileFilter()))
-        hooks.OpenEditorWindow(0, record.fileName.c_str(), -1);
+        Hooks().OpenEditorWindow(0, record.fileName.c_str(), -1);
 }
 
 void Frame::NewSourceFileCommand()
 {
-    if (!hooks.OpenEditorWindow)
-        return;
     SourceFileDialog& record = GetFileDialogState().sourceDialog;
     if (BrowseSourceFileSave(record, nullptr, 1, GetSourceFileFilter()))
-        hooks.OpenEditorWindow(1, record.fileName.c_str(), -1);
+        Hooks().OpenEditorWindow(1, record.fileName.c_str(), -1);
 }
 
-void Frame::SaveAllEditors()
-{
-    if (hooks.SaveModifiedEditors)
-        hooks.SaveModifiedEditors();
-}
+void Frame::SaveAllEditors() { Hooks().SaveModifiedEditors(); }
 
 bool Frame::frameCommand(int id, intptr_t param, bool, intptr_t& result)
 {
@@ -261,39 +255,27 @@ void Frame::runExit(int, intptr_t) { close(); }
 
 void Frame::runComPort(int id, intptr_t) { sendCommand(IDM_OPENTERMINAL, id - IDM_COM1); }
 
-void Frame::runOpenTerminal(int, intptr_t param)
-{
-    if (hooks.OpenTerminalWindow)
-        hooks.OpenTerminalWindow(int(param));
-}
+void Frame::runOpenTerminal(int, intptr_t param) { Hooks().OpenTerminalWindow(int(param)); }
 
 void Frame::runSimulator(int, intptr_t)
 {
-    if (!hooks.CreateSimulatorWindow)
-        return;
     if (!BrowseLoadFile())
         return;
     const std::string& path = GetFileDialogState().LoadFilePath;
-    if (hooks.ResetDebugTarget)
-        hooks.ResetDebugTarget();
-    if (hooks.SetDebugTarget)
-        hooks.SetDebugTarget(IDM_SIMULATOR);
+    Hooks().ResetDebugTarget();
+    Hooks().SetDebugTarget(IDM_SIMULATOR);
     if (!SimulatorWindow)
-        hooks.CreateSimulatorWindow(path.c_str());
+        Hooks().CreateSimulatorWindow(path.c_str());
     if (platform::ChildSubWindow* window = subWindowOf(SimulatorWindow))
         mdiClient()->setActiveSubWindow(window);
-    if (SimulatorWindow && hooks.LoadTargetImage)
-        hooks.LoadTargetImage(path.c_str());
+    if (SimulatorWindow)
+        Hooks().LoadTargetImage(path.c_str());
 }
 
 void Frame::runAssemble(int, intptr_t)
 {
-    if (!hooks.AssembleSourceFile)
-        return;
     platform::ChildSubWindow* top = topChild();
-    const char* path =
-        top && hooks.GetEditorFilePath ? hooks.GetEditorFilePath(top->widget()) : nullptr;
-    hooks.AssembleSourceFile(path);
+    Hooks().AssembleSourceFile(top ? Hooks().GetEditorFilePath(top->widget()) : nullptr);
 }
 
 namespace {
@@ -353,11 +335,7 @@ void Frame::runCloseAll(int, intptr_t) { closeAllChildren(); }
 // There is no help viewer on this platform: the help command does nothing.
 void Frame::runHelp(int, intptr_t) { }
 
-void Frame::runAbout(int, intptr_t)
-{
-    if (hooks.ShowAboutBox)
-        hooks.ShowAboutBox();
-}
+void Frame::runAbout(int, intptr_t) { Hooks().ShowAboutBox(); }
 
 void Frame::runShowOutput(int, intptr_t)
 {
@@ -366,7 +344,7 @@ void Frame::runShowOutput(int, intptr_t)
             mdiClient()->setActiveSubWindow(window);
         return;
     }
-    auto* output = new OutputView;
+    auto* output = new OutputChild;
     platform::ChildSubWindow* window = addChild(output);
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     int screenWidth = screen ? screen->size().width() : 800;
@@ -375,12 +353,12 @@ void Frame::runShowOutput(int, intptr_t)
     RefreshMdiMenu();
 }
 
+// A terminal on top sends the file last chosen in "Load File".
 void Frame::runReloadFile(int, intptr_t)
 {
     if (platform::ChildSubWindow* top = topChild())
         if (platform::MdiChild* c = top->child())
-            c->command(IDM_LOADFILE,
-                reinterpret_cast<intptr_t>(GetFileDialogState().LoadFilePath.c_str()), false);
+            c->downloadFile(GetFileDialogState().LoadFilePath.c_str());
 }
 
 void Frame::closeEvent(QCloseEvent* event)

@@ -5,7 +5,6 @@
 
 #include "platform/MdiFrame.h"
 #include "shell/FileDialogs.h"
-#include "shell/ShellHooks.h"
 
 #include <cstdint>
 #include <map>
@@ -19,8 +18,6 @@ class Frame : public platform::MdiFrame {
 public:
     Frame();
     ~Frame() override;
-
-    ShellHooks hooks;
 
     int BuildMainMenu();
     void UpdateMenuState(QMenu* menu);

@@ -39,6 +39,8 @@ void FrameServices::ProgramFatalError(const char* text)
 
 void FrameServices::ProgramWarningBox(const char* text) { ::ProgramWarningBox(text); }
 
+void FrameServices::ProgramErrorBox(const char* text) { ::ProgramErrorBox(text); }
+
 void FrameServices::EndProcess(int exitCode)
 {
     std::fflush(nullptr);

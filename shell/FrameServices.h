@@ -10,5 +10,6 @@ public:
     void AppendOutputText(const char* text) override;
     void ProgramFatalError(const char* text) override;
     void ProgramWarningBox(const char* text) override;
+    void ProgramErrorBox(const char* text) override;
     void EndProcess(int exitCode) override;
 };

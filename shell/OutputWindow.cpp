@@ -4,6 +4,7 @@
 #include "shell/Commands.h"
 #include "shell/DiagnosticLine.h"
 #include "shell/Frame.h"
+#include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
 #include <QCloseEvent>
@@ -12,7 +13,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-OutputView* OutputWindow = nullptr;
+OutputChild* OutputWindow = nullptr;
 
 namespace {
 
@@ -33,7 +34,7 @@ const ActionRow scrollActions[] = {
 
 }  // namespace
 
-OutputView::OutputView(QWidget* parent) : QAbstractScrollArea(parent)
+OutputChild::OutputChild(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setObjectName("VuskOutputChild");
     setWindowTitle("Output");
@@ -57,13 +58,13 @@ OutputView::OutputView(QWidget* parent) : QAbstractScrollArea(parent)
     OutputWindow = this;
 }
 
-OutputView::~OutputView()
+OutputChild::~OutputChild()
 {
     if (OutputWindow == this)
         OutputWindow = nullptr;
 }
 
-void OutputView::syncScrollBar()
+void OutputChild::syncScrollBar()
 {
     QScrollBar* bar = verticalScrollBar();
     QSignalBlocker block(bar);
@@ -72,7 +73,7 @@ void OutputView::syncScrollBar()
     bar->setValue(data.topLine);
 }
 
-void OutputView::Append(const char* text)
+void OutputChild::Append(const char* text)
 {
     // A long run appends thousands of lines without returning to the event loop:
     // a paint now and then keeps the window live, the loop paints the rest.
@@ -87,7 +88,7 @@ void OutputView::Append(const char* text)
         viewport()->update();
 }
 
-void OutputView::Clear()
+void OutputChild::Clear()
 {
     ClearOutput(data);
     pacing.PaintNextAtOnce();  // a run's first line shows at once
@@ -95,7 +96,7 @@ void OutputView::Clear()
     viewport()->update();
 }
 
-void OutputView::scrollBy(int delta)
+void OutputChild::scrollBy(int delta)
 {
     if (ScrollOutput(data, delta) == 0)
         return;
@@ -103,9 +104,9 @@ void OutputView::scrollBy(int delta)
     viewport()->repaint();
 }
 
-void OutputView::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
+void OutputChild::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
 
-void OutputView::paintEvent(QPaintEvent*)
+void OutputChild::paintEvent(QPaintEvent*)
 {
     pacing.Painted();
     PreparePaint(data);
@@ -125,14 +126,14 @@ void OutputView::paintEvent(QPaintEvent*)
             QString::fromLatin1(data.currentLine));
 }
 
-void OutputView::resizeEvent(QResizeEvent* event)
+void OutputChild::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     ResizeOutput(data, viewport()->width(), viewport()->height());
     syncScrollBar();
 }
 
-void OutputView::wheelEvent(QWheelEvent* event)
+void OutputChild::wheelEvent(QWheelEvent* event)
 {
     int delta = event->angleDelta().y();
     if (delta == 0 && event->angleDelta().x() != 0)
@@ -144,14 +145,14 @@ void OutputView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void OutputView::mousePressEvent(QMouseEvent* event)
+void OutputChild::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && isVisible())
         setFocus();
     QAbstractScrollArea::mousePressEvent(event);
 }
 
-void OutputView::mouseDoubleClickEvent(QMouseEvent* event)
+void OutputChild::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -171,7 +172,7 @@ void OutputView::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
-void OutputView::closeEvent(QCloseEvent* event)
+void OutputChild::closeEvent(QCloseEvent* event)
 {
     if (OutputWindow == this)
         OutputWindow = nullptr;
@@ -184,8 +185,8 @@ void ClearOutputWindow()
         FrameWindow->sendCommand(IDM_SHOWOUTPUT);
     if (OutputWindow)
         OutputWindow->Clear();
-    if (FrameWindow && FrameWindow->hooks.ClearErrorArrows)
-        FrameWindow->hooks.ClearErrorArrows();
+    if (FrameWindow)
+        platform::Seam<ShellHooks>::Get().ClearErrorArrows();
 }
 
 QWidget* OpenDiagnosticFile(const char* line, int& number)
@@ -194,12 +195,9 @@ QWidget* OpenDiagnosticFile(const char* line, int& number)
     if (!ParseDiagnosticLine(line, file, number) || !FrameWindow)
         return nullptr;
     file = ResolveDiagnosticFile(file, GetAssembleCommandState().LastAssembledPath.c_str());
-    ShellHooks& hooks = FrameWindow->hooks;
-    if (hooks.FindEditorByPath)
-        if (QWidget* editor = hooks.FindEditorByPath(file.c_str()))
-            return editor;
-    if (!hooks.OpenEditorWindow)
-        return nullptr;
+    ShellHooks& hooks = platform::Seam<ShellHooks>::Get();
+    if (QWidget* editor = hooks.FindEditorByPath(file.c_str()))
+        return editor;
     QWidget* editor = hooks.OpenEditorWindow(0, file.c_str(), number - 1);
     if (editor)
         editor->repaint();

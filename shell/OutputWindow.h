@@ -10,11 +10,11 @@
 
 #include <QAbstractScrollArea>
 
-class OutputView : public QAbstractScrollArea, public platform::MdiChild {
+class OutputChild : public QAbstractScrollArea, public platform::MdiChild {
     Q_OBJECT
 public:
-    explicit OutputView(QWidget* parent = nullptr);
-    ~OutputView() override;
+    explicit OutputChild(QWidget* parent = nullptr);
+    ~OutputChild() override;
 
     void Append(const char* text);
     void Clear();
@@ -40,7 +40,7 @@ private:
 };
 
 // The Output window, null while there is none.
-extern OutputView* OutputWindow;
+extern OutputChild* OutputWindow;
 
 // Empties the Output window, asking the frame to create it when there is none, and
 // clears the editors' error arrows.

@@ -1,39 +1,74 @@
 #pragma once
-// Where the windows that come with later parts of the shell plug into the frame:
-// the editors, the Assemble command and debug target, the terminal, the simulator
-// window, the splash and the About box. Each is installed at start-up
-// (InstallSubsystems in Startup.cpp); a command whose hook is not set does nothing,
-// and a test sets the hooks it needs with fakes.
+// Where the windows that the frame does not own plug into it: the editors, the
+// Assemble command and debug target, the terminal, the simulator window, the
+// splash and the About box. The program installs the subsystems' answers
+// through platform::Seam<ShellHooks> at start-up (InstallSubsystems in
+// Program.cpp); the defaults are a frame without them, on which such a command
+// does nothing, and a test installs a recorder.
 
-#include <functional>
+#include "platform/Seam.h"
 
 class QWidget;
 
 struct ShellHooks {
+    virtual ~ShellHooks() = default;
+
     // Editors. Widgets are the MDI children themselves (the widget inside the subwindow).
-    std::function<QWidget*(int newFile, const char* path, int line)> OpenEditorWindow;
-    std::function<QWidget*(const char* path)> FindEditorByPath;
+    virtual QWidget* OpenEditorWindow(int newFile, const char* path, int line)
+    {
+        (void)newFile, (void)path, (void)line;
+        return nullptr;
+    }
+    virtual QWidget* FindEditorByPath(const char* path)
+    {
+        (void)path;
+        return nullptr;
+    }
     // The file of an editor; null when the child is no editor.
-    std::function<const char*(QWidget* child)> GetEditorFilePath;
-    std::function<bool()> AnyEditorOpen;
-    std::function<void()> SaveModifiedEditors;
-    std::function<void()> ClearErrorArrows;
+    virtual const char* GetEditorFilePath(QWidget* child)
+    {
+        (void)child;
+        return nullptr;
+    }
+    virtual bool AnyEditorOpen() { return false; }
+    virtual void SaveModifiedEditors() { }
+    virtual void ClearErrorArrows() { }
 
     // Assemble command and debug target.
-    std::function<void(const char* path)> AssembleSourceFile;  // null path: ask for one
-    std::function<void()> ResetDebugTarget;
-    std::function<void(int command)> SetDebugTarget;
-    std::function<int(const char* path)> LoadTargetImage;
+    virtual void AssembleSourceFile(const char* path) { (void)path; }  // null path: ask for one
+    virtual void ResetDebugTarget() { }
+    virtual void SetDebugTarget(int command) { (void)command; }
+    virtual int LoadTargetImage(const char* path)
+    {
+        (void)path;
+        return 0;
+    }
 
     // The simulator window: creates the one MDI child, which sets SimulatorWindow.
-    std::function<QWidget*(const char* loadFilePath)> CreateSimulatorWindow;
+    virtual QWidget* CreateSimulatorWindow(const char* loadFilePath)
+    {
+        (void)loadFilePath;
+        return nullptr;
+    }
 
     // Terminal and target type.
-    std::function<QWidget*(int portIndex)> OpenTerminalWindow;
-    std::function<int(int portIndex)> ProbeComPort;
-    std::function<int(int type)> SetTargetType;
+    virtual QWidget* OpenTerminalWindow(int portIndex)
+    {
+        (void)portIndex;
+        return nullptr;
+    }
+    virtual int ProbeComPort(int portIndex)
+    {
+        (void)portIndex;
+        return 0;
+    }
+    virtual int SetTargetType(int type)
+    {
+        (void)type;
+        return 0;
+    }
 
     // Splash at start-up (over the frame) and Help > About.
-    std::function<void(QWidget* frame)> ShowSplash;
-    std::function<void()> ShowAboutBox;
+    virtual void ShowSplash(QWidget* frame) { (void)frame; }
+    virtual void ShowAboutBox() { }
 };

@@ -1,27 +1,15 @@
 #include "shell/Startup.h"
 
-#include "platform/Accelerators.h"
-#include "platform/Fonts.h"
-#include "platform/QtDialogs.h"
-#include "shell/AboutBox.h"
-#include "shell/Commands.h"
+#include "base/FixedFont.h"
+#include "base/StringUtils.h"
 #include "shell/FileDialogs.h"
-#include "shell/Frame.h"
-#include "shell/FrameServices.h"
-#include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
-#include "shell/Splash.h"
-#include "shell/StringUtils.h"
-#include "shell/editor/AssembleHooks.h"
-#include "shell/editor/EditorWindow.h"
-#include "shell/terminal/TerminalWindow.h"
-#include "simulator/window/SimulatorWindow.h"
+#include "shell/ShellHooks.h"
 
-#include <QApplication>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QSessionManager>
+#include <QWidget>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -34,7 +22,7 @@ StartupState& GetStartupState()
 void CreateFixedFonts(QWidget* window)
 {
     StartupState& state = GetStartupState();
-    QFont font(platform::FixedFontFamily);
+    QFont font(FixedFontFamily);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     font.setFixedPitch(true);
     font.setPointSize(10);
@@ -69,61 +57,6 @@ int InitStartupPaths(const char* programPath)
     int changed = chdir(state.programDirectory.c_str());
     (void)changed;
     state.helpFilePath = directory + "/tarnik_kaltu.chm";
-    if (FrameWindow && FrameWindow->hooks.SetTargetType)
-        FrameWindow->hooks.SetTargetType(KaltuTargetType);
+    platform::Seam<ShellHooks>::Get().SetTargetType(KaltuTargetType);
     return 1;
-}
-
-// Each later part of the shell adds its hooks here as its windows arrive.
-void InstallSubsystems(Frame& frame)
-{
-    InstallEditorHooks(frame.hooks);
-    InstallAssembleHooks(frame.hooks);
-    InstallTerminalHooks(frame.hooks);
-    InstallSimulatorHooks(frame.hooks);
-    frame.hooks.ShowSplash = [](QWidget* owner) { ShowStartupSplash(owner); };
-    frame.hooks.ShowAboutBox = [] { ShowAboutBox(); };
-}
-
-int WinMain(QApplication& app)
-{
-    StartupState& state = GetStartupState();
-    state.EditorBackgroundBrush = QBrush(QColor(0xE0, 0xE0, 0xE0));
-
-    // The loop ends when the frame has closed, not when some other window was last.
-    app.setQuitOnLastWindowClosed(false);
-    Frame frame;
-    platform::QtDialogs dialogs(&frame);
-    platform::ScopedInstall<platform::Dialogs> installDialogs(dialogs);
-    FrameServices services;
-    platform::ScopedInstall<platform::ShellServices> installServices(services);
-    platform::AcceleratorFilter accelerators(&frame, MainAccelerators());
-    app.installEventFilter(&accelerators);
-
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        frame.setGeometry(QRect(QPoint(0, 0), screen->availableGeometry().size()));
-    CreateFixedFonts(&frame);
-    frame.BuildMainMenu();
-    InstallSubsystems(frame);
-    InitStartupPaths(QCoreApplication::applicationFilePath().toUtf8().constData());
-    if (frame.hooks.ShowSplash)
-        frame.hooks.ShowSplash(&frame);
-    frame.showMaximized();
-    frame.UpdateMenuState(nullptr);
-
-    // A logout asks every child too, and is refused while one stays open.
-    QObject::connect(
-        &app, &QGuiApplication::commitDataRequest, &frame,
-        [&frame](QSessionManager& manager) {
-            frame.sendCommand(IDM_CLOSEALL);
-            if (!frame.childWindows().isEmpty())
-                manager.cancel();
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        &frame, &Frame::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    int code = app.exec();
-
-    app.removeEventFilter(&accelerators);
-    return code;
 }

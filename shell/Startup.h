@@ -1,6 +1,6 @@
 #pragma once
-// Program start-up: the shared fonts and brush, the start-up paths, the frame and
-// its services, and the message loop.
+// What start-up makes for the whole shell: the shared fonts and brush and the
+// start-up paths. The program's entry, WinMain, is in Program.h.
 
 #include <QBrush>
 #include <QFont>
@@ -11,9 +11,7 @@
 // simulator layout.
 constexpr int KaltuTargetType = 12;
 
-class QApplication;
 class QWidget;
-class Frame;
 
 struct StartupState {
     QBrush EditorBackgroundBrush;
@@ -36,9 +34,3 @@ void CreateFixedFonts(QWidget* window);
 // empty path shows "Can't retrieve start directory" and changes nothing else.
 // 1 when done, 0 after that box.
 int InitStartupPaths(const char* programPath);
-
-// Gives the later parts of the shell their hooks on the frame.
-void InstallSubsystems(Frame& frame);
-
-// The start-up steps, then the loop; returns the loop's result as the exit code.
-int WinMain(QApplication& app);

@@ -1,4 +1,4 @@
-#include "shell/Startup.h"
+#include "shell/Program.h"
 
 #include <QApplication>
 

@@ -22,8 +22,8 @@ void ClearAllBreakpoints() { Breakpoints = BreakpointTable {}; }
 void ClearAllBreakpointsAndBreakFlags()
 {
     ClearAllBreakpoints();
-    SimulatorState.breakOnIo = false;
-    SimulatorState.breakOnIrq = false;
+    SimulatorWindowState.breakOnIo = false;
+    SimulatorWindowState.breakOnIrq = false;
 }
 
 bool HasBreakpoint(uint32_t address) { return FindBreakpoint(address) != nullptr; }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "devices/panelux.h"
+#include "platform/ShellServices.h"
 #include "simulator/RunControl.h"
 
 DeviceLibraryCalls LibraryExports()
@@ -21,8 +22,6 @@ namespace {
 
 // The library has eight registers a device at most.
 constexpr int MaxRegisters = 8;
-
-void ErrorBox(const char* text) { platform::Seam<BindingMessages>::Get().ProgramErrorBox(text); }
 
 bool RowEnd(char c) { return c == '\0' || c == '\r'; }
 
@@ -105,8 +104,6 @@ SlotIrqQuery slotIrqQuery;
 
 }  // namespace
 
-simulator::DeviceAccess& BindingDeviceAccess() { return slotAccess; }
-
 const DeviceKindEntry* FindDeviceKindEntry(int kind)
 {
     if (kind < 1 || kind > LastLibraryKind)
@@ -183,7 +180,7 @@ int ConnectDevice(uint32_t base, int option, int kind)
         std::snprintf(text, sizeof text,
             "You already have max (%d) devices connected, disconnect one and try again",
             MaxDevices);
-        ErrorBox(text);
+        ShellErrorBox(text);
         return -1;
     }
     char name[16];

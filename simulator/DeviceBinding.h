@@ -55,14 +55,6 @@ extern DeviceLibraryCalls Panelux;
 // The calls into libpanelux.so.
 DeviceLibraryCalls LibraryExports();
 
-// Where the binding's error boxes go, installed through
-// platform::Seam<BindingMessages>: the program installs its error box, a test a
-// recorder. With none installed the text is dropped.
-struct BindingMessages {
-    virtual ~BindingMessages() = default;
-    virtual void ProgramErrorBox(const char* text) { (void)text; }
-};
-
 // Fills the kind table once per run from the library's list, and installs the
 // binding as the memory map's device access and as the run loop's device
 // interrupt query.
@@ -80,6 +72,3 @@ void DisconnectDevicesAt(uint32_t base);
 void DropDeadDevices();
 int FindConsoleDevice();
 int IsDeviceIrqPending();
-
-// The DeviceAccess over the slot table that LoadDeviceKindList installs.
-simulator::DeviceAccess& BindingDeviceAccess();

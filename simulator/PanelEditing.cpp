@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/Commands.h"
 #include "simulator/Breakpoints.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/cpu/CpuState.h"
@@ -119,15 +118,14 @@ std::optional<std::string> ApplyMemoryCellEdit(int cell, const std::string& text
     return shown;
 }
 
-int CellAfterArrow(int cell, int command)
+int CellAfterArrow(int cell, CellArrow arrow)
 {
     int step = 0;
-    switch (command) {
-    case IDM_LEFT: step = -1; break;
-    case IDM_UP: step = -16; break;
-    case IDM_DOWN: step = 16; break;
-    case IDM_RIGHT: step = 1; break;
-    default: return -1;
+    switch (arrow) {
+    case CellArrow::Left: step = -1; break;
+    case CellArrow::Up: step = -16; break;
+    case CellArrow::Down: step = 16; break;
+    case CellArrow::Right: step = 1; break;
     }
     // Kept non-negative: Left from cell 0 is cell 63.
     return ((cell + step) % DumpCells + DumpCells) % DumpCells;

@@ -46,9 +46,11 @@ void RemoveBreakpointRow(const std::string& row);
 // while the views are off or the writer is rewriting a cell itself.
 std::optional<std::string> ApplyMemoryCellEdit(int cell, const std::string& text);
 
-// The cell that an arrow command (IDM_LEFT, IDM_UP, IDM_DOWN, IDM_RIGHT) moves
-// the focus to from `cell`, wrapping within the 64 cells; -1 for another id.
-int CellAfterArrow(int cell, int command);
+// The arrow keys that move the focus between the dump's cells.
+enum class CellArrow { Left, Up, Down, Right };
+// The cell that an arrow moves the focus to from `cell`, wrapping within the 64
+// cells.
+int CellAfterArrow(int cell, CellArrow arrow);
 
 // A scroll bar's request, as the window's scroll bars report them.
 enum class ScrollRequest {

@@ -15,7 +15,7 @@ using simulator::View;
 
 namespace {
 
-bool IsRunning() { return SimulatorState.runMode != RunModeHalted; }
+bool IsRunning() { return SimulatorWindowState.runMode != RunModeHalted; }
 
 // A halt raised inside an instruction (break on IO, a core's stop request)
 // stops the run at once; the views follow once the instruction has finished,
@@ -38,7 +38,7 @@ void ShowHaltedViews()
 // them halted.
 void Halt()
 {
-    SimulatorWindowState& s = SimulatorState;
+    SimulatorRunState& s = SimulatorWindowState;
     ++s.haltCount;
     View().StopRunTimer(s.runTimer);
     s.runMode = RunModeHalted;
@@ -78,7 +78,7 @@ void RefreshAfterReset()
 
 void StartRun(int mode)
 {
-    SimulatorWindowState& s = SimulatorState;
+    SimulatorRunState& s = SimulatorWindowState;
     // A run already going keeps one timer, not two.
     if (IsRunning())
         View().StopRunTimer(s.runTimer);
@@ -122,7 +122,7 @@ void StepCommand()
 
 void ClearByteCounter()
 {
-    SimulatorState.byteCounter = 0;
+    SimulatorWindowState.byteCounter = 0;
     View().InvalidateDisassembly();
     View().FocusSimulatorWindow();
 }
@@ -136,7 +136,7 @@ void FlipRomWrite()
 
 void FlipExceptionHandling()
 {
-    SimulatorState.exceptionHandling = !SimulatorState.exceptionHandling;
+    SimulatorWindowState.exceptionHandling = !SimulatorWindowState.exceptionHandling;
     View().InvalidateChangedLamps();
 }
 
@@ -166,10 +166,10 @@ const BreakCommandEntry BreakCommands[] = {
     {IDM_SIM_CLEARBREAKS, [](uint32_t) { ClearAllBreakpointsAndBreakFlags(); }},
     {IDM_SIM_ENABLEBREAK, [](uint32_t a) { EnableBreakpoint(a); }},
     {IDM_SIM_DISABLEBREAK, [](uint32_t a) { DisableBreakpoint(a); }},
-    {IDM_SIM_ENABLEIOBREAK, [](uint32_t) { SimulatorState.breakOnIo = true; }},
-    {IDM_SIM_DISABLEIOBREAK, [](uint32_t) { SimulatorState.breakOnIo = false; }},
-    {IDM_SIM_ENABLEIRQBREAK, [](uint32_t) { SimulatorState.breakOnIrq = true; }},
-    {IDM_SIM_DISABLEIRQBREAK, [](uint32_t) { SimulatorState.breakOnIrq = false; }},
+    {IDM_SIM_ENABLEIOBREAK, [](uint32_t) { SimulatorWindowState.breakOnIo = true; }},
+    {IDM_SIM_DISABLEIOBREAK, [](uint32_t) { SimulatorWindowState.breakOnIo = false; }},
+    {IDM_SIM_ENABLEIRQBREAK, [](uint32_t) { SimulatorWindowState.breakOnIrq = true; }},
+    {IDM_SIM_DISABLEIRQBREAK, [](uint32_t) { SimulatorWindowState.breakOnIrq = false; }},
     {IDM_SIM_GOTOHERE,
         [](uint32_t a) {
             SetBreakpoint(a, true);
@@ -182,20 +182,20 @@ struct RunControlHooksImpl : simulator::SimulatorHooks {
     void HaltSimulatorWithMessage(const char* text) override
     {
         Halt();
-        View().MessageBox(text, "Kaltu Visual Simulator", simulator::BoxExclamation);
+        View().MessageBox(text, simulator::SimulatorCaption, simulator::BoxExclamation);
     }
     void EndInterruptService(int level) override
     {
         if (level >= 1 && level <= IrqLevels)
-            SimulatorState.serviceLamp[level] = false;
+            SimulatorWindowState.serviceLamp[level] = false;
         View().InvalidateChangedLamps();
     }
-    bool IsExceptionHandlingEnabled() override { return SimulatorState.exceptionHandling; }
+    bool IsExceptionHandlingEnabled() override { return SimulatorWindowState.exceptionHandling; }
     bool BreakOnIoAccess() override
     {
         if (ioBrokeInStep)
             return true;
-        if (!SimulatorState.breakOnIo || !IsRunning())
+        if (!SimulatorWindowState.breakOnIo || !IsRunning())
             return false;
         Halt();
         ioBrokeInStep = stepDepth > 0;
@@ -223,7 +223,7 @@ void RefreshSimulatorViews()
 int RunControlCommand(int id)
 {
     if (id >= IDM_SIM_IRQ1 && id <= IDM_SIM_IRQ7) {
-        SimulatorState.irqRequest[id - IDM_SIM_IRQ1 + 1] = true;
+        SimulatorWindowState.irqRequest[id - IDM_SIM_IRQ1 + 1] = true;
         View().InvalidateChangedLamps();
         return 1;
     }
@@ -249,7 +249,7 @@ int BreakCommand(int id, uint32_t lineAddress)
 
 void RunTimerProc()
 {
-    SimulatorWindowState& s = SimulatorState;
+    SimulatorRunState& s = SimulatorWindowState;
     int count = 0;
     while (IsRunning()) {
         if (Breakpoint* entry = FindBreakpoint(CpuGetPc())) {
@@ -284,8 +284,8 @@ void RunTimerProc()
 int TakeRequestedIrqLevel()
 {
     for (int level = 1; level <= IrqLevels; ++level) {
-        if (SimulatorState.irqRequest[level]) {
-            SimulatorState.irqRequest[level] = false;
+        if (SimulatorWindowState.irqRequest[level]) {
+            SimulatorWindowState.irqRequest[level] = false;
             return level;
         }
     }
@@ -294,7 +294,7 @@ int TakeRequestedIrqLevel()
 
 void SimulateOneStep(bool show)
 {
-    SimulatorWindowState& s = SimulatorState;
+    SimulatorRunState& s = SimulatorWindowState;
     int level = TakeRequestedIrqLevel();
     // A device's request is level 1; a button press taken above is consumed.
     if (platform::Seam<simulator::DeviceIrqQuery>::Get().IsDeviceIrqPending())
@@ -343,13 +343,13 @@ void StepAndShow()
     const uint32_t pc = CpuGetPc();
     uint32_t flowChanged = 0;
     const uint32_t length = ExecuteInstruction(&flowChanged);
-    SimulatorState.byteCounter += length;
+    SimulatorWindowState.byteCounter += length;
     View().ShowSteppedInstruction(pc, length, flowChanged != 0);
 }
 
 void ResetSimulatorState(bool clearBreakpoints)
 {
-    SimulatorWindowState& s = SimulatorState;
+    SimulatorRunState& s = SimulatorWindowState;
     // Only its halt stops a run's timer.
     if (IsRunning())
         Halt();

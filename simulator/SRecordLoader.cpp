@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/StringUtils.h"
 #include "platform/ShellServices.h"
-#include "shell/StringUtils.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/SimulatorView.h"
 

@@ -11,7 +11,7 @@ Simulator& TheSimulator() { return instance; }
 
 CpuState& Cpu = instance.cpu;
 TargetMemoryMap& TargetMemory = instance.memory;
-SimulatorWindowState& SimulatorState = instance.run;
+SimulatorRunState& SimulatorWindowState = instance.run;
 BreakpointTable& Breakpoints = instance.breakpoints;
 SRecordLoadState& SRecordLoad = instance.load;
 DeviceBindingState& DeviceBinding = instance.binding;

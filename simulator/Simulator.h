@@ -1,7 +1,7 @@
 #pragma once
 // The simulator's records in one owner: the CPU, the target memory map, the
 // run state, the breakpoint table, the loader's record and the device binding.
-// The names the rest of the simulator uses (Cpu, TargetMemory, SimulatorState,
+// The names the rest of the simulator uses (Cpu, TargetMemory, SimulatorWindowState,
 // Breakpoints, SRecordLoad, DeviceBinding) are references to the members of the
 // process's one Simulator, so a test starts afresh with
 // `simulator::TheSimulator() = simulator::Simulator {};`.
@@ -18,7 +18,7 @@ namespace simulator {
 struct Simulator {
     CpuState cpu;
     TargetMemoryMap memory;
-    SimulatorWindowState run;
+    SimulatorRunState run;
     BreakpointTable breakpoints;
     SRecordLoadState load;
     DeviceBindingState binding;

@@ -26,7 +26,6 @@ constexpr int IDM_SIM_DISABLEIRQBREAK = 805;
 constexpr int IDM_SIM_BREAKPOINTS = 806;
 constexpr int IDM_SIM_GOTOHERE = 807;
 constexpr int IDM_SIM_LOADNEW = 808;
-constexpr int IDM_SIM_LOADFILE = 809;
 constexpr int IDM_SIM_RELOAD = 810;
 constexpr int IDM_SIM_SETUP = 811;
 

@@ -12,7 +12,7 @@ struct SimulatorHooks {
     virtual ~SimulatorHooks() = default;
     // Stops any run at once (the window's Halt command), nested in the caller.
     virtual void HaltSimulator() { }
-    // HaltSimulator, then a box with the text captioned "Kaltu Visual Simulator".
+    // HaltSimulator, then a box with the text captioned SimulatorCaption.
     virtual void HaltSimulatorWithMessage(const char* text)
     {
         (void)text;

@@ -258,7 +258,7 @@ std::vector<PanelMenuItem> LineMenuItems(uint32_t address)
 
 std::vector<PanelMenuItem> GeneralMenuItems()
 {
-    const SimulatorWindowState& s = SimulatorState;
+    const SimulatorRunState& s = SimulatorWindowState;
     std::vector<PanelMenuItem> items = {
         {IDM_SIM_BREAKPOINTS, "&Breakpoint Table"},
         s.breakOnIo ? PanelMenuItem {IDM_SIM_DISABLEIOBREAK, "&Disable Break on IO"}

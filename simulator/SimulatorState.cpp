@@ -4,7 +4,7 @@
 
 bool IsLampOn(int lamp)
 {
-    const SimulatorWindowState& s = SimulatorState;
+    const SimulatorRunState& s = SimulatorWindowState;
     switch (lamp) {
     case LampBreakOnIo: return s.breakOnIo;
     case LampBreakOnIrq: return s.breakOnIrq;

@@ -11,7 +11,7 @@ constexpr int RunModeRunFast = 2;
 
 constexpr int IrqLevels = 7;
 
-struct SimulatorWindowState {
+struct SimulatorRunState {
     int runMode = RunModeHalted;
     int runTimer = 0;  // identifier of the last run's timer
     bool exceptionHandling = true;  // off: exceptions and interrupts halt
@@ -25,7 +25,7 @@ struct SimulatorWindowState {
 };
 
 // The simulator's run state, owned by its Simulator (simulator/Simulator.h).
-extern SimulatorWindowState& SimulatorState;
+extern SimulatorRunState& SimulatorWindowState;
 
 // The panel's lamps, in the order the window draws them: service lamp k is
 // LampService1 + k - 1.

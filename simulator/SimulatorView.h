@@ -11,6 +11,9 @@
 
 namespace simulator {
 
+// The window's title, and the caption of its boxes.
+constexpr char SimulatorCaption[] = "Kaltu Visual Simulator";
+
 // Icons of the window's message boxes.
 constexpr int BoxNoIcon = 0;
 constexpr int BoxExclamation = 48;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Files.h"
+#include "base/StringUtils.h"
 #include "platform/Dialogs.h"
 #include "platform/Seam.h"
-#include "shell/MessageBoxes.h"
-#include "shell/StringUtils.h"
-#include "shell/editor/EditorFiles.h"
+#include "platform/ShellServices.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 
@@ -163,7 +163,7 @@ int ReadTargetDescription(std::string_view text)
         }
     }
     if (wholeSpaceRefused)
-        ProgramErrorBox(WholeAddressSpaceBankText);
+        ShellErrorBox(WholeAddressSpaceBankText);
     return 1;
 }
 
@@ -197,7 +197,9 @@ void LoadTargetDescriptionFile(const char* path, bool fileNameOnly)
     DisconnectAllDevices();
     std::string text, error;
     if (ReadWholeFile(path, text, error) != ReadResult::Done) {
-        ProgramErrorBoxF("Can't open '%s'", fileNameOnly ? GetFileNamePart(path) : path);
+        ShellErrorBox(
+            ("Can't open '" + std::string(fileNameOnly ? GetFileNamePart(path) : path) + "'")
+                .c_str());
         return;
     }
     SetTargetPath(path);
@@ -214,7 +216,7 @@ bool RecreateTargetMemory()
 {
     if (InitTargetMemory() == 1)
         return true;
-    ProgramErrorBox("Failed to initialize target memory");
+    ShellErrorBox("Failed to initialize target memory");
     FreeTargetMemory();
     return false;
 }
@@ -242,7 +244,8 @@ void SaveTargetDescriptionFile()
         return;
     // Written beside the old file and renamed over it: a failed save keeps it whole.
     if (WriteFileSafely(chosen, WriteTargetDescription(), error) != 1)
-        ProgramErrorBoxF("Can't create '%s'", GetFileNamePart(chosen.c_str()));
+        ShellErrorBox(
+            ("Can't create '" + std::string(GetFileNamePart(chosen.c_str())) + "'").c_str());
 }
 
 void SetTargetPath(const char* path)

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/MessageBoxes.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
+#include "platform/ShellServices.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/SimulatorState.h"
@@ -146,7 +146,7 @@ int ApplyTargetSetupDialog(DialogControls& dialog)
     return ApplyDone;
 }
 
-bool TargetSetupAllowed() { return SimulatorState.runMode == RunModeHalted; }
+bool TargetSetupAllowed() { return SimulatorWindowState.runMode == RunModeHalted; }
 
 void TargetSetupLogic::Initialise()
 {
@@ -160,8 +160,8 @@ void TargetSetupLogic::Initialise()
 bool TargetSetupLogic::ApplyWithMessage()
 {
     switch (ApplyTargetSetupDialog(dialog)) {
-    case ApplyBadNumber: ProgramErrorBox("Hexadecimal number expected"); return false;
-    case ApplyWholeSpaceBank: ProgramErrorBox(WholeAddressSpaceBankText); return false;
+    case ApplyBadNumber: ShellErrorBox("Hexadecimal number expected"); return false;
+    case ApplyWholeSpaceBank: ShellErrorBox(WholeAddressSpaceBankText); return false;
     default: return true;
     }
 }
@@ -180,7 +180,7 @@ void TargetSetupLogic::Command(int id)
         return;
     case SetupDefaultId:
         if (ResetTargetMemoryToDefault() != 1)
-            ProgramErrorBox("Failed to initialize target memory");
+            ShellErrorBox("Failed to initialize target memory");
         FillTargetSetupDialog(dialog);
         SetTargetPath(nullptr);
         return;
@@ -270,16 +270,16 @@ void ConnectSelectedDevice(DialogControls& dialog)
         text[0] = '0';
     uint32_t base = 0;
     if (!ReadHexAddress(text, &base) || !IsIoAddress(base)) {
-        ProgramErrorBox("Invalid base address specified");
+        ShellErrorBox("Invalid base address specified");
         return;
     }
     // Overlapping windows at different bases are the user's affair.
     if (IsDeviceBase(base)) {
-        ProgramErrorBox("You can't connect this address to multiple devices");
+        ShellErrorBox("You can't connect this address to multiple devices");
         return;
     }
     if ((base & 1) == 0) {
-        ProgramErrorBox("Kaltu: can't connect to even base address");
+        ShellErrorBox("Kaltu: can't connect to even base address");
         return;
     }
     ConnectDevice(base, 0, kind);

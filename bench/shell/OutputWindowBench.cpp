@@ -41,7 +41,7 @@ struct ShownOutput {
         view.show();
         QApplication::processEvents();
     }
-    OutputView view;
+    OutputChild view;
 };
 
 void BM_OutputWindowAppend(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "platform/RecordingDialogs.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
+#include "shell/Program.h"
 #include "shell/Startup.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/RunControl.h"
@@ -45,7 +46,7 @@ void PlaceLoop()
 SimulatorChild* OpenWindow()
 {
     SimulatorPanel.viewsEnabled = true;
-    QWidget* widget = frame->hooks.CreateSimulatorWindow("");
+    QWidget* widget = CreateSimulatorWindow();
     auto* window = dynamic_cast<SimulatorChild*>(widget);
     PlaceLoop();
     window->RefreshDisassembly(false);
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
         auto owned = std::make_unique<Frame>();
         frame = owned.get();
         frame->BuildMainMenu();
-        InstallSubsystems(*frame);
+        InstallSubsystems();
         frame->resize(1000, 800);
         frame->show();
         benchmark::Initialize(&argc, argv);

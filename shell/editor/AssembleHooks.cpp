@@ -4,7 +4,6 @@
 #include "shell/AssembleCommand.h"
 #include "shell/DebugTarget.h"
 #include "shell/OutputWindow.h"
-#include "shell/ShellHooks.h"
 #include "shell/StatusBar.h"
 #include "shell/editor/EditorWindow.h"
 #include "simulator/MemoryMap.h"
@@ -38,7 +37,7 @@ struct FrameDebugTarget final : DebugTargetShell {
 
 }  // namespace
 
-void InstallAssembleHooks(ShellHooks& hooks)
+void InstallAssembleHooks()
 {
     static WindowAssembleServices assemble;
     platform::Seam<AssembleServices>::Install(&assemble);
@@ -47,9 +46,4 @@ void InstallAssembleHooks(ShellHooks& hooks)
     platform::Seam<DebugTargetShell>::Install(&debugTarget);
     // Until Debug > Simulator has run, reads of target memory read nothing.
     SetDebugTargetIsSimulator(IsSimulatorTarget());
-
-    hooks.AssembleSourceFile = [](const char* path) { AssembleSourceFile(path); };
-    hooks.ResetDebugTarget = [] { ResetDebugTarget(); };
-    hooks.SetDebugTarget = [](int command) { SetDebugTarget(command); };
-    hooks.LoadTargetImage = [](const char* path) { return LoadTargetImage(path); };
 }

@@ -2,6 +2,4 @@
 // Gives the Assemble command and the debug target the program's windows: the
 // editors, the Output window, the status bar and the wait cursor.
 
-struct ShellHooks;
-
-void InstallAssembleHooks(ShellHooks& hooks);
+void InstallAssembleHooks();

@@ -1,5 +1,6 @@
 #include "shell/editor/EditorWindow.h"
 
+#include "base/StringUtils.h"
 #include "platform/Calls.h"
 #include "platform/Seam.h"
 #include "shell/AssembleCommand.h"
@@ -7,9 +8,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ShellHooks.h"
 #include "shell/StatusBar.h"
-#include "shell/StringUtils.h"
 #include "shell/editor/AskAboutSaveDialog.h"
 #include "shell/editor/EditorSetup.h"
 #include "shell/editor/FindDialog.h"
@@ -21,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
@@ -70,9 +70,9 @@ void PostToComponent(
     });
 }
 
-void PostCommand(EditorWindow* editor, int id, intptr_t param)
+void PostCommand(EditorChild* editor, int id, intptr_t param)
 {
-    QPointer<EditorWindow> target(editor);
+    QPointer<EditorChild> target(editor);
     platform::PostCall(editor, [target, id, param] {
         if (target)
             target->command(id, param, false);
@@ -109,9 +109,9 @@ bool IsSameEditorPath(const EditorWindowData& editor, const char* path)
     return NormalizedPath(editor.path.c_str()) == NormalizedPath(path);
 }
 
-EditorWindow::EditorWindow() { setObjectName(EditorWindowClassName); }
+EditorChild::EditorChild() { setObjectName(EditorWindowClassName); }
 
-EditorWindow::~EditorWindow()
+EditorChild::~EditorChild()
 {
     // Nothing may reach this record once it is going: neither the component's
     // last notifications nor an activation while the subwindow goes away.
@@ -123,6 +123,11 @@ EditorWindow::~EditorWindow()
     }
     if (FrameWindow)
         QObject::disconnect(FrameWindow->mdiClient(), nullptr, this, nullptr);
+    LeaveEditorList();
+}
+
+void EditorChild::LeaveEditorList()
+{
     auto& list = GetEditorState().editors;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     ForgetWalkEditor(GetFindReplaceState(), this);
@@ -131,7 +136,14 @@ EditorWindow::~EditorWindow()
         SetStatusPartText(1, "");
 }
 
-EditorWindow* EditorWindow::Create(int newFile, const char* path)
+void EditorChild::closeEvent(QCloseEvent* event)
+{
+    // The widget itself goes later, from the event loop.
+    LeaveEditorList();
+    QWidget::closeEvent(event);
+}
+
+EditorChild* EditorChild::Create(int newFile, const char* path)
 {
     std::string chosen;
     if (path && *path) {
@@ -159,7 +171,7 @@ EditorWindow* EditorWindow::Create(int newFile, const char* path)
     }
     d.fileType = GetSourceFileType(d.path.c_str());
 
-    auto* editor = new EditorWindow;
+    auto* editor = new EditorChild;
     editor->d = d;
     editor->setWindowTitle(QString::fromUtf8(d.title.c_str()) + (d.readOnly ? " (Read Only)" : ""));
     auto* component = new QsciScintillaBase(editor);
@@ -187,7 +199,7 @@ EditorWindow* EditorWindow::Create(int newFile, const char* path)
     return editor;
 }
 
-void EditorWindow::ConnectNotifications()
+void EditorChild::ConnectNotifications()
 {
     QsciScintillaBase* c = d.component;
     connect(c, &Sci::SCN_CHARADDED, this, [this](int ch) {
@@ -230,11 +242,11 @@ void EditorWindow::ConnectNotifications()
     });
 }
 
-void EditorWindow::Notified() { RefreshFrameTitle(); }
+void EditorChild::Notified() { RefreshFrameTitle(); }
 
 // 1 loaded; 0 no file yet (a new one); -1 the file could not be read, said so
 // when reporting, and the editor's text is left as it was.
-int EditorWindow::LoadEditorFile(bool reporting)
+int EditorChild::LoadEditorFile(bool reporting)
 {
     std::string text, error;
     ReadResult read = ReadWholeFile(d.path, text, error);
@@ -266,7 +278,7 @@ int EditorWindow::LoadEditorFile(bool reporting)
     return 1;
 }
 
-int EditorWindow::SaveEditorFile()
+int EditorChild::SaveEditorFile()
 {
     QsciScintillaBase* c = d.component;
     long length = c->SendScintilla(Sci::SCI_GETLENGTH);
@@ -292,7 +304,7 @@ int EditorWindow::SaveEditorFile()
     return 1;
 }
 
-void EditorWindow::MakeBackupCopy()
+void EditorChild::MakeBackupCopy()
 {
     if (d.backupPath.empty())
         return;
@@ -308,7 +320,7 @@ void EditorWindow::MakeBackupCopy()
 }
 
 // 1 when the file holds the backup's text again.
-int EditorWindow::RestoreFromBackup()
+int EditorChild::RestoreFromBackup()
 {
     if (d.backupPath.empty())
         return 0;
@@ -329,7 +341,7 @@ int EditorWindow::RestoreFromBackup()
     return 1;
 }
 
-void EditorWindow::DeleteBackup()
+void EditorChild::DeleteBackup()
 {
     // While the file is gone the backup is the last copy on disk.
     if (!d.backupPath.empty() && d.backupMade && FileExists(d.path))
@@ -337,18 +349,18 @@ void EditorWindow::DeleteBackup()
     d.backupMade = false;
 }
 
-void EditorWindow::Activated()
+void EditorChild::Activated()
 {
     // A modal box inside the activation leaves the MDI area's activation half
     // done: later clicks would not activate and keys would stay here.
-    QPointer<EditorWindow> self(this);
+    QPointer<EditorChild> self(this);
     platform::PostCall(this, [self] {
         if (self)
             self->CheckOutsideChange();
     });
 }
 
-void EditorWindow::CheckOutsideChange()
+void EditorChild::CheckOutsideChange()
 {
     if (checkingOutside)
         return;
@@ -367,7 +379,7 @@ void EditorWindow::CheckOutsideChange()
     RefreshFrameTitle();
 }
 
-bool EditorWindow::queryClose()
+bool EditorChild::queryClose()
 {
     if (NeedsSaveQuestion(d)) {
         const int answer = platform::Seam<EditorQuestions>::Get().AskAboutSave(d);
@@ -388,13 +400,10 @@ bool EditorWindow::queryClose()
     } else {
         DeleteBackup();
     }
-    auto& list = GetEditorState().editors;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    ForgetWalkEditor(GetFindReplaceState(), this);
     return true;
 }
 
-int EditorWindow::SaveAs()
+int EditorChild::SaveAs()
 {
     SourceFileDialog& record = GetFileDialogState().sourceDialog;
     if (!BrowseSourceFileSave(record, d.path.c_str(), 1, GetSourceFileFilter()))
@@ -406,7 +415,7 @@ int EditorWindow::SaveAs()
     return SaveCommand();
 }
 
-int EditorWindow::SaveCommand()
+int EditorChild::SaveCommand()
 {
     if (d.path.empty())
         return SaveAs();
@@ -419,7 +428,7 @@ int EditorWindow::SaveCommand()
     return 1;
 }
 
-int EditorWindow::SaveForAssembly()
+int EditorChild::SaveForAssembly()
 {
     if (d.path.empty())
         return SaveAs();
@@ -430,7 +439,7 @@ int EditorWindow::SaveForAssembly()
     return 1;
 }
 
-intptr_t EditorWindow::command(int id, intptr_t param, bool)
+intptr_t EditorChild::command(int id, intptr_t param, bool)
 {
     QsciScintillaBase* c = d.component;
     for (const ComponentCommand& row : ComponentCommands)
@@ -445,7 +454,6 @@ intptr_t EditorWindow::command(int id, intptr_t param, bool)
             return 0;
         }
     switch (id) {
-    case IDM_ISMODIFIED: return d.modified && !d.readOnly ? 1 : 0;
     case IDM_SHOWLINE:
         c->SendScintilla(Sci::SCI_MARKERDELETEALL, LineArrowMarker);
         c->SendScintilla(Sci::SCI_MARKERADD, static_cast<unsigned long>(param), LineArrowMarker);
@@ -454,14 +462,13 @@ intptr_t EditorWindow::command(int id, intptr_t param, bool)
     case IDM_SAVE: return SaveCommand();
     case IDM_SAVEAS: return SaveAs();
     case IDM_SAVEFORASSEMBLY: return SaveForAssembly();
-    case IDM_ISSAMEFILE: return IsSameEditorPath(d, reinterpret_cast<const char*>(param)) ? 1 : 0;
     case IDM_PRINT: PrintEditor(this, 1); return 0;
     case IDM_FINDREPLACE: OpenFindDialog(this); return 0;
     default: return 0;
     }
 }
 
-void EditorWindow::updateMenuState(platform::MenuState& menus)
+void EditorChild::updateMenuState(platform::MenuState& menus)
 {
     QsciScintillaBase* c = d.component;
     bool selection =
@@ -473,12 +480,16 @@ void EditorWindow::updateMenuState(platform::MenuState& menus)
     menus.Enable(IDM_PASTE, clip && clip->hasText());
     menus.Enable(IDM_SELECTALL, true);
     menus.Enable(IDM_FINDREPLACE, true);
-    menus.Enable(IDM_SAVE, command(IDM_ISMODIFIED, 0, false) == 1);
+    menus.Enable(IDM_SAVE, isModified());
     for (int id : {IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_SAVEALL})
         menus.Enable(id, true);
 }
 
-void EditorWindow::focusInEvent(QFocusEvent* event)
+bool EditorChild::isModified() const { return d.modified && !d.readOnly; }
+
+bool EditorChild::isSameFile(const char* path) const { return IsSameEditorPath(d, path); }
+
+void EditorChild::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     if (!d.component)
@@ -494,9 +505,9 @@ QWidget* OpenEditorWindow(int newFile, const char* path, int line)
     if (!FrameWindow)
         return nullptr;
     if (!newFile && path) {
-        std::vector<EditorWindow*> editors = state.editors;
-        for (EditorWindow* editor : editors)
-            if (editor->command(IDM_ISSAMEFILE, reinterpret_cast<intptr_t>(path), false) == 1) {
+        std::vector<EditorChild*> editors = state.editors;
+        for (EditorChild* editor : editors)
+            if (editor->isSameFile(path)) {
                 if (platform::ChildSubWindow* sub = FrameWindow->subWindowOf(editor))
                     FrameWindow->mdiClient()->setActiveSubWindow(sub);
                 editor->component()->setFocus();
@@ -505,7 +516,7 @@ QWidget* OpenEditorWindow(int newFile, const char* path, int line)
                 return editor;
             }
     }
-    EditorWindow* editor = EditorWindow::Create(newFile, path);
+    EditorChild* editor = EditorChild::Create(newFile, path);
     if (!editor)
         return nullptr;
     platform::ChildSubWindow* sub = FrameWindow->addChild(editor);
@@ -533,16 +544,16 @@ QWidget* OpenEditorWindow(int newFile, const char* path, int line)
     return editor;
 }
 
-EditorWindow* EditorOf(QWidget* window)
+EditorChild* EditorOf(QWidget* window)
 {
     const auto& list = GetEditorState().editors;
-    for (EditorWindow* editor : list)
+    for (EditorChild* editor : list)
         if (editor == window)
             return editor;
     return nullptr;
 }
 
-EditorWindow* GetTopEditorWindow()
+EditorChild* GetTopEditorWindow()
 {
     if (!FrameWindow)
         return nullptr;
@@ -552,14 +563,14 @@ EditorWindow* GetTopEditorWindow()
 
 const char* GetEditorFilePath(QWidget* window)
 {
-    EditorWindow* editor = EditorOf(window);
+    EditorChild* editor = EditorOf(window);
     return editor ? editor->data().path.c_str() : nullptr;
 }
 
 QWidget* FindEditorByPath(const char* path)
 {
     std::string wanted = NormalizedPath(path);
-    for (EditorWindow* editor : GetEditorState().editors) {
+    for (EditorChild* editor : GetEditorState().editors) {
         std::string have = NormalizedPath(editor->data().path.c_str());
         if (have.size() == wanted.size() &&
             std::equal(have.begin(), have.end(), wanted.begin(), [](char a, char b) {
@@ -573,22 +584,22 @@ QWidget* FindEditorByPath(const char* path)
 
 void ClearErrorArrows()
 {
-    for (EditorWindow* editor : GetEditorState().editors)
+    for (EditorChild* editor : GetEditorState().editors)
         PostToComponent(editor->component(), Sci::SCI_MARKERDELETEALL, LineArrowMarker);
 }
 
 void SaveModifiedEditors()
 {
-    std::vector<EditorWindow*> editors = GetEditorState().editors;
-    for (EditorWindow* editor : editors)
+    std::vector<EditorChild*> editors = GetEditorState().editors;
+    for (EditorChild* editor : editors)
         if (EditorOf(editor) && editor->data().modified)
             editor->command(IDM_SAVE, 0, false);
 }
 
 void SaveEditorsForAssembly()
 {
-    std::vector<EditorWindow*> editors = GetEditorState().editors;
-    for (EditorWindow* editor : editors)
+    std::vector<EditorChild*> editors = GetEditorState().editors;
+    for (EditorChild* editor : editors)
         if (EditorOf(editor) && editor->data().fileType != 0 && editor->data().modified)
             editor->command(IDM_SAVEFORASSEMBLY, 0, false);
 }
@@ -622,16 +633,8 @@ struct DialogQuestions final : EditorQuestions {
 };
 }  // namespace
 
-void InstallEditorHooks(ShellHooks& hooks)
+void InstallEditorHooks()
 {
     static DialogQuestions questions;
     platform::Seam<EditorQuestions>::Install(&questions);
-    hooks.OpenEditorWindow = [](int newFile, const char* path, int line) {
-        return OpenEditorWindow(newFile, path, line);
-    };
-    hooks.FindEditorByPath = [](const char* path) { return FindEditorByPath(path); };
-    hooks.GetEditorFilePath = [](QWidget* child) { return GetEditorFilePath(child); };
-    hooks.AnyEditorOpen = [] { return AnyEditorOpen(); };
-    hooks.SaveModifiedEditors = [] { SaveModifiedEditors(); };
-    hooks.ClearErrorArrows = [] { ClearErrorArrows(); };
 }

@@ -13,26 +13,28 @@
 #include <vector>
 
 class QsciScintillaBase;
-struct ShellHooks;
 
 inline constexpr char EditorWindowClassName[] = "Wobrix##vuskDrawClass";
 inline constexpr char EditorComponentClassName[] = "VuskEditorClass";
 constexpr int LineArrowMarker = 3;
 
-class EditorWindow : public QWidget, public platform::MdiChild {
+class EditorChild : public QWidget, public platform::MdiChild {
     Q_OBJECT
 public:
     // Checks the file and loads it; null after the boxes that say why not.
     // Without a path the source open dialog asks for one.
-    static EditorWindow* Create(int newFile, const char* path);
-    ~EditorWindow() override;
+    static EditorChild* Create(int newFile, const char* path);
+    ~EditorChild() override;
 
     EditorWindowData& data() { return d; }
     QsciScintillaBase* component() const { return d.component; }
 
     intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
+    // The save question; what closing then does is done where the window closes.
     bool queryClose() override;
     void updateMenuState(platform::MenuState& menus) override;
+    bool isModified() const override;
+    bool isSameFile(const char* path) const override;
 
     int LoadEditorFile(bool reporting);
     int SaveEditorFile();
@@ -45,22 +47,25 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    EditorWindow();
+    EditorChild();
     void ConnectNotifications();
     int SaveAs();
     int SaveCommand();
     int SaveForAssembly();
     void DeleteBackup();
     void Notified();
+    // No list, and no walk of the find dialog, reaches the editor any more.
+    void LeaveEditorList();
 
     EditorWindowData d;
     bool checkingOutside = false;
 };
 
 struct EditorState {
-    std::vector<EditorWindow*> editors;  // the editor list, in creation order
+    std::vector<EditorChild*> editors;  // the editor list, in creation order
     int NewFileFlag = 0;
     int nextX = 200, nextY = 200;  // where the next editor opens
 };
@@ -83,9 +88,9 @@ EditorState& GetEditorState();
 void ClearEditorList();
 
 QWidget* OpenEditorWindow(int newFile, const char* path, int line);
-EditorWindow* GetTopEditorWindow();
+EditorChild* GetTopEditorWindow();
 // The editor of a widget if it is in the editor list, else null.
-EditorWindow* EditorOf(QWidget* window);
+EditorChild* EditorOf(QWidget* window);
 const char* GetEditorFilePath(QWidget* window);
 QWidget* FindEditorByPath(const char* path);
 void ClearErrorArrows();
@@ -96,5 +101,5 @@ void ShowCaretPosition(QsciScintillaBase* component);
 bool IsSameEditorPath(const EditorWindowData& editor, const char* path);
 std::string NormalizedPath(const char* path);
 
-// Sets the editor hooks of the frame.
-void InstallEditorHooks(ShellHooks& hooks);
+// Installs the close question's dialog.
+void InstallEditorHooks();

@@ -2,7 +2,7 @@
 // One editor window's record: its file, its component and the file times that
 // decide the save question and the outside-change check.
 
-#include "shell/editor/EditorFiles.h"
+#include "base/Files.h"
 
 #include <cstdint>
 #include <string>

@@ -54,7 +54,7 @@ long DocumentEnd(Sci* c)
 
 // The component takes no change in a read-only editor, so a replacement there
 // would select text that was never inserted.
-bool RefuseReadOnly(EditorWindow* editor, const char* failed)
+bool RefuseReadOnly(EditorChild* editor, const char* failed)
 {
     if (!editor->data().readOnly && !editor->component()->SendScintilla(Sci::SCI_GETREADONLY))
         return false;
@@ -64,7 +64,7 @@ bool RefuseReadOnly(EditorWindow* editor, const char* failed)
 
 std::string Bytes(const QString& text) { return text.toUtf8().toStdString(); }
 
-void ActivateEditor(EditorWindow* editor)
+void ActivateEditor(EditorChild* editor)
 {
     if (!FrameWindow)
         return;
@@ -240,7 +240,7 @@ void ReadFindDialog(FindDialog* dialog)
     s.matchCase = dialog->matchCase->isChecked();
 }
 
-EditorWindow* ActiveEditor()
+EditorChild* ActiveEditor()
 {
     // The frame's current child stays current while this modeless dialog has the focus.
     if (!FrameWindow)
@@ -251,7 +251,7 @@ EditorWindow* ActiveEditor()
 
 void FindNextMatch(FindDialog* dialog)
 {
-    EditorWindow* editor = ActiveEditor();
+    EditorChild* editor = ActiveEditor();
     if (!editor) {
         SetStatusText("Find text failed");
         return;
@@ -285,7 +285,7 @@ void FindNextMatch(FindDialog* dialog)
             s.walkEditor = nullptr;
             continue;
         }
-        EditorWindow* next = NextWalkEditor(GetEditorState().editors, s.walkEditor, s.walkStart);
+        EditorChild* next = NextWalkEditor(GetEditorState().editors, s.walkEditor, s.walkStart);
         if (!next) {
             s.walkText[0] = '\0';
             s.walkEditor = nullptr;
@@ -302,7 +302,7 @@ void FindNextMatch(FindDialog* dialog)
 
 void ReplaceOnce(FindDialog* dialog)
 {
-    EditorWindow* editor = ActiveEditor();
+    EditorChild* editor = ActiveEditor();
     if (!editor) {
         SetStatusText("Replace Once failed");
         return;
@@ -323,7 +323,7 @@ void ReplaceOnce(FindDialog* dialog)
 
 int ReplaceAll(FindDialog* dialog)
 {
-    EditorWindow* editor = ActiveEditor();
+    EditorChild* editor = ActiveEditor();
     if (!editor) {
         SetStatusText("Replace All failed");
         return 0;
@@ -368,7 +368,7 @@ int ReplaceAll(FindDialog* dialog)
     return count;
 }
 
-FindDialog* OpenFindDialog(EditorWindow* owner)
+FindDialog* OpenFindDialog(EditorChild* owner)
 {
     FindReplaceState& s = GetFindReplaceState();
     // One dialog at a time: the state it shows is shared.

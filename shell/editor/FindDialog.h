@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class EditorWindow;
+class EditorChild;
 class QAbstractButton;
 class QCheckBox;
 class QPushButton;
@@ -74,8 +74,8 @@ void ReplaceOnce(FindDialog* dialog);
 int ReplaceAll(FindDialog* dialog);
 
 // The active MDI child when it is a source editor, else null.
-EditorWindow* ActiveEditor();
+EditorChild* ActiveEditor();
 
 // Edit > Find/Replace of an editor: a new dialog owned by it, and the editor
 // becomes the walk's start.
-FindDialog* OpenFindDialog(EditorWindow* owner);
+FindDialog* OpenFindDialog(EditorChild* owner);

@@ -41,7 +41,7 @@ void AddToReplaceHistory(const char* text)
     AddToHistory(GetFindReplaceState().replaceHistory, text);
 }
 
-void ForgetWalkEditor(FindReplaceState& state, const EditorWindow* editor)
+void ForgetWalkEditor(FindReplaceState& state, const EditorChild* editor)
 {
     if (state.walkStart == editor)
         state.walkStart = nullptr;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-class EditorWindow;
+class EditorChild;
 class QWidget;
 
 constexpr int FindTextSize = 128;  // 127 characters and a terminator
@@ -26,8 +26,8 @@ struct FindReplaceState {
     FindHistory findHistory = {};
     FindHistory replaceHistory = {};
     char walkText[FindTextSize] = {};
-    EditorWindow* walkStart = nullptr;
-    EditorWindow* walkEditor = nullptr;
+    EditorChild* walkStart = nullptr;
+    EditorChild* walkEditor = nullptr;
     QWidget* findDialog = nullptr;
 };
 
@@ -65,4 +65,4 @@ Editor* NextWalkEditor(const std::vector<Editor*>& list, Editor* last, Editor* s
 }
 
 // An editor going away leaves the walk: neither its start nor its last editor.
-void ForgetWalkEditor(FindReplaceState& state, const EditorWindow* editor);
+void ForgetWalkEditor(FindReplaceState& state, const EditorChild* editor);

@@ -101,7 +101,7 @@ bool ReachesPage(
 }  // namespace
 
 int PrintEditorPages(
-    EditorWindow* editor, QPrinter& printer, long start, long end, int fromPage, int toPage)
+    EditorChild* editor, QPrinter& printer, long start, long end, int fromPage, int toPage)
 {
     // Nothing to print opens no document, so no empty page comes out.
     if (start >= end)
@@ -146,7 +146,7 @@ int PrintEditorPages(
     return drawn;
 }
 
-void PrintEditor(EditorWindow* editor, int showDialog)
+void PrintEditor(EditorChild* editor, int showDialog)
 {
     if (!editor)
         return;

@@ -1,5 +1,13 @@
 #include "shell/editor/SaveQuestion.h"
 
+std::string FormBackupPath(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos)
+        return "~" + path + "~";
+    return path.substr(0, slash + 1) + "~" + path.substr(slash + 1) + "~";
+}
+
 bool NeedsSaveQuestion(const EditorWindowData& editor)
 {
     if (editor.backupPath.empty())

@@ -1,5 +1,6 @@
 #include "shell/terminal/TerminalWindow.h"
 
+#include "base/StringUtils.h"
 #include "platform/Calls.h"
 #include "platform/MdiFrame.h"
 #include "platform/QtDialogs.h"
@@ -9,10 +10,8 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
-#include "shell/StringUtils.h"
 #include "shell/terminal/SerialLine.h"
 #include "shell/terminal/SerialSetupDialog.h"
 #include "shell/terminal/TerminalCommands.h"
@@ -34,9 +33,9 @@
 
 namespace {
 
-std::vector<TerminalWindow*>& terminals()
+std::vector<TerminalChild*>& terminals()
 {
-    static std::vector<TerminalWindow*> list;
+    static std::vector<TerminalChild*> list;
     return list;
 }
 
@@ -55,20 +54,20 @@ bool DownloadThreads::Start(std::thread& thread, std::function<void()> body)
     }
 }
 
-const std::vector<TerminalWindow*>& TerminalWindows() { return terminals(); }
+const std::vector<TerminalChild*>& TerminalWindows() { return terminals(); }
 
 // Under this port's name or another one: root opens a device another name of
 // which we already hold, past its lock file and exclusive flag.
 bool HeldByATerminal(int portIndex)
 {
     const std::optional<PortDevice> device = PathDevice(ComPortPath(portIndex));
-    for (TerminalWindow* t : terminals())
+    for (TerminalChild* t : terminals())
         if (t->data().portIndex == portIndex || (device && t->data().device == device))
             return true;
     return false;
 }
 
-TerminalWindow::TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port)
+TerminalChild::TerminalChild(int portIndex, std::unique_ptr<QSerialPort> port)
 {
     setObjectName(TerminalWindowClassName);
     setWindowTitle("Terminal");
@@ -82,7 +81,7 @@ TerminalWindow::TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port)
     d.lineHeight = std::max(1, metrics.height() + metrics.leading());
     d.screen.Rebuild(80, 25);
     resize(80 * d.charWidth, 25 * d.lineHeight);
-    connect(&pollTimer, &QTimer::timeout, this, &TerminalWindow::Poll);
+    connect(&pollTimer, &QTimer::timeout, this, &TerminalChild::Poll);
     progressTimer.setInterval(250);
     connect(&progressTimer, &QTimer::timeout, this, [this] {
         SetStatusText(DownloadProgressText(job->linesSent.load(), downloadLines).c_str());
@@ -103,7 +102,7 @@ TerminalWindow::TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port)
     terminals().push_back(this);
 }
 
-TerminalWindow* TerminalWindow::Create(int portIndex)
+TerminalChild* TerminalChild::Create(int portIndex)
 {
     std::string path = ComPortPath(portIndex);
     if (path.empty() || HeldByATerminal(portIndex))
@@ -112,7 +111,7 @@ TerminalWindow* TerminalWindow::Create(int portIndex)
     port->setPortName(QString::fromLocal8Bit(path.c_str()));
     if (!port->open(QIODevice::ReadWrite))
         return nullptr;
-    std::unique_ptr<TerminalWindow> window(new TerminalWindow(portIndex, std::move(port)));
+    std::unique_ptr<TerminalChild> window(new TerminalChild(portIndex, std::move(port)));
     TerminalWindowData& d = window->d;
     d.device = PathDevice(path);
     LoadPortSettings(portIndex, d.config);
@@ -127,7 +126,7 @@ TerminalWindow* TerminalWindow::Create(int portIndex)
     return window.release();
 }
 
-TerminalWindow::~TerminalWindow()
+TerminalChild::~TerminalChild()
 {
     pollTimer.stop();
     if (downloadThread.joinable()) {
@@ -151,7 +150,7 @@ TerminalWindow::~TerminalWindow()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-int TerminalWindow::ApplySerialSettings(SerialSettings& s)
+int TerminalChild::ApplySerialSettings(SerialSettings& s)
 {
     QSerialPort& port = *d.port;
     if (!port.isOpen() || !port.clear())
@@ -186,19 +185,19 @@ int TerminalWindow::ApplySerialSettings(SerialSettings& s)
     return 1;
 }
 
-void TerminalWindow::SetTerminalTitle()
+void TerminalChild::SetTerminalTitle()
 {
     const bool disconnected = d.port && !d.port->isOpen();
     setWindowTitle(QString::fromStdString(
         TerminalTitle(d.portIndex, d.config.serial, d.logging, disconnected)));
 }
 
-bool TerminalWindow::WritePort(const std::string& bytes)
+bool TerminalChild::WritePort(const std::string& bytes)
 {
     return d.writer && d.writer->Write(bytes);
 }
 
-void TerminalWindow::Poll()
+void TerminalChild::Poll()
 {
     if (d.resizing || !d.port || !d.port->isOpen())
         return;
@@ -212,7 +211,7 @@ void TerminalWindow::Poll()
     update();
 }
 
-void TerminalWindow::ReceiveByte(std::uint8_t byte)
+void TerminalChild::ReceiveByte(std::uint8_t byte)
 {
     if (d.logging && d.logFile && byte != 13)
         std::fputc(byte, d.logFile);
@@ -220,12 +219,12 @@ void TerminalWindow::ReceiveByte(std::uint8_t byte)
     d.screen.ReceiveByte(byte);
 }
 
-QSize TerminalWindow::sizeHint() const
+QSize TerminalChild::sizeHint() const
 {
     return QSize(d.screen.columns() * d.charWidth, d.screen.rows() * d.lineHeight);
 }
 
-void TerminalWindow::resizeEvent(QResizeEvent* event)
+void TerminalChild::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     d.newColumns = std::max(1, width() / d.charWidth);
@@ -238,7 +237,7 @@ void TerminalWindow::resizeEvent(QResizeEvent* event)
     platform::PostCall(this, [this] { RebuildScreen(); });
 }
 
-void TerminalWindow::RebuildScreen()
+void TerminalChild::RebuildScreen()
 {
     rebuildPosted = false;
     d.resizing = true;
@@ -251,7 +250,7 @@ void TerminalWindow::RebuildScreen()
     update();
 }
 
-void TerminalWindow::FitWindowToCells()
+void TerminalChild::FitWindowToCells()
 {
     QSize wanted(d.screen.columns() * d.charWidth, d.screen.rows() * d.lineHeight);
     QWidget* outer =
@@ -261,7 +260,7 @@ void TerminalWindow::FitWindowToCells()
     outer->resize(outer->size() + (wanted - size()));
 }
 
-void TerminalWindow::paintEvent(QPaintEvent*)
+void TerminalChild::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), backgroundBrush);
@@ -281,7 +280,7 @@ void TerminalWindow::paintEvent(QPaintEvent*)
     }
 }
 
-void TerminalWindow::SendTypedChar(std::uint8_t c)
+void TerminalChild::SendTypedChar(std::uint8_t c)
 {
     static const char* const enterBytes[] = {"\n\r", "\n", "\r"};
     if (c == 13) {
@@ -291,7 +290,7 @@ void TerminalWindow::SendTypedChar(std::uint8_t c)
         WritePort(std::string(1, char(c)));
 }
 
-void TerminalWindow::keyPressEvent(QKeyEvent* event)
+void TerminalChild::keyPressEvent(QKeyEvent* event)
 {
     // During a download typing sends nothing.
     if (d.downloading)
@@ -310,33 +309,33 @@ void TerminalWindow::keyPressEvent(QKeyEvent* event)
 }
 
 // Tab is a character for the board, not a focus move.
-bool TerminalWindow::focusNextPrevChild(bool) { return false; }
+bool TerminalChild::focusNextPrevChild(bool) { return false; }
 
-void TerminalWindow::focusInEvent(QFocusEvent* event)
+void TerminalChild::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     update();
 }
 
-void TerminalWindow::focusOutEvent(QFocusEvent* event)
+void TerminalChild::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     update();
 }
 
-void TerminalWindow::mousePressEvent(QMouseEvent* event)
+void TerminalChild::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     QWidget::mousePressEvent(event);
 }
 
-void TerminalWindow::mouseDoubleClickEvent(QMouseEvent*)
+void TerminalChild::mouseDoubleClickEvent(QMouseEvent*)
 {
     if (!d.lastFile.empty() && !d.downloading && FrameWindow)
-        FrameWindow->sendCommand(IDM_RELOADFILE, reinterpret_cast<intptr_t>(d.lastFile.c_str()));
+        FrameWindow->sendCommand(IDM_RELOADFILE);
 }
 
-std::vector<TerminalMenuItem> TerminalWindow::ContextMenuItems() const
+std::vector<TerminalMenuItem> TerminalChild::ContextMenuItems() const
 {
     if (d.downloading)
         return {{"Stop load", IDM_STOPLOAD}};
@@ -355,18 +354,18 @@ std::vector<TerminalMenuItem> TerminalWindow::ContextMenuItems() const
     return items;
 }
 
-void TerminalWindow::RunContextChoice(int id)
+void TerminalChild::RunContextChoice(int id)
 {
     if (id == ReloadItem) {
         std::string path = d.lastFile;
-        command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+        LoadFileCommand(path.c_str());
     } else if (id == IDM_STOPLOAD)
         platform::PostCall(this, [this] { command(IDM_STOPLOAD, 0, false); });
     else if (id != 0)
         command(id, 0, false);
 }
 
-void TerminalWindow::contextMenuEvent(QContextMenuEvent* event)
+void TerminalChild::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     for (const TerminalMenuItem& item : ContextMenuItems()) {
@@ -379,10 +378,10 @@ void TerminalWindow::contextMenuEvent(QContextMenuEvent* event)
         RunContextChoice(chosen->data().toInt());
 }
 
-intptr_t TerminalWindow::command(int id, intptr_t param, bool)
+intptr_t TerminalChild::command(int id, intptr_t param, bool)
 {
     switch (id) {
-    case IDM_LOADFILE: LoadFileCommand(param); break;
+    case IDM_LOADFILE: LoadFileCommand(nullptr); break;
     case IDM_TERMINALSETUP: TerminalSetup(); break;
     case IDM_SETBACKGROUND:
         backgroundBrush = platform::FromColorRef(COLORREF(param));
@@ -397,9 +396,9 @@ intptr_t TerminalWindow::command(int id, intptr_t param, bool)
     return 0;
 }
 
-void TerminalWindow::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
+void TerminalChild::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
 
-bool TerminalWindow::queryClose()
+bool TerminalChild::queryClose()
 {
     if (!d.downloading)
         return true;
@@ -407,7 +406,7 @@ bool TerminalWindow::queryClose()
     return false;
 }
 
-void TerminalWindow::TerminalSetup()
+void TerminalChild::TerminalSetup()
 {
     const SerialSettings accepted = d.config.serial;
     SerialDialogBlock block {&d.config, &d.config.serial, "Terminal Preferences", true};
@@ -426,7 +425,7 @@ void TerminalWindow::TerminalSetup()
 }
 
 // Appends: an earlier log is neither lost nor left with a stale tail.
-void TerminalWindow::StartLogging()
+void TerminalChild::StartLogging()
 {
     if (d.logging)
         return;
@@ -443,7 +442,7 @@ void TerminalWindow::StartLogging()
     SetTerminalTitle();
 }
 
-void TerminalWindow::StopLogging()
+void TerminalChild::StopLogging()
 {
     if (d.logFile)
         std::fclose(d.logFile);
@@ -452,14 +451,16 @@ void TerminalWindow::StopLogging()
     SetTerminalTitle();
 }
 
-void TerminalWindow::LoadFileCommand(intptr_t param)
+void TerminalChild::downloadFile(const char* path) { LoadFileCommand(path); }
+
+void TerminalChild::LoadFileCommand(const char* chosen)
 {
     // One download at a time; a reload asked for meanwhile is dropped.
     if (d.downloading)
         return;
     std::string path;
-    if (param)
-        path = reinterpret_cast<const char*>(param);
+    if (chosen)
+        path = chosen;
     else {
         if (!BrowseLoadFile())
             return;
@@ -472,7 +473,7 @@ void TerminalWindow::LoadFileCommand(intptr_t param)
     }
 }
 
-int TerminalWindow::DownloadFile(const std::string& path)
+int TerminalChild::DownloadFile(const std::string& path)
 {
     std::FILE* file = OpenDownloadFile(path);
     if (!file) {
@@ -519,7 +520,7 @@ int TerminalWindow::DownloadFile(const std::string& path)
     return 1;
 }
 
-void TerminalWindow::FinishDownload()
+void TerminalChild::FinishDownload()
 {
     if (downloadThread.joinable())
         downloadThread.join();
@@ -539,7 +540,7 @@ void TerminalWindow::FinishDownload()
             "Can't write to the serial port, download aborted: %s", downloadPath.c_str());
 }
 
-void TerminalWindow::StopLoad()
+void TerminalChild::StopLoad()
 {
     if (!d.downloading)
         return;
@@ -551,7 +552,7 @@ QWidget* OpenTerminalWindow(int portIndex)
 {
     if (!FrameWindow)
         return nullptr;
-    TerminalWindow* window = TerminalWindow::Create(portIndex);
+    TerminalChild* window = TerminalChild::Create(portIndex);
     if (!window)
         return nullptr;
     platform::ChildSubWindow* sub = FrameWindow->addChild(window);
@@ -578,11 +579,4 @@ int ProbeComPort(int portIndex)
         return 0;
     }
     return line ? 1 : 0;
-}
-
-void InstallTerminalHooks(ShellHooks& hooks)
-{
-    hooks.OpenTerminalWindow = [](int portIndex) { return OpenTerminalWindow(portIndex); };
-    hooks.ProbeComPort = [](int portIndex) { return ProbeComPort(portIndex); };
-    hooks.SetTargetType = [](int type) { return SetTargetType(type); };
 }

@@ -24,7 +24,6 @@
 #include <vector>
 
 class QSerialPort;
-struct ShellHooks;
 
 inline constexpr char TerminalWindowClassName[] = "Wobrix##TerminalChild";
 
@@ -59,13 +58,13 @@ struct TerminalMenuItem {
 };
 constexpr int ReloadItem = -1;
 
-class TerminalWindow : public QWidget, public platform::MdiChild {
+class TerminalChild : public QWidget, public platform::MdiChild {
     Q_OBJECT
 public:
     // Opens and configures the port; null when it is busy or missing (silently) or
     // refuses its settings (after the boxes).
-    static TerminalWindow* Create(int portIndex);
-    ~TerminalWindow() override;
+    static TerminalChild* Create(int portIndex);
+    ~TerminalChild() override;
 
     TerminalWindowData& data() { return d; }
     const TerminalScreen& screen() const { return d.screen; }
@@ -74,6 +73,7 @@ public:
     bool queryClose() override;
     // Close is offered while downloading too: the close question then says why not.
     void updateMenuState(platform::MenuState& menus) override;
+    void downloadFile(const char* path) override;
 
     // 1 when the port took the settings, -1 after the box that says why not.
     int ApplySerialSettings(SerialSettings& settings);
@@ -109,8 +109,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    TerminalWindow(int portIndex, std::unique_ptr<QSerialPort> port);
-    void LoadFileCommand(intptr_t param);
+    TerminalChild(int portIndex, std::unique_ptr<QSerialPort> port);
+    // Sends a file; with none, the one chosen in "Load File".
+    void LoadFileCommand(const char* path);
     void FinishDownload();
     void TerminalSetup();
     void StartLogging();
@@ -133,10 +134,9 @@ private:
 };
 
 // The terminals now open, in creation order.
-const std::vector<TerminalWindow*>& TerminalWindows();
+const std::vector<TerminalChild*>& TerminalWindows();
 // A terminal of ours holds the port, or the device behind its name.
 bool HeldByATerminal(int portIndex);
 
 QWidget* OpenTerminalWindow(int portIndex);
 int ProbeComPort(int portIndex);
-void InstallTerminalHooks(ShellHooks& hooks);

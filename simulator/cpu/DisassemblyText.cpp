@@ -3,26 +3,7 @@
 #include "simulator/cpu/EffectiveAddress.h"
 #include "simulator/cpu/InstructionStep.h"
 
-const char* const BranchConditionNames[16] = {
-    "RA",
-    "SR",
-    "HI",
-    "LS",
-    "CC",
-    "CS",
-    "NE",
-    "EQ",
-    "VC",
-    "VS",
-    "PL",
-    "MI",
-    "GE",
-    "LT",
-    "GT",
-    "LE",
-};
-
-const char* const SetConditionNames[16] = {
+const char* const ConditionNames[16] = {
     "T",
     "F",
     "HI",
@@ -40,6 +21,15 @@ const char* const SetConditionNames[16] = {
     "GT",
     "LE",
 };
+
+const char* BranchConditionName(uint32_t condition)
+{
+    switch (condition) {
+    case 0: return "RA";
+    case 1: return "SR";
+    default: return ConditionNames[condition & 15];
+    }
+}
 
 namespace {
 

@@ -9,8 +9,10 @@
 
 #include "simulator/cpu/StepContext.h"
 
-extern const char* const BranchConditionNames[16];
-extern const char* const SetConditionNames[16];
+// The sixteen conditions as Scc and DBcc name them.
+extern const char* const ConditionNames[16];
+// As Bcc names them: BRA and BSR stand where T and F would.
+const char* BranchConditionName(uint32_t condition);
 
 void AppendText(StepContext& step, const char* text);
 void AppendTextChar(StepContext& step, char c);

@@ -153,7 +153,7 @@ void DecodeLine5(StepContext& step, int execute)
     const uint32_t lowByte = opcode & 0xFF;
     if ((opcode & 0x00F8) == 0x00C8) {
         AppendText(step, "DB");
-        AppendText(step, SetConditionNames[condition]);
+        AppendText(step, ConditionNames[condition]);
         AppendTextChar(step, '\t');
         AppendDataRegisterName(step, FieldY(opcode));
         AppendTextChar(step, ',');
@@ -164,7 +164,7 @@ void DecodeLine5(StepContext& step, int execute)
         RejectOpcode(step);  // TRAPcc
     } else if (SizeFromOpcode(opcode) < 0) {
         AppendTextChar(step, 'S');
-        AppendText(step, SetConditionNames[condition]);
+        AppendText(step, ConditionNames[condition]);
         AppendTextChar(step, '\t');
         AppendOperand(step, 1);
         RunExecutor(step, execute, ExecuteScc);
@@ -184,7 +184,7 @@ void DecodeLine6(StepContext& step, int execute)
     const uint16_t opcode = step.opcode;
     const uint32_t base = step.decodeCursor;  // the instruction's address + 2
     AppendTextChar(step, 'B');
-    AppendText(step, BranchConditionNames[(opcode >> 8) & 15]);
+    AppendText(step, BranchConditionName((opcode >> 8) & 15));
     uint32_t displacement = 0;
     if ((opcode & 0xFF) == 0) {
         displacement = ReadWord(step);

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/Fonts.h"
+#include "base/FixedFont.h"
 #include "platform/QtDialogs.h"
 #include "shell/Startup.h"
 #include "shell/WindowPlacement.h"
@@ -28,7 +28,7 @@ QFont ListFont()
     // Before start-up has made the shell's fonts (tests), a fixed face of the same kind.
     QFont fixed = GetStartupState().FixedFont;
     if (!QFontInfo(fixed).fixedPitch()) {
-        fixed = QFont(platform::FixedFontFamily);
+        fixed = QFont(FixedFontFamily);
         fixed.setStyleHint(QFont::TypeWriter);
         fixed.setFixedPitch(true);
     }

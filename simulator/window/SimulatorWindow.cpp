@@ -7,7 +7,6 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ShellHooks.h"
 #include "shell/WindowPlacement.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
@@ -40,7 +39,7 @@
 
 namespace {
 
-constexpr char SimulatorCaption[] = "Kaltu Visual Simulator";
+using simulator::SimulatorCaption;
 
 // The view font is the panel's "Courier": DejaVu Sans Mono at 11 pixels,
 // widened to 8 pixels a character, gives L = 13 and W = 8 everywhere.
@@ -83,11 +82,6 @@ void SetEditReadOnly(QLineEdit* edit, bool readOnly)
     edit->style()->unpolish(edit);
     edit->style()->polish(edit);
 }
-
-struct ShellBindingMessages final : BindingMessages {
-    void ProgramErrorBox(const char* text) override { ::ProgramErrorBox(text); }
-};
-ShellBindingMessages bindingMessages;
 
 // The kept target path and the name field belong to the panel.
 struct PanelTargetHost final : simulator::TargetHost {
@@ -249,7 +243,7 @@ void SimulatorChild::CreateSimulatorControls()
                 connect(edit, &QLineEdit::textEdited, this, [this, index] {
                     // Whatever was typed, the next refresh shows the register.
                     SimulatorPanel.ForgetRegisterText(index);
-                    if (SimulatorState.runMode != RunModeHalted || SimulatorPanel.refreshing)
+                    if (SimulatorWindowState.runMode != RunModeHalted || SimulatorPanel.refreshing)
                         return;
                     EnableApplyChanges(true);
                 });
@@ -383,7 +377,7 @@ void SimulatorChild::RunTimerTick()
 
 void SimulatorChild::UpdateToolbarButtons()
 {
-    const bool running = SimulatorState.runMode != RunModeHalted;
+    const bool running = SimulatorWindowState.runMode != RunModeHalted;
     for (const ToolbarButton& b : SimulatorToolbar)
         if (QAction* action = toolbarAction(b.command))
             action->setEnabled(running == (b.command == IDM_SIM_HALT));
@@ -438,7 +432,7 @@ void SimulatorChild::paintEvent(QPaintEvent* event)
     if (event->rect().intersects(ToQRect(s.ByteCounterRect()))) {
         p.setClipRect(ToQRect(s.ByteCounterRect()));
         p.setPen(Qt::white);
-        text(4 * W + 23, 422, ByteCounterText(SimulatorState.byteCounter).c_str());
+        text(4 * W + 23, 422, ByteCounterText(SimulatorWindowState.byteCounter).c_str());
     }
     if (event->rect().intersects(ToQRect(s.TargetNameRect()))) {
         p.setClipRect(ToQRect(s.TargetNameRect()));
@@ -571,6 +565,13 @@ int SimulatorChild::LoadFileCommand(const char* path)
     return result;
 }
 
+int SimulatorChild::LoadFile(const char* path)
+{
+    const int result = LoadFileCommand(path);
+    FlushEdits();
+    return result;
+}
+
 void SimulatorChild::ReloadCommand()
 {
     SRecordLoad.LoadFileName.clear();
@@ -612,7 +613,7 @@ void SimulatorChild::ApplyChanges()
 
 void SimulatorChild::updateMenuState(platform::MenuState& menus) { menus.Enable(IDM_CLOSE, true); }
 
-intptr_t SimulatorChild::command(int id, intptr_t param, bool)
+intptr_t SimulatorChild::command(int id, intptr_t, bool)
 {
     intptr_t answer = 0;
     switch (id) {
@@ -621,7 +622,6 @@ intptr_t SimulatorChild::command(int id, intptr_t param, bool)
             ReloadCommand();
         break;
     case IDM_SIM_RELOAD: ReloadCommand(); break;
-    case IDM_SIM_LOADFILE: answer = LoadFileCommand(reinterpret_cast<const char*>(param)); break;
     case IDM_SIM_APPLY: ApplyChanges(); break;
     case IDM_SIM_SETUP: SetupCommand(); break;
     case IDM_SIM_BREAKPOINTS:
@@ -647,7 +647,7 @@ void SimulatorChild::CellEdited(int cell, const QString& text)
     SimulatorPanelState& p = SimulatorPanel;
     // The next dump refresh rewrites whatever the user left in the cell.
     p.cell[cell] = text.toStdString();
-    if (SimulatorState.runMode != RunModeHalted || p.refreshing)
+    if (SimulatorWindowState.runMode != RunModeHalted || p.refreshing)
         return;
     const std::optional<std::string> shown = ApplyMemoryCellEdit(cell, text.toStdString());
     if (p.cellEditGuard != 0 || !p.viewsEnabled)
@@ -675,10 +675,14 @@ bool SimulatorChild::eventFilter(QObject* watched, QEvent* event)
 
 void SimulatorChild::MoveCellFocus(int command)
 {
+    const CellArrow arrow = command == IDM_LEFT ? CellArrow::Left
+        : command == IDM_UP                     ? CellArrow::Up
+        : command == IDM_DOWN                   ? CellArrow::Down
+                                                : CellArrow::Right;
     QWidget* focused = focusWidget();
     for (int cell = 0; cell < DumpCells; ++cell) {
         if (cellEdits[cell] && cellEdits[cell] == focused) {
-            cellEdits[CellAfterArrow(cell, command)]->setFocus(Qt::OtherFocusReason);
+            cellEdits[CellAfterArrow(cell, arrow)]->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
@@ -774,9 +778,7 @@ int LoadFileIntoSimulator(const char* path)
     auto* window = dynamic_cast<SimulatorChild*>(SimulatorWindow);
     if (!window)
         return 1;
-    const intptr_t result =
-        window->command(IDM_SIM_LOADFILE, reinterpret_cast<intptr_t>(path), false);
-    return result == LoadedOk ? 1 : 0;
+    return window->LoadFile(path) == LoadedOk ? 1 : 0;
 }
 
 namespace {
@@ -791,37 +793,37 @@ struct WindowDebugTarget final : DebugTargetSimulator {
 
 }  // namespace
 
-void InstallSimulatorHooks(ShellHooks& hooks)
+QWidget* CreateSimulatorWindow()
+{
+    if (!FrameWindow)
+        return nullptr;
+    SimulatorChild* child = SimulatorChild::Create();
+    if (!child)
+        return nullptr;
+    // Connected first: the activation that comes with the creation counts.
+    QObject::connect(FrameWindow->mdiClient(), &QMdiArea::subWindowActivated, child,
+        [child](QMdiSubWindow* active) {
+            if (active && active->widget() == child)
+                child->Activated();
+        });
+    platform::ChildSubWindow* window = FrameWindow->addChild(child);
+    window->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setWindowTitle(QString::fromLatin1(SimulatorCaption));
+    // The frame around the panel: never larger than the panel itself.
+    const QSize frame = window->size() - child->size();
+    window->setMaximumSize(SimulatorChild::PanelSize() + frame);
+    window->resize(SimulatorChild::PanelSize() + frame);
+    window->show();
+    CenterWindowInFrame(window);
+    return child;
+}
+
+void InstallSimulatorHooks()
 {
     platform::Seam<simulator::SimulatorHooks>::Install(&simulator::RunControlHooks());
-    platform::Seam<BindingMessages>::Install(&bindingMessages);
     platform::Seam<simulator::TargetHost>::Install(&targetHost);
 
     static WindowDebugTarget debugTarget;
     platform::Seam<DebugTargetSimulator>::Install(&debugTarget);
-
-    hooks.CreateSimulatorWindow = [](const char*) -> QWidget* {
-        if (!FrameWindow)
-            return nullptr;
-        SimulatorChild* child = SimulatorChild::Create();
-        if (!child)
-            return nullptr;
-        // Connected first: the activation that comes with the creation counts.
-        QObject::connect(FrameWindow->mdiClient(), &QMdiArea::subWindowActivated, child,
-            [child](QMdiSubWindow* active) {
-                if (active && active->widget() == child)
-                    child->Activated();
-            });
-        platform::ChildSubWindow* window = FrameWindow->addChild(child);
-        window->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-        window->setWindowTitle(QString::fromLatin1(SimulatorCaption));
-        // The frame around the panel: never larger than the panel itself.
-        const QSize frame = window->size() - child->size();
-        window->setMaximumSize(SimulatorChild::PanelSize() + frame);
-        window->resize(SimulatorChild::PanelSize() + frame);
-        window->show();
-        CenterWindowInFrame(window);
-        return child;
-    };
 }

@@ -37,6 +37,9 @@ public:
 
     intptr_t command(int id, intptr_t param, bool fromAccelerator) override;
     void updateMenuState(platform::MenuState& menus) override;
+    // Loads an S-record file as the IDE's Simulator command does: the loader's
+    // result, after its box when the file failed.
+    int LoadFile(const char* path);
 
     // The frame activated this window: the reload question.
     void Activated();
@@ -123,11 +126,13 @@ private:
     simulator::SimulatorView* previousView = nullptr;
 };
 
-// Sends IDM_SIM_LOADFILE to the window: 1 when the file loaded (or there is
-// no window), 0 when the load failed.
+// Loads into the window: 1 when the file loaded (or there is no window), 0
+// when the load failed.
 int LoadFileIntoSimulator(const char* path);
 
-// The frame's side: creates the window once, adds it to the frame and sends
-// it the loads (ShellHooks and the debug target's services).
-struct ShellHooks;
-void InstallSimulatorHooks(ShellHooks& hooks);
+// The window once, added to the frame; null without a frame or when creation
+// fails.
+QWidget* CreateSimulatorWindow();
+// Installs run control as the core's hooks and the window's sides of the
+// target description and the debug target.
+void InstallSimulatorHooks();

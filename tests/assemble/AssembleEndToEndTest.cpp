@@ -1,4 +1,4 @@
-#include "../editor/EditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 #include "shell/AssembleCommand.h"
 #include "shell/OutputWindow.h"
@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        InstallAssembleHooks(frame->hooks);
+        InstallAssembleHooks();
         start = std::filesystem::current_path();
     }
     void TearDown() override
@@ -36,7 +36,7 @@ protected:
 TEST_F(AssembleEndToEndTest, ErrorsGoToOutputAndTheFixedSourceGivesSRecords)
 {
     std::string path = dir.write("prog.s68", " org $1000\n dc.w $4E71\n end\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     // An unsaved error line: Assemble saves it first.
     Sci* c = e->component();
@@ -54,7 +54,7 @@ TEST_F(AssembleEndToEndTest, ErrorsGoToOutputAndTheFixedSourceGivesSRecords)
     EXPECT_FALSE(std::filesystem::exists(dir.file("prog.s19")));
     EXPECT_EQ(std::filesystem::current_path(), start);
     EXPECT_EQ(StatusBarWindow->partText(0), "Ready");
-    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(e->isModified());
 
     // Back in the editor, fix the line and assemble again.
     frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(e));
@@ -96,10 +96,10 @@ TEST_F(AssembleEndToEndTest, ADoubleClickOnAnIncludedFilesErrorOpensThatFile)
         QPoint(5, int(row) * lineHeight + lineHeight / 2));
     settle();
     EXPECT_TRUE(dialogs.boxes.empty());
-    QWidget* shown = frame->hooks.FindEditorByPath(part.c_str());
+    QWidget* shown = FindEditorByPath(part.c_str());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(frame->activeChild()->widget(), shown);
-    Sci* c = static_cast<EditorWindow*>(shown)->component();
+    Sci* c = static_cast<EditorChild*>(shown)->component();
     EXPECT_EQ(
         c->SendScintilla(Sci::SCI_LINEFROMPOSITION, c->SendScintilla(Sci::SCI_GETCURRENTPOS)), 1);
 }
@@ -107,15 +107,15 @@ TEST_F(AssembleEndToEndTest, ADoubleClickOnAnIncludedFilesErrorOpensThatFile)
 TEST_F(AssembleEndToEndTest, UnsavedNotesAreNotSavedBeforeAssembling)
 {
     std::string notes = dir.write("notes.txt", "keep\n");
-    EditorWindow* n = open(notes);
+    EditorChild* n = open(notes);
     std::string path = dir.write("prog.s68", " end\n");
-    EditorWindow* p = open(path);
+    EditorChild* p = open(path);
     ASSERT_TRUE(n && p);
     n->component()->SendScintilla(Sci::SCI_ADDTEXT, 1UL, "x");
     frame->sendCommand(IDM_ASSEMBLE);
     settle();
     EXPECT_EQ(ReadFile(notes), "keep\n");
-    EXPECT_EQ(n->command(IDM_ISMODIFIED, 0, false), 1);
+    EXPECT_TRUE(n->isModified());
     EXPECT_TRUE(std::filesystem::exists(dir.file("prog.lst")));
 }
 

@@ -58,11 +58,11 @@ TEST(MnemonicTable, HoldsEveryRowOnceAndTheTableCoversEach)
     EXPECT_EQ(assembler::MnemonicRowCount(), 371);
     std::set<std::string> names;
     for (int letter = 0; letter < assembler::MnemonicLetters; ++letter)
-        for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->name;
+        for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->Name;
              ++row)
             EXPECT_TRUE(
-                names.insert(std::string(1, static_cast<char>('a' + letter)) + row->name).second)
-                << "row twice: " << row->name;
+                names.insert(std::string(1, static_cast<char>('a' + letter)) + row->Name).second)
+                << "row twice: " << row->Name;
 
     // The operation word of every line of every case.
     std::set<std::string> covered;
@@ -90,12 +90,12 @@ const assembler::MnemonicEntry* FirstMatchingRow(const std::string& word, size_t
     const int letter = c >= 'a' && c <= 'y' ? c - 'a' : c >= 'A' && c <= 'Y' ? c - 'A' : -1;
     if (letter < 0)
         return nullptr;
-    for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->name; ++row) {
+    for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->Name; ++row) {
         size_t i = 0;
-        while (row->name[i] && (word[i + 1] == row->name[i] || word[i + 1] == row->name[i] - 0x20))
+        while (row->Name[i] && (word[i + 1] == row->Name[i] || word[i + 1] == row->Name[i] - 0x20))
             ++i;
         const auto after = static_cast<unsigned char>(word[i + 1]);
-        if (!row->name[i] && (after <= 0x20 || after >= 0x80)) {
+        if (!row->Name[i] && (after <= 0x20 || after >= 0x80)) {
             *length = i + 1;
             return row;
         }
@@ -111,9 +111,9 @@ TEST(MnemonicTable, LookupFindsTheFirstRowTheRuleMatches)
     std::vector<std::string> words = {"zap", "Zap", "fmove", "move.x", "movee", "nop;x", "bhs", "m",
         "_nop", "move\x0E", "move\x0Ew\x0E", "move.w.w", "cas\x12", "trapne.w.", "\xE4nop"};
     for (int letter = 0; letter < assembler::MnemonicLetters; ++letter) {
-        for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->name;
+        for (const assembler::MnemonicEntry* row = assembler::MnemonicTable[letter]; row->Name;
              ++row) {
-            const std::string name = std::string(1, static_cast<char>('a' + letter)) + row->name;
+            const std::string name = std::string(1, static_cast<char>('a' + letter)) + row->Name;
             std::string upper = name, mixed = name, control = name;
             for (size_t i = 0; i < name.size(); ++i) {
                 const auto ch = static_cast<unsigned char>(name[i]);
@@ -143,12 +143,12 @@ TEST(MnemonicTable, LookupFindsTheFirstRowTheRuleMatches)
             continue;
         }
         EXPECT_EQ(st->ScanCursor, st->LineBuffer + length);
-        EXPECT_EQ(found.Opcode, row->opcode);
-        EXPECT_EQ(found.Size, row->opcode & 0xC0);
-        EXPECT_EQ(found.SourceMask, row->sourceMask);
-        EXPECT_EQ(found.DestinationMask, row->destinationMask);
-        EXPECT_EQ(found.Coder, row->coder);
-        EXPECT_EQ(found.ProcessorClass, row->processorClass);
+        EXPECT_EQ(found.Opcode, row->Opcode);
+        EXPECT_EQ(found.Size, row->Opcode & 0xC0);
+        EXPECT_EQ(found.SourceMask, row->SourceMask);
+        EXPECT_EQ(found.DestinationMask, row->DestinationMask);
+        EXPECT_EQ(found.Coder, static_cast<uint16_t>(row->Coder));
+        EXPECT_EQ(found.ProcessorClass, static_cast<uint32_t>(row->ProcessorClass));
     }
 }
 

@@ -4,7 +4,8 @@
 
 #include "assembler/Assembler.h"
 #include "assembler/AssemblerState.h"
-#include "platform/ShellServices.h"
+#include "tests/support/RecordingShellServices.h"
+#include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace asmtest {
-
-struct RecordingServices : platform::ShellServices {
-    std::string output;
-    std::vector<std::string> fatalTexts;
-    std::vector<int> exitCodes;
-    void AppendOutputText(const char* text) override { output += text; }
-    void ProgramFatalError(const char* text) override { fatalTexts.push_back(text); }
-    void EndProcess(int exitCode) override { exitCodes.push_back(exitCode); }
-};
 
 // A run state in pass 2 whose line holds text, for the scanners and the evaluator.
 inline std::unique_ptr<assembler::AssemblerRunState> StateOnLine(
@@ -186,18 +178,10 @@ protected:
     void SetUp() override
     {
         previousDirectory_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "asmtest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
+        std::filesystem::current_path(directory_.path);
     }
 
-    void TearDown() override
-    {
-        std::filesystem::current_path(previousDirectory_);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
+    void TearDown() override { std::filesystem::current_path(previousDirectory_); }
 
     static void Write(const std::string& name, const std::string& text)
     {
@@ -251,9 +235,8 @@ protected:
     std::string Listing() const { return Read("t.lst"); }
     std::string SRecords() const { return Read("t.s19"); }
 
-    std::filesystem::path directory_;
-    RecordingServices services;
-    platform::ScopedInstall<platform::ShellServices> installServices_ {services};
+    TempDirectory directory_;
+    RecordingShellServices services;
 
 private:
     std::filesystem::path previousDirectory_;

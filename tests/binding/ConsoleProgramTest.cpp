@@ -60,7 +60,7 @@ TEST_F(ConsoleProgram, KeysTypedFasterThanTheRunTicksAllReachTheProgramInOrder)
     }
     QCoreApplication::processEvents();
     RunTimerProc();
-    EXPECT_EQ(SimulatorState.runMode, RunModeRunFast);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeRunFast);
     EXPECT_EQ(Echoed(), alphabet);
 }
 

@@ -7,7 +7,7 @@
 
 #include "simulator/RunControl.h"
 #include "simulator/Simulator.h"
-#include "tests/binding/RecordedBindingBoxes.h"
+#include "tests/support/RecordingShellServices.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
             if (w->objectName() == "plux" && w->windowTitle() == title)
                 w->close();
     }
-    RecordedBindingBoxes messages;
+    RecordingShellServices shell;
 };
 
 TEST_F(Binding, KindTableFromTheLibraryList)
@@ -139,7 +139,7 @@ TEST_F(Binding, ConnectIntoAnIoBankReachesTheDevice)
     EXPECT_EQ(WriteTargetByte(0x3E0001, 0xA5), 0);
     EXPECT_EQ(Read(0x3E0001), 0);  // the display reads 0
     EXPECT_EQ(Read(0x3E0003), 0xFF);  // past its one register
-    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_TRUE(shell.errors.empty());
 }
 
 TEST_F(Binding, RegisterWindowOfAFourRegisterDeviceAtAnOddBase)
@@ -212,8 +212,8 @@ TEST_F(Binding, TwentyFirstConnectIsRefused)
     for (int i = 0; i < MaxDevices; ++i)
         ASSERT_EQ(ConnectDevice(0x3E0001 + 2 * i, 0, IoPortKind), i);
     EXPECT_EQ(ConnectDevice(0x3E1001, 0, IoPortKind), -1);
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0],
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0],
         "You already have max (20) devices connected, disconnect one and try again");
     DisconnectAllDevices();
     for (const DeviceSlot& slot : DeviceBinding.deviceSlots)

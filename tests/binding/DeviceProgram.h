@@ -11,10 +11,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "RunFixture.h"
 #include "assembler/Assembler.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/SimulatorCommands.h"
+#include "tests/run/RunFixture.h"
+#include "tests/support/TempDirectory.h"
 
 class DeviceProgram : public RunFixture {
 protected:
@@ -23,9 +24,6 @@ protected:
         RunFixture::SetUp();
         Panelux = LibraryExports();
         LoadDeviceKindList();
-        char pattern[] = "/tmp/device-program-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
     }
     void TearDown() override
     {
@@ -34,23 +32,22 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::Seam<simulator::DeviceAccess>::Install(nullptr);
         platform::Seam<simulator::DeviceIrqQuery>::Install(nullptr);
-        std::system(("rm -rf '" + dir + "'").c_str());
         RunFixture::TearDown();
     }
 
     // Assembles the source, loads it and resets the simulator to its entry.
     void Load(const char* source)
     {
-        std::ofstream(dir + "/program.s68") << source;
+        std::ofstream(dir.path + "/program.s68") << source;
         // The assembler writes its output into the current directory, as the
         // Assemble command makes the source's directory current first.
         char* previous = getcwd(nullptr, 0);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(chdir(dir.path.c_str()), 0);
         const int assembled = RunAssembler(" -w program.s68");
         ASSERT_EQ(chdir(previous), 0);
         std::free(previous);
         ASSERT_EQ(assembled, 1) << shell.output;
-        ASSERT_EQ(LoadSRecordFile((dir + "/program.s19").c_str()), LoadedOk);
+        ASSERT_EQ(LoadSRecordFile((dir.path + "/program.s19").c_str()), LoadedOk);
         RunControlCommand(IDM_SIM_RESET);
     }
 
@@ -67,6 +64,6 @@ protected:
         ASSERT_NE(window, nullptr);
     }
 
-    std::string dir;
+    TempDirectory dir;
     QWidget* window = nullptr;
 };

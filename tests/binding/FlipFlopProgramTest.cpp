@@ -66,7 +66,7 @@ TEST_F(FlipFlopProgram, EachPressWakesTheHandlerOnce)
     EXPECT_EQ(Cpu.D[2], 3u);
     EXPECT_EQ(Cpu.D[3] & 0xFF, 0x83u);
     EXPECT_EQ(Cpu.D[5] & 0xFF, 0x83u);
-    EXPECT_FALSE(SimulatorState.irqRequest[1]);
+    EXPECT_FALSE(SimulatorWindowState.irqRequest[1]);
 }
 
 TEST_F(FlipFlopProgram, DisabledInterruptsLeaveTheProgramAsleep)

@@ -12,7 +12,7 @@
 #include "simulator/cpu/CpuMemory.h"
 #include "simulator/cpu/Exceptions.h"
 #include "simulator/cpu/StepContext.h"
-#include "tests/memory/SimulatorFakes.h"
+#include "tests/support/SimulatorFakes.h"
 
 // A failed comparison of two states names the registers.
 inline void PrintTo(const CpuState& s, std::ostream* out)

@@ -1,4 +1,5 @@
 #include "tests/cpu/CpuFixture.h"
+#include "tests/support/RecordingShellServices.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(CpuStateTest, StackPointerIndexFollowsTheSupervisorBit)
 
 TEST_F(CpuStateTest, UnsupportedInstructionHaltsThenWarnsWithTheMnemonic)
 {
-    RecordingWarnings shell;
+    RecordingShellServices shell;
     ReportUnsupportedInstruction("MOVEP");
     EXPECT_EQ(hooks.halts, 1);
     EXPECT_TRUE(hooks.messages.empty());

@@ -7,11 +7,11 @@
 
 #include "KindWindowFixture.h"
 #include "devices/DeviceKinds.h"
-#include "devices/DeviceWindow.h"
-#include "devices/DrawPrimitives.h"
 #include "devices/FlipFlopDevice.h"
 #include "devices/PortDevices.h"
-#include "devices/QtDeviceHost.h"
+#include "devices/window/DeviceWindow.h"
+#include "devices/window/DrawPrimitives.h"
+#include "devices/window/QtDeviceHost.h"
 
 namespace panelux {
 namespace {

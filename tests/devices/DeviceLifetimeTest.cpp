@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "devices/DeviceKinds.h"
-#include "devices/DeviceWindow.h"
-#include "devices/QtDeviceHost.h"
+#include "devices/window/DeviceWindow.h"
+#include "devices/window/QtDeviceHost.h"
 
 namespace panelux {
 namespace {

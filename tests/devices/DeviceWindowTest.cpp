@@ -7,10 +7,10 @@
 #include <QTimer>
 
 #include "devices/DeviceKinds.h"
-#include "devices/DeviceWindow.h"
-#include "devices/DrawPrimitives.h"
 #include "devices/FloppyDiscController.h"
-#include "devices/QtDeviceHost.h"
+#include "devices/window/DeviceWindow.h"
+#include "devices/window/DrawPrimitives.h"
+#include "devices/window/QtDeviceHost.h"
 #include <QPainter>
 #include <QScreen>
 #include <string>

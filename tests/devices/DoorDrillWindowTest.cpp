@@ -7,10 +7,10 @@
 
 #include "KindWindowFixture.h"
 #include "devices/DeviceKinds.h"
-#include "devices/DeviceWindow.h"
 #include "devices/DoorDevice.h"
 #include "devices/DrillDevice.h"
-#include "devices/QtDeviceHost.h"
+#include "devices/window/DeviceWindow.h"
+#include "devices/window/QtDeviceHost.h"
 
 namespace panelux {
 namespace {

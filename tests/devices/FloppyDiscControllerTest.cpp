@@ -13,6 +13,7 @@
 #include "FakeDeviceHost.h"
 #include "devices/DriveSelect.h"
 #include "devices/FloppyDiscController.h"
+#include "tests/support/TempDirectory.h"
 
 namespace panelux::test {
 namespace {
@@ -61,24 +62,17 @@ class Floppy : public testing::Test, public LibraryFixture {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/floppy-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        chmod(dir.c_str(), 0777);
+        chmod(dir.path.c_str(), 0777);
         select = library.OpenSim(DriveSelect, "$3E1000", 0);
         fdc = library.OpenSim(FloppyDiscDrive, "$3E1010", 0);
         ASSERT_GE(select, 0);
         ASSERT_GE(fdc, 0);
     }
-    void TearDown() override
-    {
-        chmod(dir.c_str(), 0777);
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { chmod(dir.path.c_str(), 0777); }
 
     std::string MakeImage(const std::string& name, size_t size)
     {
-        const std::string path = dir + "/" + name;
+        const std::string path = dir.path + "/" + name;
         std::vector<char> bytes(size);
         for (size_t i = 0; i < size; ++i)
             bytes[i] = static_cast<char>(ImageByte(i));
@@ -105,7 +99,7 @@ protected:
             into.push_back(In(3));
     }
 
-    std::string dir;
+    TempDirectory dir;
     int select = -1, fdc = -1;
 };
 
@@ -275,7 +269,7 @@ TEST_F(Floppy, SectorWriteReachesTheFileOnEject)
         const bool written = i >= start && i < start + 256;
         ASSERT_EQ(file[i], written ? uint8_t(0xFF - (i - start)) : ImageByte(i)) << i;
     }
-    EXPECT_EQ(Entries(dir), std::vector<std::string> {"data.dsk"});  // no temporary left
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string> {"data.dsk"});  // no temporary left
 }
 
 TEST_F(Floppy, TransfersOutsideTheDiscFindNoRecord)
@@ -326,9 +320,9 @@ TEST_F(Floppy, AnImageThatCannotBeReadWholeIsNotLoaded)
 {
     const std::string locked = MakeImage("locked.dsk", 89600);
     chmod(locked.c_str(), 0);
-    const std::string folder = dir + "/folder.dsk";
+    const std::string folder = dir.path + "/folder.dsk";
     mkdir(folder.c_str(), 0777);
-    for (const std::string& path : {locked, folder, dir + "/gone.dsk"}) {
+    for (const std::string& path : {locked, folder, dir.path + "/gone.dsk"}) {
         host.messages.clear();
         {
             AsUnprivileged nobody;
@@ -373,7 +367,7 @@ TEST_F(Floppy, AWriteProtectedDiscIsNeverWrittenBack)
 
 TEST_F(Floppy, AFailedWriteBackKeepsTheFileAndTheDisc)
 {
-    const std::string sub = dir + "/discs";
+    const std::string sub = dir.path + "/discs";
     mkdir(sub.c_str(), 0777);
     const std::string path = MakeImage("discs/work.dsk", 89600);
     // A disc only read goes out without a write, wherever it lies.
@@ -419,13 +413,13 @@ TEST_F(Floppy, AFailedWriteBackKeepsTheFileAndTheDisc)
 
 TEST_F(Floppy, ALongPathIsKeptWhole)
 {
-    std::string path = dir;
+    std::string path = dir.path;
     for (int i = 0; i < 6; ++i) {
         path += "/" + std::string(200, char('a' + i));
         ASSERT_EQ(mkdir(path.c_str(), 0777), 0);
     }
     const std::string name =
-        path.substr(dir.size() + 1) + "/a-rather-long-disc-image-name-here.dsk";
+        path.substr(dir.path.size() + 1) + "/a-rather-long-disc-image-name-here.dsk";
     const std::string image = MakeImage(name, 89600);
     ASSERT_GT(image.size(), 1100u);
     Click(0, image);
@@ -506,7 +500,7 @@ TEST_F(Floppy, ClosingWritesBackEveryDiscTheProgramWrote)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string sub = dir + "/case" + std::to_string(++n);
+        const std::string sub = dir.path + "/case" + std::to_string(++n);
         ASSERT_EQ(mkdir(sub.c_str(), 0777), 0);
         chmod(sub.c_str(), 0777);
         const std::string path = MakeImage("case" + std::to_string(n) + "/disc.dsk", 89600);

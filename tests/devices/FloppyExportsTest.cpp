@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "DiscUser.h"
 #include "devices/panelux.h"
+#include "tests/support/DiscUser.h"
+#include "tests/support/TempDirectory.h"
 
 namespace panelux::test {
 namespace {
@@ -28,9 +29,6 @@ class FloppyExports : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/floppy-exports-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         latch = OpenSim(DriveSelectKind, "$3E1000", 0);
         fdc = OpenSim(FloppyKind, "$3E1010", 0);
         window = DeviceWindowTitled("$3E1010");
@@ -41,20 +39,19 @@ protected:
         CloseSim(fdc);
         CloseSim(latch);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
     std::string MakeImage(const std::string& name, size_t size)
     {
         std::vector<char> bytes(size);
         for (size_t i = 0; i < size; ++i)
             bytes[i] = static_cast<char>(i % 251);
-        const std::string path = dir + "/" + name;
+        const std::string path = dir.path + "/" + name;
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(size));
         return path;
     }
     uint8_t In(unsigned reg) { return static_cast<uint8_t>(InputSim(fdc, reg)); }
 
-    std::string dir;
+    TempDirectory dir;
     int latch = -1, fdc = -1;
     QWidget* window = nullptr;
 };

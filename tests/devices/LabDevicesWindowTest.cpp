@@ -8,14 +8,14 @@
 #include <string>
 
 #include "devices/DeviceKinds.h"
-#include "devices/DeviceWindow.h"
-#include "devices/DrawPrimitives.h"
 #include "devices/KeypadDevice.h"
-#include "devices/LabModulePainters.h"
 #include "devices/PortDevices.h"
 #include "devices/PrinterDevice.h"
-#include "devices/PrinterPainter.h"
-#include "devices/QtDeviceHost.h"
+#include "devices/window/DeviceWindow.h"
+#include "devices/window/DrawPrimitives.h"
+#include "devices/window/LabModulePainters.h"
+#include "devices/window/PrinterPainter.h"
+#include "devices/window/QtDeviceHost.h"
 
 namespace panelux {
 namespace {

@@ -6,8 +6,8 @@
 #include <QScreen>
 
 #include "devices/DeviceKinds.h"
-#include "devices/DeviceWindow.h"
-#include "devices/QtDeviceHost.h"
+#include "devices/window/DeviceWindow.h"
+#include "devices/window/QtDeviceHost.h"
 
 namespace panelux {
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
-// A fresh frame with recording dialogs and the real editor hooks, a scratch
+// A fresh frame with recording dialogs and the program's hooks, a scratch
 // directory, and a queue of answers to the close question.
 
-#include "../shell/ShellFixture.h"
-#include "TempDirectory.h"
+#include "shell/Program.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/TempDirectory.h"
 
 #include "shell/Commands.h"
 #include "shell/Startup.h"
@@ -30,7 +31,7 @@ protected:
         ShellFixture::SetUp();
         GetEditorState() = EditorState();
         CreateFixedFonts(frame.get());
-        InstallEditorHooks(frame->hooks);
+        InstallEditorHooks();
         // Over the dialog that InstallEditorHooks installs.
         installAnswers.emplace(recordedAnswers);
     }
@@ -43,7 +44,7 @@ protected:
         GetEditorState() = EditorState();
     }
 
-    EditorWindow* open(const std::string& path, int line = -1)
+    EditorChild* open(const std::string& path, int line = -1)
     {
         QWidget* w = OpenEditorWindow(0, path.c_str(), line);
         settle();
@@ -54,7 +55,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
-    static std::string text(EditorWindow* e)
+    static std::string text(EditorChild* e)
     {
         Sci* c = e->component();
         long length = c->SendScintilla(Sci::SCI_GETLENGTH);
@@ -63,12 +64,12 @@ protected:
             c->SendScintilla(Sci::SCI_GETTEXTRANGE, 0L, length, bytes.data());
         return bytes;
     }
-    static void type(EditorWindow* e, const std::string& bytes)
+    static void type(EditorChild* e, const std::string& bytes)
     {
         e->component()->SendScintilla(Sci::SCI_DOCUMENTSTART);
         e->component()->SendScintilla(Sci::SCI_ADDTEXT, bytes.size(), bytes.data());
     }
-    bool close(EditorWindow* e)
+    bool close(EditorChild* e)
     {
         bool closed = frame->closeChild(frame->subWindowOf(e));
         settle();
@@ -106,6 +107,8 @@ protected:
         utimensat(AT_FDCWD, path.c_str(), times, 0);
     }
 
+    SubsystemHooks subsystems;
+    platform::ScopedInstall<ShellHooks> installSubsystems {subsystems};
     TempDirectory dir;
     // Answers the close question from the queue (Escape once it is empty).
     struct QueuedAnswers : EditorQuestions {

@@ -8,18 +8,18 @@ namespace {
 
 class EditorSetupTest : public EditorFixture {
 protected:
-    EditorWindow* openWith(const std::string& name, const std::string& content)
+    EditorChild* openWith(const std::string& name, const std::string& content)
     {
-        EditorWindow* e = open(dir.write(name, content));
+        EditorChild* e = open(dir.write(name, content));
         EXPECT_NE(e, nullptr);
         return e;
     }
-    static long send(EditorWindow* e, unsigned message, unsigned long w = 0, long l = 0)
+    static long send(EditorChild* e, unsigned message, unsigned long w = 0, long l = 0)
     {
         return e->component()->SendScintilla(message, w, l);
     }
     // The style of the first character of word on the text.
-    static int styleOf(EditorWindow* e, const std::string& word)
+    static int styleOf(EditorChild* e, const std::string& word)
     {
         std::string all = text(e);
         size_t at = all.find(word);
@@ -45,7 +45,7 @@ TEST_F(EditorSetupTest, LexerByFileType)
         {"p.txt", 1, "null"},
     };
     for (const auto& c : cases) {
-        EditorWindow* e = openWith(c.name, "");
+        EditorChild* e = openWith(c.name, "");
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(EditorLexerId(e->data()), c.id) << c.name;
         EXPECT_STREQ(EditorLexerName(e->data()), c.lexer) << c.name;
@@ -57,7 +57,7 @@ TEST_F(EditorSetupTest, LexerByFileType)
 
 TEST_F(EditorSetupTest, AssemblyKeywordsTakeTheirStyles)
 {
-    EditorWindow* e =
+    EditorChild* e =
         openWith("p.s68", " org $400\nloop: move.l d0,sp\n dbra d1,loop\n nolist\n global x\n");
     ASSERT_NE(e, nullptr);
     send(e, Sci::SCI_COLOURISE, 0, -1);
@@ -85,7 +85,7 @@ TEST_F(EditorSetupTest, AssemblyKeywordsTakeTheirStyles)
 
 TEST_F(EditorSetupTest, EditingRestylesFromTheChangedLine)
 {
-    EditorWindow* e = openWith("p.s68", " rts\n nop\n");
+    EditorChild* e = openWith("p.s68", " rts\n nop\n");
     ASSERT_NE(e, nullptr);
     send(e, Sci::SCI_COLOURISE, 0, -1);
     EXPECT_EQ(styleOf(e, "rts"), SCE_ASM_CPUINSTRUCTION);
@@ -99,7 +99,7 @@ TEST_F(EditorSetupTest, EditingRestylesFromTheChangedLine)
 
 TEST_F(EditorSetupTest, FoldMarginAndMarkers)
 {
-    EditorWindow* e = openWith("p.s68", "");
+    EditorChild* e = openWith("p.s68", "");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(send(e, Sci::SCI_GETMARGINWIDTHN, 0), 0);
     EXPECT_EQ(send(e, Sci::SCI_GETMARGINWIDTHN, 1), 14);
@@ -123,7 +123,7 @@ TEST_F(EditorSetupTest, EnterIndentsLikeTheNearestLineAbove)
         {"after a line without indentation", "label", 0},
     };
     for (const auto& c : cases) {
-        EditorWindow* e = openWith("p.s68", c.content);
+        EditorChild* e = openWith("p.s68", c.content);
         ASSERT_NE(e, nullptr);
         send(e, Sci::SCI_DOCUMENTEND);
         QTest::keyClick(e->component(), Qt::Key_Return);
@@ -151,7 +151,7 @@ TEST_F(EditorSetupTest, BraceNextToTheCaret)
         {"away from braces", "f(a) x", 6, -1, -1, false},
     };
     for (const auto& c : cases) {
-        EditorWindow* e = openWith("p.c", c.content);
+        EditorChild* e = openWith("p.c", c.content);
         ASSERT_NE(e, nullptr);
         send(e, Sci::SCI_GOTOPOS, c.caret);
         int at = 0, opposite = 0;
@@ -169,7 +169,7 @@ TEST_F(EditorSetupTest, AdaFilesFoldLikeC)
                                "end Main;\npackage P is\n   X : T;\nend P;\n";
     for (const char* name : {"main.adb", "p.ads"}) {
         SCOPED_TRACE(name);
-        EditorWindow* e = openWith(name, source);
+        EditorChild* e = openWith(name, source);
         ASSERT_NE(e, nullptr);
         auto level = [&](int line) { return send(e, Sci::SCI_GETFOLDLEVEL, line) & 0x2FFF; };
         EXPECT_EQ(level(0), 0x2400);
@@ -201,7 +201,7 @@ TEST_F(EditorSetupTest, AdaFilesFoldLikeC)
 
 TEST_F(EditorSetupTest, CtrlShiftClickFoldsAndOpensEveryTopLevelBlock)
 {
-    EditorWindow* e = openWith("p.c", "int f()\n{\n  a;\n}\nint g()\n{\n  b;\n}\n");
+    EditorChild* e = openWith("p.c", "int f()\n{\n  a;\n}\nint g()\n{\n  b;\n}\n");
     ASSERT_NE(e, nullptr);
     constexpr int ShiftCtrl = 1 | 2;
     FoldMarginClick(e->data(), 0, ShiftCtrl);

@@ -22,7 +22,7 @@ bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 // what must be on disk afterwards.
 struct BackupCase {
     const char* what;
-    std::function<void(EditorWindow*)> steps;
+    std::function<void(EditorChild*)> steps;
     int answer;
     bool asks;
     const char* fileAfter;
@@ -32,29 +32,29 @@ TEST_F(EditorWindowTest, BackupChainLosesNothing)
 {
     const BackupCase cases[] = {
         {"modify, save for assembly, No: the file is as before",
-            [](EditorWindow* e) {
+            [](EditorChild* e) {
                 type(e, "new ");
                 e->command(IDM_SAVEFORASSEMBLY, 0, false);
             },
             0, true, "old\n"},
         {"save, modify, Escape: the saved text stays",
-            [](EditorWindow* e) {
+            [](EditorChild* e) {
                 type(e, "A");
                 e->command(IDM_SAVE, 0, false);
                 type(e, "B");
             },
             -1, true, "Aold\n"},
-        {"modify, Yes: saved", [](EditorWindow* e) { type(e, "Y"); }, 1, true, "Yold\n"},
-        {"modify, No: restored", [](EditorWindow* e) { type(e, "N"); }, 0, true, "old\n"},
+        {"modify, Yes: saved", [](EditorChild* e) { type(e, "Y"); }, 1, true, "Yold\n"},
+        {"modify, No: restored", [](EditorChild* e) { type(e, "N"); }, 0, true, "old\n"},
         {"modify, another program rewrites the file, No: its text stays",
-            [this](EditorWindow* e) {
+            [this](EditorChild* e) {
                 type(e, "N");
                 dir.write("prog.s68", "theirs\n");
             },
             0, true, "theirs\n"},
-        {"nothing changed: no question", [](EditorWindow*) {}, 1, false, "old\n"},
+        {"nothing changed: no question", [](EditorChild*) {}, 1, false, "old\n"},
         {"saved, nothing since: no question",
-            [](EditorWindow* e) {
+            [](EditorChild* e) {
                 type(e, "S");
                 e->command(IDM_SAVE, 0, false);
             },
@@ -65,7 +65,7 @@ TEST_F(EditorWindowTest, BackupChainLosesNothing)
         std::string backup = dir.file("~prog.s68~");
         questions.clear();
         answers = {c.answer};
-        EditorWindow* e = open(path);
+        EditorChild* e = open(path);
         ASSERT_NE(e, nullptr) << c.what;
         EXPECT_EQ(ReadFile(backup), "old\n") << c.what;
         c.steps(e);
@@ -92,7 +92,7 @@ TEST_F(EditorWindowTest, FileRemovedByAnotherProgramIsAskedAboutAndItsBackupKept
     for (const auto& c : cases) {
         std::string path = dir.write("prog.s68", "old\n");
         std::string backup = dir.file("~prog.s68~");
-        EditorWindow* e = open(path);
+        EditorChild* e = open(path);
         ASSERT_NE(e, nullptr) << c.what;
         std::filesystem::remove(path);
         questions.clear();
@@ -109,7 +109,7 @@ TEST_F(EditorWindowTest, FileRemovedByAnotherProgramIsAskedAboutAndItsBackupKept
 TEST_F(EditorWindowTest, FailingSaveAtCloseKeepsEditorFileAndBackup)
 {
     std::string path = dir.write("prog.s68", "old\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     type(e, std::string(200, 'x'));
     answers = {1};
@@ -123,7 +123,7 @@ TEST_F(EditorWindowTest, FailingSaveAtCloseKeepsEditorFileAndBackup)
     EXPECT_EQ(ReadFile(path), "old\n");
     EXPECT_EQ(ReadFile(dir.file("~prog.s68~")), "old\n");
     EXPECT_EQ(EditorOf(e), e);
-    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 1);
+    EXPECT_TRUE(e->isModified());
     // Once the disc takes it, the same close saves.
     answers = {1};
     EXPECT_TRUE(close(e));
@@ -133,7 +133,7 @@ TEST_F(EditorWindowTest, FailingSaveAtCloseKeepsEditorFileAndBackup)
 TEST_F(EditorWindowTest, FailingRestoreKeepsTheBackupAndSaysSo)
 {
     std::string path = dir.write("prog.s68", "old text\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     type(e, "x");
     e->command(IDM_SAVEFORASSEMBLY, 0, false);
@@ -153,7 +153,7 @@ TEST_F(EditorWindowTest, NoBackupMeansNoRestoreOfAnOlderOne)
     std::string path = dir.write("prog.s68", "old\n");
     // Something in the backup's place that cannot be replaced by a file.
     std::filesystem::create_directories(dir.file("~prog.s68~/left"));
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     type(e, "new ");
     e->command(IDM_SAVEFORASSEMBLY, 0, false);
@@ -170,16 +170,31 @@ TEST_F(EditorWindowTest, ReadOnlyFileHasNoBackupAndNoQuestion)
     std::string path = dir.write("rom.s68", "nop\n");
     if (!makeUnwritable(path))
         GTEST_SKIP() << "cannot make a file unwritable here";
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->windowTitle(), "rom.s68 (Read Only)");
     EXPECT_TRUE(e->data().backupPath.empty());
     EXPECT_FALSE(Exists(dir.file("~rom.s68~")));
     EXPECT_EQ(e->component()->SendScintilla(Sci::SCI_GETREADONLY), 1);
     type(e, "x");
-    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(e->isModified());
     EXPECT_TRUE(close(e));
     EXPECT_TRUE(questions.empty());
+}
+
+// Asking is not closing: the editor stays in the list until its window closes.
+TEST_F(EditorWindowTest, TheCloseQuestionOnlyAsksAndTheEditorLeavesAsItCloses)
+{
+    EditorChild* e = open(dir.write("prog.s68", "nop\n"));
+    ASSERT_NE(e, nullptr);
+    type(e, "x");
+    answers = {1};
+    EXPECT_TRUE(e->queryClose());
+    EXPECT_EQ(EditorOf(e), e);
+    EXPECT_TRUE(AnyEditorOpen());
+    EXPECT_TRUE(close(e));  // saved by the answer: nothing left to ask
+    EXPECT_FALSE(AnyEditorOpen());
+    EXPECT_EQ(questions.size(), 1u);
 }
 
 TEST_F(EditorWindowTest, OpeningFailuresLeaveNoEditor)
@@ -208,7 +223,7 @@ TEST_F(EditorWindowTest, LoadsTheWholeFileAndSavesItBack)
 {
     std::string bytes("a\0b\r\nc", 6);
     std::string path = dir.write("zero.s68", bytes);
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(text(e), bytes);
     type(e, "x");
@@ -219,10 +234,10 @@ TEST_F(EditorWindowTest, LoadsTheWholeFileAndSavesItBack)
 TEST_F(EditorWindowTest, ChangeByAnotherProgramAsksOnActivation)
 {
     std::string path = dir.write("prog.s68", "one\n");
-    EditorWindow* first = open(path);
-    EditorWindow* second = open(dir.write("other.s68", ""));
+    EditorChild* first = open(path);
+    EditorChild* second = open(dir.write("other.s68", ""));
     ASSERT_TRUE(first && second);
-    auto activate = [&](EditorWindow* e) {
+    auto activate = [&](EditorChild* e) {
         frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(e));
         settle();
     };
@@ -252,7 +267,7 @@ TEST_F(EditorWindowTest, ChangeByAnotherProgramAsksOnActivation)
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(text(first), "three\n");
     EXPECT_EQ(ReadFile(dir.file("~prog.s68~")), "three\n");
-    EXPECT_EQ(first->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(first->isModified());
 }
 
 TEST_F(EditorWindowTest, DoubleClickedDiagnosticOpensTheFileAtItsLine)
@@ -265,7 +280,7 @@ TEST_F(EditorWindowTest, DoubleClickedDiagnosticOpensTheFileAtItsLine)
     QTest::mouseDClick(
         OutputWindow->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, lineHeight / 2));
     settle();
-    EditorWindow* e = GetTopEditorWindow();
+    EditorChild* e = GetTopEditorWindow();
     ASSERT_NE(e, nullptr);
     Sci* c = e->component();
     EXPECT_EQ(
@@ -282,8 +297,8 @@ TEST_F(EditorWindowTest, DoubleClickedDiagnosticOpensTheFileAtItsLine)
 
 TEST_F(EditorWindowTest, StatusBarShowsTheCaretOfTheEditorThatTakesTheFocus)
 {
-    EditorWindow* a = open(dir.write("a.s68", "1\n2\n3\n4\n"));
-    EditorWindow* b = open(dir.write("b.s68", "x\n"));
+    EditorChild* a = open(dir.write("a.s68", "1\n2\n3\n4\n"));
+    EditorChild* b = open(dir.write("b.s68", "x\n"));
     ASSERT_TRUE(a && b);
     frame->show();
     QApplication::setActiveWindow(frame.get());
@@ -297,11 +312,11 @@ TEST_F(EditorWindowTest, StatusBarShowsTheCaretOfTheEditorThatTakesTheFocus)
     EXPECT_EQ(StatusBarWindow->partText(1).toStdString(), "Ln 1 Col 1");
 
     // Clearing the error arrows wakes every editor; only the active one writes.
-    for (EditorWindow* active : {a, b}) {
+    for (EditorChild* active : {a, b}) {
         frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(active));
         settle();
         const std::string shown = StatusBarWindow->partText(1).toStdString();
-        for (EditorWindow* e : {a, b})
+        for (EditorChild* e : {a, b})
             e->component()->SendScintilla(Sci::SCI_MARKERADD, 0, LineArrowMarker);
         ClearErrorArrows();
         settle();
@@ -319,7 +334,7 @@ TEST_F(EditorWindowTest, StatusBarShowsTheCaretOfTheEditorThatTakesTheFocus)
 TEST_F(EditorWindowTest, CtrlSSavesTheActiveEditorAndCtrlFOpensFindReplace)
 {
     const std::string path = dir.write("prog.s68", "old\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     type(e, "new ");
     platform::AcceleratorFilter keys(frame.get(), MainAccelerators());
@@ -338,7 +353,7 @@ TEST_F(EditorWindowTest, CtrlSSavesTheActiveEditorAndCtrlFOpensFindReplace)
 TEST_F(EditorWindowTest, CaptionFollowsTheModifiedFlag)
 {
     std::string path = dir.write("prog.s68", "nop\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     const QString clean = QString("Tessik %1 - [prog.s68]").arg(ProgramTitle);
     const QString modified = QString("Tessik %1 - [prog.s68 *]").arg(ProgramTitle);
@@ -363,14 +378,14 @@ TEST_F(EditorWindowTest, NewFileIsCreatedAtOnceWithItsBackup)
     ASSERT_NE(EditorOf(w), nullptr);
     EXPECT_TRUE(Exists(path));
     EXPECT_TRUE(Exists(dir.file("~fresh.s68~")));
-    EXPECT_EQ(EditorOf(w)->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(EditorOf(w)->isModified());
 }
 
 TEST_F(EditorWindowTest, EditorsCascadeAndComeBackAfterFive)
 {
     std::vector<int> xs;
     for (int i = 0; i < 6; ++i) {
-        EditorWindow* e = open(dir.write("f" + std::to_string(i) + ".s68", ""));
+        EditorChild* e = open(dir.write("f" + std::to_string(i) + ".s68", ""));
         ASSERT_NE(e, nullptr);
         xs.push_back(frame->subWindowOf(e)->geometry().x());
     }
@@ -380,13 +395,11 @@ TEST_F(EditorWindowTest, EditorsCascadeAndComeBackAfterFive)
 TEST_F(EditorWindowTest, SameFileTestIsCaseSensitiveButLookupIsNot)
 {
     std::string path = dir.write("Prog.s68", "");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     std::string other = dir.path + "/./PROG.s68";
-    EXPECT_EQ(e->command(IDM_ISSAMEFILE,
-                  reinterpret_cast<intptr_t>((dir.path + "//Prog.s68").c_str()), false),
-        1);
-    EXPECT_EQ(e->command(IDM_ISSAMEFILE, reinterpret_cast<intptr_t>(other.c_str()), false), 0);
+    EXPECT_TRUE(e->isSameFile((dir.path + "//Prog.s68").c_str()));
+    EXPECT_FALSE(e->isSameFile(other.c_str()));
     EXPECT_EQ(FindEditorByPath(other.c_str()), e);
     EXPECT_EQ(GetEditorFilePath(e), path);
     EXPECT_EQ(GetEditorFilePath(frame.get()), nullptr);
@@ -394,7 +407,7 @@ TEST_F(EditorWindowTest, SameFileTestIsCaseSensitiveButLookupIsNot)
 
 TEST_F(EditorWindowTest, EditCommandsReachTheComponent)
 {
-    EditorWindow* e = open(dir.write("prog.s68", "abc"));
+    EditorChild* e = open(dir.write("prog.s68", "abc"));
     ASSERT_NE(e, nullptr);
     Sci* c = e->component();
     e->command(IDM_SELECTALL, 0, false);
@@ -417,7 +430,7 @@ TEST_F(EditorWindowTest, PathsLongerThanTheOldLimitWork)
     std::filesystem::create_directories(deep);
     std::string path = deep + "/prog.s68";
     std::ofstream(path) << "old\n";
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->data().path, path);
     EXPECT_EQ(ReadFile(deep + "/~prog.s68~"), "old\n");
@@ -432,7 +445,7 @@ TEST_F(EditorWindowTest, PathsLongerThanTheOldLimitWork)
 TEST_F(EditorWindowTest, SaveAsWritesTheNewFileAndKeepsTheFirstBackupName)
 {
     std::string path = dir.write("one.s68", "text\n");
-    EditorWindow* e = open(path);
+    EditorChild* e = open(path);
     ASSERT_NE(e, nullptr);
     type(e, "more ");
     dialogs.ChooseFile(dir.file("two.s68"));
@@ -441,7 +454,7 @@ TEST_F(EditorWindowTest, SaveAsWritesTheNewFileAndKeepsTheFirstBackupName)
     EXPECT_EQ(ReadFile(dir.file("two.s68")), "more text\n");
     EXPECT_EQ(ReadFile(path), "text\n");
     EXPECT_EQ(ReadFile(dir.file("~one.s68~")), "more text\n");
-    EXPECT_EQ(e->command(IDM_ISMODIFIED, 0, false), 0);
+    EXPECT_FALSE(e->isModified());
     // Cancel changes nothing.
     dialogs.CancelFile();
     EXPECT_EQ(e->command(IDM_SAVEAS, 0, false), 0);
@@ -455,7 +468,7 @@ struct RecordingMenus : platform::MenuState {
 
 TEST_F(EditorWindowTest, MenusFollowSelectionAndModifiedFlag)
 {
-    EditorWindow* e = open(dir.write("prog.s68", "abc"));
+    EditorChild* e = open(dir.write("prog.s68", "abc"));
     ASSERT_NE(e, nullptr);
     RecordingMenus menus;
     e->updateMenuState(menus);

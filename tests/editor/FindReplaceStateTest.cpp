@@ -89,8 +89,8 @@ TEST(FindWalkTest, VisitsTheOthersInListOrderSkippingTheStart)
 
 TEST(FindWalkTest, ClosedEditorLeavesTheWalk)
 {
-    auto* first = reinterpret_cast<EditorWindow*>(0x1000);
-    auto* second = reinterpret_cast<EditorWindow*>(0x2000);
+    auto* first = reinterpret_cast<EditorChild*>(0x1000);
+    auto* second = reinterpret_cast<EditorChild*>(0x2000);
     FindReplaceState state;
     std::strcpy(state.walkText, "loop");
     state.walkStart = first;

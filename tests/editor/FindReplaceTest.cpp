@@ -26,16 +26,16 @@ protected:
         GetFindReplaceState() = FindReplaceState();
     }
 
-    EditorWindow* openText(const std::string& name, const std::string& text)
+    EditorChild* openText(const std::string& name, const std::string& text)
     {
         return open(dir.write(name, text));
     }
-    FindDialog* openDialog(EditorWindow* owner)
+    FindDialog* openDialog(EditorChild* owner)
     {
         owner->command(IDM_FINDREPLACE, 0, false);
         return static_cast<FindDialog*>(GetFindReplaceState().findDialog);
     }
-    void activate(EditorWindow* e)
+    void activate(EditorChild* e)
     {
         frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(e));
         settle();
@@ -45,12 +45,12 @@ protected:
         d->findWhat->setEditText(text);
         d->press(IDC_FINDNEXT);
     }
-    static std::pair<long, long> selection(EditorWindow* e)
+    static std::pair<long, long> selection(EditorChild* e)
     {
         return {e->component()->SendScintilla(Sci::SCI_GETSELECTIONSTART),
             e->component()->SendScintilla(Sci::SCI_GETSELECTIONEND)};
     }
-    static void select(EditorWindow* e, long from, long to)
+    static void select(EditorChild* e, long from, long to)
     {
         e->component()->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(from), to);
     }
@@ -63,7 +63,7 @@ using Range = std::pair<long, long>;
 // Centred at the size it shows, not at the size of a window never laid out.
 TEST_F(FindReplaceTest, DialogOpensCentredInTheFrame)
 {
-    EditorWindow* e = openText("centre.s68", "x\n");
+    EditorChild* e = openText("centre.s68", "x\n");
     FindDialog* d = openDialog(e);
     ASSERT_NE(d, nullptr);
     settle();
@@ -72,7 +72,7 @@ TEST_F(FindReplaceTest, DialogOpensCentredInTheFrame)
 
 TEST_F(FindReplaceTest, FindNextStopsAtTheEndOfTheDocumentAndDoesNotWrap)
 {
-    EditorWindow* e = openText("one.s68", "  move.l d0,d1\n  rts\n");
+    EditorChild* e = openText("one.s68", "  move.l d0,d1\n  rts\n");
     FindDialog* d = openDialog(e);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Find/Replace");
@@ -97,7 +97,7 @@ TEST_F(FindReplaceTest, FindNextStopsAtTheEndOfTheDocumentAndDoesNotWrap)
 
 TEST_F(FindReplaceTest, SearchUpFindsTheMatchRightBeforeTheSelection)
 {
-    EditorWindow* e = openText("up.s68", "abab\n");
+    EditorChild* e = openText("up.s68", "abab\n");
     FindDialog* d = openDialog(e);
     select(e, 2, 4);
     d->searchUp->setChecked(true);
@@ -108,7 +108,7 @@ TEST_F(FindReplaceTest, SearchUpFindsTheMatchRightBeforeTheSelection)
 
 TEST_F(FindReplaceTest, CaseAndWholeWordChooseTheMatch)
 {
-    EditorWindow* e = openText("flags.s68", "Loop loops LOOP loop\n");
+    EditorChild* e = openText("flags.s68", "Loop loops LOOP loop\n");
     FindDialog* d = openDialog(e);
     struct Case {
         bool matchCase, wholeWord;
@@ -130,9 +130,9 @@ TEST_F(FindReplaceTest, CaseAndWholeWordChooseTheMatch)
 
 TEST_F(FindReplaceTest, AllDocumentsWalkGoesOnInCreationOrderSkippingTheStart)
 {
-    EditorWindow* first = openText("first.s68", "start:\n  bra needle\n");
-    EditorWindow* second = openText("second.s68", "  nop\n  nop\n");
-    EditorWindow* third = openText("third.s68", "  rts\n");
+    EditorChild* first = openText("first.s68", "start:\n  bra needle\n");
+    EditorChild* second = openText("second.s68", "  nop\n  nop\n");
+    EditorChild* third = openText("third.s68", "  rts\n");
     activate(second);
     FindDialog* d = openDialog(second);
     d->allDocuments->setChecked(true);
@@ -154,8 +154,8 @@ TEST_F(FindReplaceTest, AllDocumentsWalkGoesOnInCreationOrderSkippingTheStart)
 
 TEST_F(FindReplaceTest, ClosedEditorsLeaveTheWalkAndTakeTheirDialog)
 {
-    EditorWindow* first = openText("first.s68", "  bra needle\n");
-    EditorWindow* second = openText("second.s68", "  nop\n");
+    EditorChild* first = openText("first.s68", "  bra needle\n");
+    EditorChild* second = openText("second.s68", "  nop\n");
     openText("third.s68", "  needle\n");
     activate(second);
     FindDialog* d = openDialog(second);
@@ -182,7 +182,7 @@ TEST_F(FindReplaceTest, ClosedEditorsLeaveTheWalkAndTakeTheirDialog)
 
 TEST_F(FindReplaceTest, ReplaceTakesTheSelectionAndTheTextOfThePreviousFindNext)
 {
-    EditorWindow* e = openText("rep.s68", "one two one\n");
+    EditorChild* e = openText("rep.s68", "one two one\n");
     FindDialog* d = openDialog(e);
     EXPECT_FALSE(d->replace->isEnabled());
     enableReplace(d);
@@ -224,7 +224,7 @@ TEST_F(FindReplaceTest, ReplaceAllMovesOnAfterEachInsertedText)
     };
     int n = 0;
     for (const Case& c : cases) {
-        EditorWindow* e = openText("all" + std::to_string(n++) + ".s68", c.text);
+        EditorChild* e = openText("all" + std::to_string(n++) + ".s68", c.text);
         FindDialog* d = openDialog(e);
         enableReplace(d);
         d->findWhat->setEditText(c.find);
@@ -244,7 +244,7 @@ TEST_F(FindReplaceTest, ReplaceAllMovesOnAfterEachInsertedText)
 
 TEST_F(FindReplaceTest, ReplaceAllRefusesWhatCannotBeDone)
 {
-    EditorWindow* e = openText("refuse.s68", "a a\n");
+    EditorChild* e = openText("refuse.s68", "a a\n");
     FindDialog* d = openDialog(e);
     enableReplace(d);
     d->findWhat->setEditText("");
@@ -253,7 +253,7 @@ TEST_F(FindReplaceTest, ReplaceAllRefusesWhatCannotBeDone)
 
     std::string path = dir.write("locked.s68", "a a\n");
     ASSERT_TRUE(makeUnwritable(path));
-    EditorWindow* locked = open(path);
+    EditorChild* locked = open(path);
     ASSERT_NE(locked, nullptr);
     activate(locked);
     for (const char* replacement : {"", "b"}) {
@@ -271,8 +271,8 @@ TEST_F(FindReplaceTest, ReplaceAllRefusesWhatCannotBeDone)
 
 TEST_F(FindReplaceTest, ReplaceAllOverAllDocumentsWarnsAndKeepsToTheActiveOne)
 {
-    EditorWindow* other = openText("other.s68", "x\n");
-    EditorWindow* e = openText("active.s68", "x x\n");
+    EditorChild* other = openText("other.s68", "x\n");
+    EditorChild* e = openText("active.s68", "x x\n");
     activate(e);
     FindDialog* d = openDialog(e);
     enableReplace(d);
@@ -291,7 +291,7 @@ TEST_F(FindReplaceTest, ReplaceAllOverAllDocumentsWarnsAndKeepsToTheActiveOne)
 
 TEST_F(FindReplaceTest, WithoutAnActiveEditorEachCommandSaysItFailed)
 {
-    EditorWindow* e = openText("out.s68", "x\n");
+    EditorChild* e = openText("out.s68", "x\n");
     FindDialog* d = openDialog(e);
     enableReplace(d);
     d->findWhat->setEditText("x");
@@ -314,7 +314,7 @@ TEST_F(FindReplaceTest, WithoutAnActiveEditorEachCommandSaysItFailed)
 
 TEST_F(FindReplaceTest, ActiveEditorStaysWhileTheDialogHasTheFocus)
 {
-    EditorWindow* e = openText("focus.s68", "  lea table,a0\n");
+    EditorChild* e = openText("focus.s68", "  lea table,a0\n");
     FindDialog* d = openDialog(e);
     QApplication::setActiveWindow(d);
     d->findWhat->setFocus();
@@ -326,7 +326,7 @@ TEST_F(FindReplaceTest, ActiveEditorStaysWhileTheDialogHasTheFocus)
 
 TEST_F(FindReplaceTest, HistoriesFillTheListsAsTheyDropDown)
 {
-    EditorWindow* e = openText("hist.s68", "alpha beta\n");
+    EditorChild* e = openText("hist.s68", "alpha beta\n");
     FindDialog* d = openDialog(e);
     find(d, "alpha");
     find(d, "beta");
@@ -354,7 +354,7 @@ TEST_F(FindReplaceTest, HistoriesFillTheListsAsTheyDropDown)
 
 TEST_F(FindReplaceTest, TheCloseBoxBlanksTheStatus)
 {
-    EditorWindow* e = openText("close.s68", "x\n");
+    EditorChild* e = openText("close.s68", "x\n");
     FindDialog* d = openDialog(e);
     find(d, "x");
     QPointer<FindDialog> watch(d);

@@ -56,7 +56,7 @@ std::vector<PrintedPage> ReadPdf(const std::string& pdf)
 
 class PrintTest : public EditorFixture {
 protected:
-    EditorWindow* openLines(int count)
+    EditorChild* openLines(int count)
     {
         std::string source;
         for (int i = 1; i <= count; ++i)
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(PrintTest, EveryLineComesBackOnAsManyPagesAsTheirLengthNeeds)
 {
-    EditorWindow* e = openLines(200);
+    EditorChild* e = openLines(200);
     dialogs.ChoosePrint(toPdf("all.pdf"));
     e->command(IDM_PRINT, 0, false);
     ASSERT_EQ(dialogs.printDialogs.size(), 1u);
@@ -99,7 +99,7 @@ TEST_F(PrintTest, EveryLineComesBackOnAsManyPagesAsTheirLengthNeeds)
 
 TEST_F(PrintTest, ChosenPagesKeepTheirNumbersAndLayout)
 {
-    EditorWindow* e = openLines(200);
+    EditorChild* e = openLines(200);
     dialogs.ChoosePrint(toPdf("all.pdf"));
     e->command(IDM_PRINT, 0, false);
     std::vector<PrintedPage> full = ReadPdf(dir.file("all.pdf"));
@@ -135,7 +135,7 @@ TEST_F(PrintTest, ChosenPagesKeepTheirNumbersAndLayout)
 
 TEST_F(PrintTest, SelectionIsOfferedAndPrintsOnlyItsCharacters)
 {
-    EditorWindow* e = openLines(30);
+    EditorChild* e = openLines(30);
     Sci* c = e->component();
     long from = c->SendScintilla(Sci::SCI_POSITIONFROMLINE, 9UL);
     long to = c->SendScintilla(Sci::SCI_POSITIONFROMLINE, 12UL);
@@ -154,12 +154,12 @@ TEST_F(PrintTest, SelectionIsOfferedAndPrintsOnlyItsCharacters)
 
 TEST_F(PrintTest, NothingToPrintOrCancelledWritesNoPage)
 {
-    EditorWindow* e = open(dir.write("empty.s68", ""));
+    EditorChild* e = open(dir.write("empty.s68", ""));
     dialogs.ChoosePrint(toPdf("empty.pdf"));
     e->command(IDM_PRINT, 0, false);
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.pdf")));
 
-    EditorWindow* full = openLines(5);
+    EditorChild* full = openLines(5);
     dialogs.CancelPrint();
     full->command(IDM_PRINT, 0, false);
     EXPECT_EQ(dialogs.printDialogs.size(), 2u);
@@ -171,7 +171,7 @@ TEST_F(PrintTest, NothingToPrintOrCancelledWritesNoPage)
 
 TEST_F(PrintTest, PaperWithNoRoomForALineEndsTheRun)
 {
-    EditorWindow* e = openLines(50);
+    EditorChild* e = openLines(50);
     platform::PrintChoice tiny = toPdf("tiny.pdf");
     tiny.paperWidthMm = 40;
     tiny.paperHeightMm = 12;

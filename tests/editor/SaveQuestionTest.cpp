@@ -1,10 +1,25 @@
 #include "shell/editor/SaveQuestion.h"
 
-#include "TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 #include <cstdio>
 
 namespace {
+
+TEST(SaveQuestion, BackupPathSitsBesideTheFile)
+{
+    const struct {
+        const char* path;
+        const char* backup;
+    } cases[] = {
+        {"d:/src/prog.s68", "d:/src/~prog.s68~"},
+        {"prog.s68", "~prog.s68~"},
+        {"/prog.s68", "/~prog.s68~"},
+        {"a\\b\\c.asm", "a\\b\\~c.asm~"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormBackupPath(c.path), c.backup) << c.path;
+}
 
 // An editor of a file on disk with its backup beside it; the record's times are
 // set from the files' own, so no test waits for the clock.

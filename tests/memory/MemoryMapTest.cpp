@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "simulator/Simulator.h"
-#include "tests/memory/SimulatorFakes.h"
+#include "tests/support/SimulatorFakes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/Accelerators.h"
 
-#include "FakeChild.h"
 #include "platform/MdiFrame.h"
+#include "tests/support/FakeChild.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "platform/MdiFrame.h"
 
-#include "FakeChild.h"
+#include "tests/support/FakeChild.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -21,16 +21,16 @@ TEST_F(BreakCommandsTest, BreakCommandsOfTheMenus)
 
     BreakCommand(IDM_SIM_ENABLEIOBREAK, 0);
     BreakCommand(IDM_SIM_ENABLEIRQBREAK, 0);
-    EXPECT_TRUE(SimulatorState.breakOnIo && SimulatorState.breakOnIrq);
+    EXPECT_TRUE(SimulatorWindowState.breakOnIo && SimulatorWindowState.breakOnIrq);
     BreakCommand(IDM_SIM_DISABLEIOBREAK, 0);
-    EXPECT_FALSE(SimulatorState.breakOnIo);
-    EXPECT_TRUE(SimulatorState.breakOnIrq);
+    EXPECT_FALSE(SimulatorWindowState.breakOnIo);
+    EXPECT_TRUE(SimulatorWindowState.breakOnIrq);
 
     SetBreakpoint(0x1000, false);
-    SimulatorState.breakOnIo = true;
+    SimulatorWindowState.breakOnIo = true;
     BreakCommand(IDM_SIM_CLEARBREAKS, 0);
     EXPECT_FALSE(HasBreakpoint(0x1000));
-    EXPECT_FALSE(SimulatorState.breakOnIo || SimulatorState.breakOnIrq);
+    EXPECT_FALSE(SimulatorWindowState.breakOnIo || SimulatorWindowState.breakOnIrq);
 
     EXPECT_EQ(BreakCommand(IDM_SIM_BREAKPOINTS, 0), 0);  // the window's dialog
 }
@@ -38,16 +38,16 @@ TEST_F(BreakCommandsTest, BreakCommandsOfTheMenus)
 TEST_F(BreakCommandsTest, ResetsKeepTheTableUnlessAskedToClearIt)
 {
     SetBreakpoint(0x1000, false);
-    SimulatorState.breakOnIo = true;
-    SimulatorState.breakOnIrq = true;
+    SimulatorWindowState.breakOnIo = true;
+    SimulatorWindowState.breakOnIrq = true;
     RunControlCommand(IDM_SIM_RESET);
     SoftResetSimulator();
     RunControlCommand(IDM_SIM_RESETCPU);
     EXPECT_TRUE(HasBreakpoint(0x1000));
-    EXPECT_TRUE(SimulatorState.breakOnIo && SimulatorState.breakOnIrq);
+    EXPECT_TRUE(SimulatorWindowState.breakOnIo && SimulatorWindowState.breakOnIrq);
     ResetSimulatorState(true);
     EXPECT_FALSE(HasBreakpoint(0x1000));
-    EXPECT_FALSE(SimulatorState.breakOnIo || SimulatorState.breakOnIrq);
+    EXPECT_FALSE(SimulatorWindowState.breakOnIo || SimulatorWindowState.breakOnIrq);
 }
 
 }  // namespace

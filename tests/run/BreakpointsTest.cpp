@@ -58,15 +58,15 @@ TEST_F(BreakpointsTest, FullTableTakesNoMore)
 TEST_F(BreakpointsTest, ClearingAllKeepsOrClearsTheBreakFlags)
 {
     SetBreakpoint(0x1000, false);
-    SimulatorState.breakOnIo = true;
-    SimulatorState.breakOnIrq = true;
+    SimulatorWindowState.breakOnIo = true;
+    SimulatorWindowState.breakOnIrq = true;
     ClearAllBreakpoints();
     EXPECT_FALSE(HasBreakpoint(0x1000));
-    EXPECT_TRUE(SimulatorState.breakOnIo && SimulatorState.breakOnIrq);
+    EXPECT_TRUE(SimulatorWindowState.breakOnIo && SimulatorWindowState.breakOnIrq);
     SetBreakpoint(0x1000, false);
     ClearAllBreakpointsAndBreakFlags();
     EXPECT_FALSE(HasBreakpoint(0x1000));
-    EXPECT_FALSE(SimulatorState.breakOnIo || SimulatorState.breakOnIrq);
+    EXPECT_FALSE(SimulatorWindowState.breakOnIo || SimulatorWindowState.breakOnIrq);
 }
 
 TEST_F(BreakpointsTest, DialogRowsInTableOrder)

@@ -32,7 +32,7 @@ protected:
 
     static void PressIrq(int level) { RunControlCommand(IDM_SIM_IRQ1 + level - 1); }
     static void Step() { RunControlCommand(IDM_SIM_STEP); }
-    static bool Lamp(int level) { return SimulatorState.serviceLamp[level]; }
+    static bool Lamp(int level) { return SimulatorWindowState.serviceLamp[level]; }
 };
 
 TEST_F(InterruptsTest, LowestLatchIsOfferedFirstAndTheOthersWait)
@@ -43,7 +43,7 @@ TEST_F(InterruptsTest, LowestLatchIsOfferedFirstAndTheOthersWait)
     EXPECT_EQ(Cpu.PC, Handler);
     EXPECT_EQ(CpuInterruptMask(), 3);
     EXPECT_TRUE(Lamp(3));
-    EXPECT_TRUE(SimulatorState.irqRequest[5]);
+    EXPECT_TRUE(SimulatorWindowState.irqRequest[5]);
     Step();  // 5 is above mask 3
     EXPECT_EQ(CpuInterruptMask(), 5);
     EXPECT_TRUE(Lamp(5));
@@ -82,7 +82,7 @@ TEST_F(InterruptsTest, DeviceRequestIsLevelOneAndConsumesTheButtonPress)
     EXPECT_EQ(CpuInterruptMask(), 1);
     EXPECT_TRUE(Lamp(1));
     EXPECT_FALSE(Lamp(5));
-    EXPECT_FALSE(SimulatorState.irqRequest[5]);
+    EXPECT_FALSE(SimulatorWindowState.irqRequest[5]);
 }
 
 TEST_F(InterruptsTest, RequestWithExceptionHandlingOffHaltsWithoutAnInstruction)
@@ -91,12 +91,12 @@ TEST_F(InterruptsTest, RequestWithExceptionHandlingOffHaltsWithoutAnInstruction)
     RunControlCommand(IDM_SIM_RUNFAST);  // the first NOP runs at once
     PressIrq(2);
     RunTimerProc();
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     EXPECT_EQ(Cpu.PC, 0x1002u);
     ASSERT_EQ(view.boxes.size(), 1u);
     EXPECT_EQ(view.boxes[0].text, "IRQ-pending but exception handling is disabled");
     EXPECT_EQ(view.boxes[0].caption, "Message");
-    EXPECT_FALSE(SimulatorState.irqRequest[2]);
+    EXPECT_FALSE(SimulatorWindowState.irqRequest[2]);
     EXPECT_FALSE(Lamp(2));
 }
 
@@ -107,7 +107,7 @@ TEST_F(InterruptsTest, InterruptThatCannotBeEnteredHaltsWithoutAnInstruction)
         SCOPED_TRACE(command);
         view.boxes.clear();
         Cpu.PC = 0x1000;
-        const uint32_t bytes = SimulatorState.byteCounter;
+        const uint32_t bytes = SimulatorWindowState.byteCounter;
         if (command == IDM_SIM_RUNFAST) {
             RunControlCommand(command);  // its first NOP runs at once
             Cpu.PC = 0x1000;
@@ -117,13 +117,13 @@ TEST_F(InterruptsTest, InterruptThatCannotBeEnteredHaltsWithoutAnInstruction)
             Step();
         else
             RunTimerProc();
-        EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+        EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
         EXPECT_EQ(Cpu.PC, 0x1000u);
         EXPECT_EQ(Cpu.A[7], 0x2FFFu);
         EXPECT_FALSE(Lamp(2));
         ASSERT_EQ(view.boxes.size(), 1u);
         EXPECT_EQ(view.boxes[0].text, "Address Error");
-        EXPECT_EQ(SimulatorState.byteCounter, bytes + (command == IDM_SIM_RUNFAST ? 2 : 0));
+        EXPECT_EQ(SimulatorWindowState.byteCounter, bytes + (command == IDM_SIM_RUNFAST ? 2 : 0));
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(InterruptsTest, StopIdlesUntilAnInterruptAndRteSwitchesItsLampOff)
     Step();
     ASSERT_TRUE(Cpu.Stopped);
     EXPECT_EQ(Cpu.PC, 0x1004u);
-    const uint32_t bytes = SimulatorState.byteCounter;
+    const uint32_t bytes = SimulatorWindowState.byteCounter;
     Step();
     EXPECT_EQ(Cpu.PC, 0x1004u);
     // A run's first instruction goes without the STOP test; then the run idles.
@@ -147,7 +147,7 @@ TEST_F(InterruptsTest, StopIdlesUntilAnInterruptAndRteSwitchesItsLampOff)
         EXPECT_TRUE(Cpu.Stopped);
         RunControlCommand(IDM_SIM_HALT);
     }
-    EXPECT_EQ(SimulatorState.byteCounter, bytes + 4);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, bytes + 4);
     RunControlCommand(IDM_SIM_RUNFAST);
 
     PressIrq(4);
@@ -155,7 +155,7 @@ TEST_F(InterruptsTest, StopIdlesUntilAnInterruptAndRteSwitchesItsLampOff)
     EXPECT_FALSE(Cpu.Stopped);
     EXPECT_FALSE(Lamp(4));
     EXPECT_EQ(CpuInterruptMask(), 0);
-    EXPECT_EQ(SimulatorState.runMode, RunModeRunFast);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeRunFast);
     EXPECT_GT(Cpu.PC, 0x1004u);
 }
 
@@ -166,7 +166,7 @@ TEST_F(InterruptsTest, ServiceLampLitUntilRteAtItsLevel)
     EXPECT_TRUE(Lamp(4));
     // An RTE at mask 0 (lamp 3 lit by hand) switches no lamp.
     Cpu.SR = 0x2000;
-    SimulatorState.serviceLamp[3] = true;
+    SimulatorWindowState.serviceLamp[3] = true;
     Cpu.A[7] -= 6;
     Poke(Cpu.A[7], {0x2400, 0x0000, 0x1000});  // frame: SR mask 4, PC $1000
     Step();
@@ -181,11 +181,11 @@ TEST_F(InterruptsTest, ServiceLampLitUntilRteAtItsLevel)
 
 TEST_F(InterruptsTest, BreakOnIrqHaltsTheRunAfterAcceptance)
 {
-    SimulatorState.breakOnIrq = true;
+    SimulatorWindowState.breakOnIrq = true;
     RunControlCommand(IDM_SIM_RUNFAST);
     PressIrq(6);
     RunTimerProc();
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     EXPECT_EQ(Cpu.PC, Handler);
     EXPECT_TRUE(Lamp(6));
 }

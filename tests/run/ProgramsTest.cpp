@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/support/TempDirectory.h"
+
 namespace {
 
 struct ToolRun {
@@ -52,24 +54,16 @@ ToolRun Execute(const std::string& command)
 
 class ProgramsTest : public ::testing::Test {
 protected:
-    std::string dir;
-
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/programs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    TempDirectory dir;
 
     // Assembles the source and runs the S-records with the simulator's options.
     ToolRun AssembleAndRun(const std::string& source, const std::string& options = "")
     {
-        std::ofstream(dir + "/prog.s68") << source;
+        std::ofstream(dir.path + "/prog.s68") << source;
         const ToolRun assembled =
-            Execute("cd '" + dir + "' && '" RUN_ASSEMBLER "' ' -L -w prog.s68' 2>&1");
+            Execute("cd '" + dir.path + "' && '" RUN_ASSEMBLER "' ' -L -w prog.s68' 2>&1");
         EXPECT_EQ(assembled.status, 0) << assembled.output;
-        return Execute("'" RUN_SIMULATOR "' " + options + " '" + dir + "/prog.s19' 2>&1");
+        return Execute("'" RUN_SIMULATOR "' " + options + " '" + dir.path + "/prog.s19' 2>&1");
     }
 };
 
@@ -189,10 +183,10 @@ TEST_F(ProgramsTest, ReadsTheFirstSectorOfADiscIntoRam)
     std::string image(89600, '\0');
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<char>(i % 251);
-    std::ofstream(dir + "/boot.dsk", std::ios::binary) << image;
+    std::ofstream(dir.path + "/boot.dsk", std::ios::binary) << image;
     const std::string devices = "--device 13:0:3E1000 --device 14:0:3E1010 ";
 
-    ToolRun run = AssembleAndRun(source, devices + "--disc '0:" + dir + "/boot.dsk'");
+    ToolRun run = AssembleAndRun(source, devices + "--disc '0:" + dir.path + "/boot.dsk'");
     EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
     EXPECT_EQ(run.registers["D2"], "00000100") << run.output;  // 256 bytes
     EXPECT_EQ(run.registers["D3"], "00000000");  // neither busy nor a request left
@@ -201,7 +195,7 @@ TEST_F(ProgramsTest, ReadsTheFirstSectorOfADiscIntoRam)
     EXPECT_EQ(run.registers["D6"], "00000000");  // nothing past the sector
 
     // A disc that is no file is refused at once; the tool never waits on the drive's dialog.
-    for (const std::string& bad : {dir + "/missing.dsk", dir}) {
+    for (const std::string& bad : {dir.path + "/missing.dsk", dir.path}) {
         ToolRun refused = AssembleAndRun(source, devices + "--disc '0:" + bad + "'");
         EXPECT_EQ(WEXITSTATUS(refused.status), 2) << refused.output;
         EXPECT_NE(refused.output.find("not a disc image file"), std::string::npos)
@@ -321,11 +315,11 @@ TEST_F(ProgramsTest, RunsOnADescribedTarget)
                                "\tmove.b\t$900003,d3\n"  // past it: nothing answers
                                "\tstop\t#$2700\n"
                                "\tend\tstart\n";
-    std::ofstream(dir + "/board.m68ksim") << "; RAM at $20000, an IO port at $900001\n"
-                                             ":rwmem:1:131072:196607:\n"
-                                             ":iomem:1:9437184:9441279:\n"
-                                             ":plux:11:0:9437185:\n";
-    ToolRun run = AssembleAndRun(source, "--target '" + dir + "/board.m68ksim'");
+    std::ofstream(dir.path + "/board.m68ksim") << "; RAM at $20000, an IO port at $900001\n"
+                                                  ":rwmem:1:131072:196607:\n"
+                                                  ":iomem:1:9437184:9441279:\n"
+                                                  ":plux:11:0:9437185:\n";
+    ToolRun run = AssembleAndRun(source, "--target '" + dir.path + "/board.m68ksim'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.firstLine.rfind("Stopped: STOP", 0), 0u) << run.output;
     EXPECT_EQ(run.registers["D2"], "12345678") << run.output;
@@ -334,8 +328,8 @@ TEST_F(ProgramsTest, RunsOnADescribedTarget)
 
     // Without the file the program has nowhere to go.
     EXPECT_NE(AssembleAndRun(source).status, 0);
-    ToolRun missing = AssembleAndRun(source, "--target '" + dir + "/none.m68ksim'");
+    ToolRun missing = AssembleAndRun(source, "--target '" + dir.path + "/none.m68ksim'");
     EXPECT_NE(missing.status, 0);
-    EXPECT_NE(missing.output.find("Can't open '" + dir + "/none.m68ksim'"), std::string::npos)
+    EXPECT_NE(missing.output.find("Can't open '" + dir.path + "/none.m68ksim'"), std::string::npos)
         << missing.output;
 }

@@ -3,7 +3,7 @@
 
 #include "RunFixture.h"
 #include "simulator/SimulatorCommands.h"
-#include "tests/memory/SimulatorFakes.h"
+#include "tests/support/SimulatorFakes.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
     {
         for (int tick = 1; tick <= limit; ++tick) {
             RunTimerProc();
-            if (SimulatorState.runMode == RunModeHalted)
+            if (SimulatorWindowState.runMode == RunModeHalted)
                 return tick;
         }
         return -1;
@@ -114,7 +114,7 @@ TEST_F(RunTickTest, OneShotOnlyWhereNoEntryIsAndRunFastAtOnce)
                 SetBreakpoint(0x100000 + 2 * a, false);
 
         BreakCommand(IDM_SIM_GOTOHERE, c.line);
-        EXPECT_EQ(SimulatorState.runMode, RunModeRunFast);
+        EXPECT_EQ(SimulatorWindowState.runMode, RunModeRunFast);
         EXPECT_EQ(Cpu.PC, 0x1002u);  // the PC's instruction ran at once
         const int ticks = TicksUntilHalt(5);
         EXPECT_EQ(ticks > 0, c.halts);
@@ -146,8 +146,8 @@ TEST_F(RunTickTest, RunFastTickStopsAfter400InstructionsAndShowsOnlyTheFirst)
     EXPECT_EQ(view.timersStarted, std::vector<int> {RunFastTimerId});
     EXPECT_FALSE(view.stepButtonEnabled);
     RunTimerProc();
-    EXPECT_EQ(SimulatorState.runMode, RunModeRunFast);
-    EXPECT_EQ(SimulatorState.byteCounter, 2u * (1 + RunFastStepsPerTick));
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeRunFast);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 2u * (1 + RunFastStepsPerTick));
     EXPECT_EQ(view.steppedShown, 1);  // the run's first instruction
     // Neither the disassembly nor the memory dump is rebuilt while running fast.
     EXPECT_EQ(view.disassemblyRebuilds, 0);
@@ -185,7 +185,7 @@ TEST_F(RunTickTest, RunTickExecutesOneInstructionWithTheDisplay)
     RunTimerProc();
     EXPECT_EQ(Cpu.PC, 0x1006u);
     EXPECT_EQ(view.steppedShown, 3);
-    EXPECT_EQ(SimulatorState.byteCounter, 6u);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 6u);
 }
 
 TEST_F(RunTickTest, StartingARunWhileOneRunsKeepsOneTimer)
@@ -204,13 +204,13 @@ TEST_F(RunTickTest, BreakOnIoHaltsARunBeforeTheAccessButNotAStep)
     // $1000: NOP; MOVE.B D0,$3E0000; NOP
     Poke(0x1000, {Nop, 0x13C0, 0x003E, 0x0000, Nop});
     Cpu.D[0] = 0x5A;
-    SimulatorState.breakOnIo = true;
+    SimulatorWindowState.breakOnIo = true;
 
     RunControlCommand(IDM_SIM_RUNFAST);
     EXPECT_EQ(TicksUntilHalt(1), 1);
     EXPECT_EQ(Cpu.PC, 0x1008u);  // the instruction completed without its access
     EXPECT_NE(devices.devices[size_t(led)].registers[0], 0x5A);
-    EXPECT_FALSE(SimulatorState.stepped);  // the tick refreshed the views
+    EXPECT_FALSE(SimulatorWindowState.stepped);  // the tick refreshed the views
     EXPECT_GT(view.registerRefreshes, 0);
 
     Cpu.PC = 0x1002;
@@ -224,7 +224,7 @@ TEST_F(RunTickTest, HaltInsideTheRunsFirstInstructionKeepsTheSimulatorHalted)
     Poke(0x1000, {Illegal, Nop});
     RunControlCommand(IDM_SIM_EXCEPTIONS);  // handling off: the exception halts
     RunControlCommand(IDM_SIM_RUNFAST);
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     EXPECT_TRUE(view.timersStarted.empty());
     ASSERT_EQ(view.boxes.size(), 1u);
     EXPECT_EQ(view.boxes[0].text, "Illegal Instruction");
@@ -235,44 +235,44 @@ TEST_F(RunTickTest, ResetSimulatorRestoresTheRunStateAndStopsARun)
 {
     SRecordLoad.LoadEntryAddress = 0x1004;
     SetBreakpoint(0x2000, false);
-    SimulatorState.breakOnIo = true;
+    SimulatorWindowState.breakOnIo = true;
     RunControlCommand(IDM_SIM_EXCEPTIONS);
     RunControlCommand(IDM_SIM_ROMWRITE);
     RunControlCommand(IDM_SIM_IRQ1 + 2);
-    SimulatorState.serviceLamp[4] = true;
+    SimulatorWindowState.serviceLamp[4] = true;
     RunControlCommand(IDM_SIM_RUNFAST);
     RunTimerProc();
-    ASSERT_NE(SimulatorState.byteCounter, 0u);
+    ASSERT_NE(SimulatorWindowState.byteCounter, 0u);
 
     view.applyChangesEnabled = true;
     RunControlCommand(IDM_SIM_RESET);
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     EXPECT_EQ(view.timersStopped, std::vector<int> {RunFastTimerId});
     EXPECT_EQ(Cpu.PC, 0x1004u);
     EXPECT_EQ(Cpu.A[7], 0x3000u);
     EXPECT_EQ(Cpu.SR, 0x2700);
-    EXPECT_TRUE(SimulatorState.exceptionHandling);
+    EXPECT_TRUE(SimulatorWindowState.exceptionHandling);
     EXPECT_TRUE(IsRomWriteEnabled());
-    EXPECT_EQ(SimulatorState.byteCounter, 0u);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 0u);
     for (int level = 1; level <= IrqLevels; ++level) {
-        EXPECT_FALSE(SimulatorState.irqRequest[level]);
-        EXPECT_FALSE(SimulatorState.serviceLamp[level]);
+        EXPECT_FALSE(SimulatorWindowState.irqRequest[level]);
+        EXPECT_FALSE(SimulatorWindowState.serviceLamp[level]);
     }
     EXPECT_TRUE(HasBreakpoint(0x2000));
-    EXPECT_TRUE(SimulatorState.breakOnIo);
+    EXPECT_TRUE(SimulatorWindowState.breakOnIo);
     EXPECT_FALSE(view.applyChangesEnabled);
 }
 
 TEST_F(RunTickTest, ResetCpuLoadsTheVectorsAndLeavesTheRunState)
 {
     Poke(0, {0x0000, 0x8000, 0x0000, 0x1004});
-    SimulatorState.byteCounter = 12;
+    SimulatorWindowState.byteCounter = 12;
     RunControlCommand(IDM_SIM_EXCEPTIONS);
     RunControlCommand(IDM_SIM_RESETCPU);
     EXPECT_EQ(Cpu.A[7], 0x8000u);
     EXPECT_EQ(Cpu.PC, 0x1004u);
-    EXPECT_EQ(SimulatorState.byteCounter, 12u);
-    EXPECT_FALSE(SimulatorState.exceptionHandling);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 12u);
+    EXPECT_FALSE(SimulatorWindowState.exceptionHandling);
 }
 
 TEST_F(RunTickTest, LampsFollowTheRunState)
@@ -290,7 +290,7 @@ TEST_F(RunTickTest, LampsFollowTheRunState)
     RunControlCommand(IDM_SIM_ROMWRITE);
     RunControlCommand(IDM_SIM_EXCEPTIONS);
     RunControlCommand(IDM_SIM_RUNFAST);
-    SimulatorState.serviceLamp[7] = true;
+    SimulatorWindowState.serviceLamp[7] = true;
     EXPECT_EQ(lit(), (std::vector<int> {LampBreakOnIrq, LampRunning, LampService1 + 6}));
     BreakCommand(IDM_SIM_ENABLEIOBREAK, 0);
     RunControlCommand(IDM_SIM_HALT);
@@ -300,9 +300,9 @@ TEST_F(RunTickTest, LampsFollowTheRunState)
 TEST_F(RunTickTest, ClearByteCounter)
 {
     RunControlCommand(IDM_SIM_STEP);
-    EXPECT_EQ(SimulatorState.byteCounter, 2u);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 2u);
     RunControlCommand(IDM_SIM_CLEARCOUNTER);
-    EXPECT_EQ(SimulatorState.byteCounter, 0u);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 0u);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "SimulatorFixture.h"
-#include "tests/memory/SimulatorFakes.h"
+#include "tests/support/SimulatorFakes.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -48,24 +49,14 @@ std::string Lines(std::initializer_list<std::string> lines, const char* end = "\
 
 class LoaderTest : public SimulatorFixture {
 protected:
-    std::string dir;
+    TempDirectory dir;
 
-    void SetUp() override
-    {
-        SimulatorFixture::SetUp();
-        char pattern[] = "/tmp/srecord-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::system(("rm -rf '" + dir + "'").c_str());
-        SimulatorFixture::TearDown();
-    }
+    void SetUp() override { SimulatorFixture::SetUp(); }
+    void TearDown() override { SimulatorFixture::TearDown(); }
 
     std::string Write(const std::string& text, const std::string& name = "prog.s19")
     {
-        const std::string path = dir + "/" + name;
+        const std::string path = dir.path + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
@@ -193,8 +184,8 @@ TEST_F(LoaderTest, MissingFileChangesNothing)
 {
     ASSERT_EQ(LoadSRecordFile(Write(Lines({Record('1', 0x1000, {1})})).c_str()), 0);
     SRecordLoad.LoadEntryAddress = 0x1234;
-    EXPECT_EQ(LoadSRecordFile((dir + "/none.s19").c_str()), 1);
-    EXPECT_EQ(LoadSRecordFile(dir.c_str()), 1);
+    EXPECT_EQ(LoadSRecordFile((dir.path + "/none.s19").c_str()), 1);
+    EXPECT_EQ(LoadSRecordFile(dir.path.c_str()), 1);
     EXPECT_EQ(SRecordLoad.LoadEntryAddress, 0x1234u);
     EXPECT_EQ(SRecordLoad.LoadFileName, "prog.s19");
     EXPECT_TRUE(view.boxes.empty());
@@ -202,7 +193,7 @@ TEST_F(LoaderTest, MissingFileChangesNothing)
 
 TEST_F(LoaderTest, WithMessageReportsEveryFailureAndClearsTheEntry)
 {
-    const std::string paths[] = {dir + "/none.s19", Write("S5030001FB\n", "bad.s19")};
+    const std::string paths[] = {dir.path + "/none.s19", Write("S5030001FB\n", "bad.s19")};
     for (const std::string& path : paths) {
         view.boxes.clear();
         SRecordLoad.LoadEntryAddress = 0x1234;
@@ -238,7 +229,7 @@ TEST_F(LoaderTest, ChangedFileIsReportedOnceAfterEachRewrite)
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
     EXPECT_TRUE(LoadFileChanged(path.c_str()));
     EXPECT_FALSE(LoadFileChanged(path.c_str()));
-    EXPECT_FALSE(LoadFileChanged((dir + "/none.s19").c_str()));
+    EXPECT_FALSE(LoadFileChanged((dir.path + "/none.s19").c_str()));
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ShellServices.h"
 #include "simulator/Simulator.h"
 #include "simulator/SimulatorView.h"
+#include "tests/support/RecordingShellServices.h"
 
 // The state of the breakpoint entry holding the address, or -1 for none.
 inline int StateOf(uint32_t address)
@@ -49,7 +49,7 @@ struct RecordingView : simulator::SimulatorView {
     void EnableStepButton(bool enabled) override { stepButtonEnabled = enabled; }
     void UpdateToolbarButtons() override
     {
-        toolbarRunning = SimulatorState.runMode != RunModeHalted;
+        toolbarRunning = SimulatorWindowState.runMode != RunModeHalted;
     }
     bool IsApplyChangesEnabled() override { return applyChangesEnabled; }
     void EnableApplyChanges(bool enabled) override { applyChangesEnabled = enabled; }
@@ -59,17 +59,10 @@ struct RecordingView : simulator::SimulatorView {
     }
 };
 
-struct RecordingShell : platform::ShellServices {
-    std::string output;
-    void AppendOutputText(const char* text) override { output += text; }
-    void ProgramFatalError(const char*) override { }
-    void EndProcess(int) override { }
-};
-
 class SimulatorFixture : public ::testing::Test {
 protected:
     RecordingView view;
-    RecordingShell shell;
+    RecordingShellServices shell;
 
     void SetUp() override
     {
@@ -99,6 +92,5 @@ protected:
     }
 
 private:
-    platform::ScopedInstall<platform::ShellServices> installShell_ {shell};
     platform::ScopedInstall<simulator::SimulatorView> installView_ {view};
 };

@@ -80,16 +80,11 @@ TEST_F(FrameTest, MenuBarHasTheLabelsAndIds)
 
 TEST_F(FrameTest, FrameCommandsRunForwardedOnesReachTheActiveChild)
 {
-    std::vector<int> ports;
-    frame->hooks.OpenTerminalWindow = [&](int port) -> QWidget* {
-        ports.push_back(port);
-        return nullptr;
-    };
     FakeChild* child = addChild("child");
     frame->sendCommand(IDM_COM1 + 2);
     frame->sendCommand(IDM_COM8);
     frame->action(IDM_COM1)->trigger();  // from the submenu
-    EXPECT_EQ(ports, (std::vector<int> {2, 7, 0}));
+    EXPECT_EQ(hooks.calls, (std::vector<std::string> {"terminal 2", "terminal 7", "terminal 0"}));
     EXPECT_TRUE(child->commands.empty());
 
     frame->sendCommand(IDM_SAVE, 5);
@@ -114,8 +109,7 @@ TEST_F(FrameTest, CaptionFollowsTheTopEditor)
     FakeChild* editor = addEditor("/src/prog.s68");
     frame->UpdateFrameTitle();
     EXPECT_EQ(title(), plain + " - [prog.s68]");
-    editor->answerId = IDM_ISMODIFIED;
-    editor->answer = 1;
+    editor->modified = true;
     frame->UpdateFrameTitle();
     EXPECT_EQ(title(), plain + " - [prog.s68 *]");
 
@@ -169,8 +163,6 @@ TEST_F(FrameTest, CloseAsksTheActiveChildOnly)
 
 TEST_F(FrameTest, OpeningAMenuGreysThenTheChildEnables)
 {
-    bool editorsOpen = false;
-    frame->hooks.AnyEditorOpen = [&] { return editorsOpen; };
     openMenu(frame->menu(0));
     for (int id :
         {IDM_SAVE, IDM_SAVEAS, IDM_CLOSE, IDM_PRINT, IDM_SAVEALL, IDM_CUT, IDM_FINDREPLACE})
@@ -180,7 +172,7 @@ TEST_F(FrameTest, OpeningAMenuGreysThenTheChildEnables)
 
     FakeChild* child = addChild("editor");
     child->enables = {IDM_SAVE, IDM_CUT};
-    editorsOpen = true;
+    hooks.editorsOpen = true;
     QWidget simulator;
     SimulatorWindow = &simulator;
     openMenu(frame->menu(1));
@@ -199,13 +191,9 @@ TEST_F(FrameTest, OpeningAMenuGreysThenTheChildEnables)
 
 TEST_F(FrameTest, TerminalMenuProbesEachPort)
 {
-    std::vector<int> probed;
-    frame->hooks.ProbeComPort = [&](int port) {
-        probed.push_back(port);
-        return port == 1 ? 0 : 1;
-    };
+    hooks.missingPorts = {1};
     openMenu(frame->terminalMenu());
-    EXPECT_EQ(probed, (std::vector<int> {0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(hooks.probedPorts, (std::vector<int> {0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_TRUE(enabled(IDM_COM1));
     EXPECT_FALSE(enabled(IDM_COM1 + 1));
     EXPECT_TRUE(enabled(IDM_COM8));
@@ -213,12 +201,6 @@ TEST_F(FrameTest, TerminalMenuProbesEachPort)
 
 TEST_F(FrameTest, CtrlOAndFileOpenShowTheSameDialog)
 {
-    std::vector<std::pair<int, std::string>> opened;
-    frame->hooks.OpenEditorWindow = [&](int newFile, const char* path, int line) -> QWidget* {
-        EXPECT_EQ(line, -1);
-        opened.emplace_back(newFile, path);
-        return nullptr;
-    };
     dialogs.ChooseFile("/src/a.s68");
     frame->sendCommand(IDM_ACCEL_OPEN, 0, true);
     dialogs.ChooseFile("/src/b.s68");
@@ -232,36 +214,28 @@ TEST_F(FrameTest, CtrlOAndFileOpenShowTheSameDialog)
         dialogs.fileDialogs[1].filters[0].description);
     EXPECT_EQ(dialogs.fileDialogs[2].kind, platform::FileDialogRequest::Kind::Save);
     EXPECT_TRUE(dialogs.fileDialogs[2].overwritePrompt);
-    EXPECT_EQ(opened,
-        (std::vector<std::pair<int, std::string>> {
-            {0, "/src/a.s68"}, {0, "/src/b.s68"}, {1, "/src/new.s68"}}));
+    EXPECT_EQ(hooks.opened,
+        (std::vector<OpenedEditor> {
+            {0, "/src/a.s68", -1}, {0, "/src/b.s68", -1}, {1, "/src/new.s68", -1}}));
 }
 
 TEST_F(FrameTest, SimulatorCommandLoadsTheChosenFile)
 {
-    std::vector<std::string> calls;
     FakeChild* simulator = nullptr;
-    frame->hooks.ResetDebugTarget = [&] { calls.push_back("reset"); };
-    frame->hooks.SetDebugTarget = [&](int id) { calls.push_back("target " + std::to_string(id)); };
-    frame->hooks.CreateSimulatorWindow = [&](const char* path) -> QWidget* {
-        calls.push_back(std::string("create ") + path);
+    hooks.makeSimulator = [&]() -> QWidget* {
         simulator = addChild("Simulator");
         SimulatorWindow = simulator;
         return simulator;
     };
-    frame->hooks.LoadTargetImage = [&](const char* path) {
-        calls.push_back(std::string("load ") + path);
-        return 1;
-    };
     frame->sendCommand(IDM_SIMULATOR);  // cancelled
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(hooks.calls.empty());
 
     addChild("other");
     dialogs.ChooseFile("/b/one.s19");
     frame->sendCommand(IDM_SIMULATOR);
     dialogs.ChooseFile("/b/two.s19");
     frame->sendCommand(IDM_SIMULATOR);
-    EXPECT_EQ(calls,
+    EXPECT_EQ(hooks.calls,
         (std::vector<std::string> {"reset", "target 42097", "create /b/one.s19", "load /b/one.s19",
             "reset", "target 42097", "load /b/two.s19"}));
     EXPECT_EQ(frame->activeChild()->widget(), simulator);
@@ -272,22 +246,17 @@ TEST_F(FrameTest, ReloadSendsTheLoadFilePathToTheTopChild)
     FakeChild* terminal = addChild("Terminal");
     GetFileDialogState().LoadFilePath = "/b/prog.s19";
     frame->sendCommand(IDM_RELOADFILE, 1234);
-    ASSERT_EQ(terminal->commands.size(), 1u);
-    EXPECT_EQ(terminal->commands[0].id, IDM_LOADFILE);
-    EXPECT_STREQ(reinterpret_cast<const char*>(terminal->commands[0].param), "/b/prog.s19");
+    EXPECT_TRUE(terminal->commands.empty());
+    EXPECT_EQ(terminal->downloads, std::vector<std::string> {"/b/prog.s19"});
 }
 
 TEST_F(FrameTest, AssembleNamesTheTopEditorOrNone)
 {
-    std::vector<std::string> assembled;
-    frame->hooks.AssembleSourceFile = [&](const char* path) {
-        assembled.push_back(path ? path : "(ask)");
-    };
     addEditor("/src/prog.s68");
     frame->sendCommand(IDM_ASSEMBLE);
     addChild("Terminal");
     frame->sendCommand(IDM_ASSEMBLE);
-    EXPECT_EQ(assembled, (std::vector<std::string> {"/src/prog.s68", "(ask)"}));
+    EXPECT_EQ(hooks.calls, (std::vector<std::string> {"assemble /src/prog.s68", "assemble (ask)"}));
 }
 
 TEST_F(FrameTest, FatalErrorShowsItsBoxAndExits)
@@ -357,11 +326,6 @@ TEST_F(FrameTest, MainAcceleratorsBecomeCommandsWithExactModifiers)
 
     platform::AcceleratorFilter filter(frame.get(), MainAccelerators());
     qApp->installEventFilter(&filter);
-    int opened = 0;
-    frame->hooks.OpenEditorWindow = [&](int, const char*, int) -> QWidget* {
-        ++opened;
-        return nullptr;
-    };
     FakeChild* child = addChild("editor");
     QDialog find;  // modeless, as the find dialog is
     auto* edit = new QLineEdit("text", &find);
@@ -375,7 +339,7 @@ TEST_F(FrameTest, MainAcceleratorsBecomeCommandsWithExactModifiers)
     EXPECT_EQ(child->received(IDM_DOWN), (std::vector<ReceivedCommand> {{IDM_DOWN, 0, true}}));
     EXPECT_TRUE(child->received(IDM_RIGHT).empty());
     EXPECT_EQ(dialogs.fileDialogs.size(), 1u);
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(hooks.opened.size(), 1u);
 }
 
 }  // namespace

@@ -21,11 +21,7 @@ protected:
     {
         ShellFixture::SetUp();
         CreateFixedFonts(frame.get());
-        frame->hooks.ClearErrorArrows = [this] { ++arrowClears; };
-        frame->hooks.OpenEditorWindow = [this](
-                                            int newFile, const char* path, int line) -> QWidget* {
-            EXPECT_EQ(newFile, 0);
-            opened.emplace_back(path, line);
+        hooks.makeEditor = [this](const char* path) -> QWidget* {
             if (!opens)
                 return nullptr;
             editor = addEditor(path);
@@ -40,10 +36,9 @@ protected:
             QPoint(5, row * lineHeight + lineHeight / 2));
     }
 
-    int arrowClears = 0;
     bool opens = true;
     FakeChild* editor = nullptr;
-    std::vector<std::pair<std::string, int>> opened;
+    const std::vector<OpenedEditor>& opened = hooks.opened;
 };
 
 TEST_F(OutputWindowTest, ClearCreatesTheWindowOnDemand)
@@ -52,7 +47,7 @@ TEST_F(OutputWindowTest, ClearCreatesTheWindowOnDemand)
     EXPECT_EQ(OutputWindow, nullptr);
     ClearOutputWindow();
     ASSERT_NE(OutputWindow, nullptr);
-    EXPECT_EQ(arrowClears, 1);
+    EXPECT_EQ(hooks.arrowClears, 1);
     EXPECT_EQ(OutputWindow->windowTitle(), "Output");
     EXPECT_EQ(frame->childWindows().size(), 1);
     EXPECT_EQ(frame->childWindows()[0]->pos(), QPoint(0, 0));
@@ -61,7 +56,7 @@ TEST_F(OutputWindowTest, ClearCreatesTheWindowOnDemand)
     EXPECT_EQ(OutputWindow->model().lastLine, 0);
     EXPECT_EQ(OutputWindow->model().currentLine, "cd");
 
-    OutputView* first = OutputWindow;
+    OutputChild* first = OutputWindow;
     ClearOutputWindow();  // clearing keeps the window
     EXPECT_EQ(OutputWindow, first);
     EXPECT_EQ(OutputWindow->model().lastLine, -1);
@@ -105,7 +100,7 @@ TEST_F(OutputWindowTest, DoubleClickOnADiagnosticOpensItsFileAtItsLine)
 
     doubleClickRow(1);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (std::pair<std::string, int> {"/src/prog.s68", 11}));
+    EXPECT_EQ(opened[0], (OpenedEditor {0, "/src/prog.s68", 11}));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(frame->activeChild()->widget(), editor);
     EXPECT_EQ(
@@ -115,9 +110,7 @@ TEST_F(OutputWindowTest, DoubleClickOnADiagnosticOpensItsFileAtItsLine)
 TEST_F(OutputWindowTest, AnEditorThatHoldsTheFileIsActivatedNotOpenedAgain)
 {
     FakeChild* held = addEditor("/src/lib.s68");
-    frame->hooks.FindEditorByPath = [&](const char* path) -> QWidget* {
-        return std::string(path) == "/src/lib.s68" ? held : nullptr;
-    };
+    hooks.heldFiles["/src/lib.s68"] = held;
     ClearOutputWindow();
     AppendOutputText("\"/src/lib.s68\" (3): warning: w\n");
     doubleClickRow(0);
@@ -134,7 +127,7 @@ TEST_F(OutputWindowTest, PathWithHighBytesOpensTheRightFile)
     EXPECT_EQ(OutputWindow->model().lines[0].text, "\"/src/mller.s68\" (2): error: e");
     doubleClickRow(0);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, "/src/m\xC3\xBCller.s68");
+    EXPECT_EQ(opened[0].path, "/src/m\xC3\xBCller.s68");
 }
 
 TEST_F(OutputWindowTest, AFileThatCannotBeOpenedMovesNothing)

@@ -1,11 +1,13 @@
 #pragma once
-// A fresh frame with recording dialogs, the program's services and fake children.
+// A fresh frame with recording dialogs and hooks, the program's services and
+// fake children.
 
-#include "../platform/FakeChild.h"
 #include "platform/RecordingDialogs.h"
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
+#include "tests/support/FakeChild.h"
+#include "tests/support/RecordingShellHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +40,7 @@ protected:
     FakeChild* addEditor(const std::string& path)
     {
         FakeChild* editor = addChild(QString::fromStdString(path));
-        editorPaths[editor] = path;
-        frame->hooks.GetEditorFilePath = [this](QWidget* w) -> const char* {
-            auto it = editorPaths.find(w);
-            return it == editorPaths.end() ? nullptr : it->second.c_str();
-        };
+        hooks.editorPaths[editor] = path;
         return editor;
     }
 
@@ -56,8 +54,8 @@ protected:
     }
 
     platform::RecordingDialogs dialogs;
+    RecordingShellHooks hooks;
     FrameServices services;
     platform::ScopedInstall<platform::ShellServices> installServices {services};
     std::unique_ptr<Frame> frame;
-    std::map<QWidget*, std::string> editorPaths;
 };

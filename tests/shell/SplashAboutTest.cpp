@@ -3,8 +3,8 @@
 #include "shell/AboutBox.h"
 #include "shell/Commands.h"
 #include "shell/MessageBoxes.h"
+#include "shell/Program.h"
 #include "shell/Splash.h"
-#include "shell/Startup.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -51,9 +51,8 @@ TEST_F(SplashAboutTest, PictureIsFoundByNameAtItsSize)
 
 TEST_F(SplashAboutTest, StartupSplashShowsOverTheFrameAndGoesWithItsTimer)
 {
-    InstallSubsystems(*frame);
-    ASSERT_TRUE(frame->hooks.ShowSplash);
-    frame->hooks.ShowSplash(frame.get());
+    InstallSubsystems();
+    platform::Seam<ShellHooks>::Get().ShowSplash(frame.get());
     auto* splash = frame->findChild<SplashWindow*>(SplashWindowClassName);
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->parentWidget(), frame.get());
@@ -148,7 +147,7 @@ TEST_F(SplashAboutTest, AboutBoxShowsItsFieldsAndClosesOnlyThroughOk)
 
 TEST_F(SplashAboutTest, HelpAboutRunsTheModalBox)
 {
-    InstallSubsystems(*frame);
+    InstallSubsystems();
     bool seen = false;
     QPoint at, centred;
     QTimer::singleShot(0, [&] {

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "shell/Program.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -35,18 +36,13 @@ TEST_F(StartupTest, ProgramDirectoryBecomesCurrent)
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("korvane-start-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    std::vector<int> types;
-    frame->hooks.SetTargetType = [&](int type) {
-        types.push_back(type);
-        return 0;
-    };
     GetFileDialogState().LoadFilePath = "/old.s19";
 
     EXPECT_EQ(InitStartupPaths((dir / "korvane").c_str()), 1);
     EXPECT_EQ(std::filesystem::current_path(), dir);
     EXPECT_EQ(GetStartupState().programDirectory, dir.string());
     EXPECT_EQ(GetStartupState().helpFilePath, (dir / "tarnik_kaltu.chm").string());
-    EXPECT_EQ(types, std::vector<int> {12});
+    EXPECT_EQ(hooks.calls, std::vector<std::string> {"target type 12"});
     EXPECT_TRUE(GetFileDialogState().LoadFilePath.empty());
     EXPECT_TRUE(dialogs.boxes.empty());
     std::filesystem::current_path(before);
@@ -55,15 +51,10 @@ TEST_F(StartupTest, ProgramDirectoryBecomesCurrent)
 
 TEST_F(StartupTest, NoProgramPathShowsTheBoxAndSetsNoTarget)
 {
-    bool typeSet = false;
-    frame->hooks.SetTargetType = [&](int) {
-        typeSet = true;
-        return 0;
-    };
     EXPECT_EQ(InitStartupPaths(""), 0);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "Can't retrieve start directory");
-    EXPECT_FALSE(typeSet);
+    EXPECT_TRUE(hooks.calls.empty());
     EXPECT_EQ(std::filesystem::current_path(), before);
 }
 

@@ -33,7 +33,6 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "platform/Dialogs.h"
 #include "platform/ShellServices.h"
 #include "simulator/Breakpoints.h"
 #include "simulator/DeviceBinding.h"
@@ -46,45 +45,28 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/cpu/CpuState.h"
 #include "tests/devices/AccessibleText.h"
-#include "tests/devices/DiscUser.h"
+#include "tests/support/ConsoleServices.h"
+#include "tests/support/DiscUser.h"
 
 namespace {
 
-struct ConsoleServices : platform::ShellServices {
-    void AppendOutputText(const char* text) override { std::fputs(text, stdout); }
-    void ProgramFatalError(const char* text) override
-    {
-        std::fprintf(stderr, "FATAL ERROR: %s\n", text);
-    }
-    void EndProcess(int) override { }
+struct ToolServices final : ConsoleServices {
     // The unsupported-instruction report becomes the halt message.
     void ProgramWarningBox(const char* text) override { warning = text; }
+    // The binding's and the target description's refusals are the tool's errors.
+    void ProgramErrorBox(const char* text) override
+    {
+        ++errors;
+        std::fprintf(stderr, "run_simulator: %s\n", text);
+    }
     std::string warning;
+    int errors = 0;
 };
 
 // The window's boxes become the halt message.
 struct ConsoleView : simulator::SimulatorView {
     std::string message;
     void MessageBox(const char* text, const char*, int) override { message = text; }
-};
-
-struct BindingErrors final : BindingMessages {
-    void ProgramErrorBox(const char* text) override
-    {
-        std::fprintf(stderr, "run_simulator: %s\n", text);
-    }
-};
-
-// The target description's boxes are its errors.
-struct ConsoleDialogs final : platform::Dialogs {
-    int boxes = 0;
-    int MessageBox(const std::string& text, const std::string&, unsigned flags) override
-    {
-        ++boxes;
-        std::fprintf(stderr, "run_simulator: %s\n", text.c_str());
-        return platform::FirstButton(flags);
-    }
-    bool FileDialog(const platform::FileDialogRequest&, std::string&) override { return false; }
 };
 
 // The offscreen platform's notes would mix with the report the tests read.
@@ -218,7 +200,7 @@ void PrintRegisters()
     for (int i = 0; i < 8; ++i)
         std::printf("A%d=%08X%c", i, Cpu.A[i], i == 7 ? '\n' : ' ');
     std::printf("PC=%08X SR=%04X USP=%08X\n", Cpu.PC, Cpu.SR, Cpu.USP);
-    std::printf("Bytes executed: %u\n", SimulatorState.byteCounter);
+    std::printf("Bytes executed: %u\n", SimulatorWindowState.byteCounter);
 }
 
 }  // namespace
@@ -284,9 +266,7 @@ int main(int argc, char** argv)
         screen.keys = keys ? keys : "";
     }
 
-    ConsoleServices services;
-    BindingErrors bindingErrors;
-    platform::ScopedInstall<BindingMessages> installBindingErrors(bindingErrors);
+    ToolServices services;
     ConsoleView view;
     platform::ScopedInstall<platform::ShellServices> installServices(services);
     platform::ScopedInstall<simulator::SimulatorView> installView(view);
@@ -295,12 +275,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "run_simulator: cannot allocate target memory\n");
         return 2;
     }
-    ConsoleDialogs boxes;
-    platform::ScopedInstall<platform::Dialogs> installBoxes(boxes);
     if (target) {
         LoadDeviceKindList();
         LoadTargetDescriptionFile(target);
-        if (boxes.boxes > 0) {
+        if (services.errors > 0) {
             DisconnectAllDevices();
             FreeTargetMemory();
             return 2;
@@ -327,7 +305,7 @@ int main(int argc, char** argv)
     RunControlCommand(IDM_SIM_RUNFAST);
     unsigned long ticks = 0;
     bool waiting = false;
-    while (SimulatorState.runMode != RunModeHalted && ticks < tickLimit) {
+    while (SimulatorWindowState.runMode != RunModeHalted && ticks < tickLimit) {
         if (Cpu.Stopped) {
             if (irqPresses.empty()) {
                 waiting = true;
@@ -347,7 +325,7 @@ int main(int argc, char** argv)
         std::printf("Halted: %s\n", view.message.c_str());
     else if (!services.warning.empty())
         std::printf("Halted: %s\n", services.warning.c_str());
-    else if (SimulatorState.runMode == RunModeHalted)
+    else if (SimulatorWindowState.runMode == RunModeHalted)
         std::printf("Halted: breakpoint at %08X\n", Cpu.PC);
     else
         std::printf("Running: tick limit %lu reached\n", tickLimit);

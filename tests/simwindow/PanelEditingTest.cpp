@@ -4,7 +4,6 @@
 
 #include "PanelFixture.h"
 
-#include "shell/Commands.h"
 #include "simulator/PanelEditing.h"
 
 #include <optional>
@@ -142,19 +141,18 @@ TEST_F(PanelEditingTest, ArrowsMoveBetweenCellsModulo64)
 {
     struct Case {
         int cell;
-        int command;
+        CellArrow arrow;
         int expected;
     };
     const Case cases[] = {
-        {0, IDM_LEFT, 63},
-        {63, IDM_RIGHT, 0},
-        {5, IDM_UP, 53},
-        {50, IDM_DOWN, 2},
-        {17, IDM_RIGHT, 18},
-        {17, IDM_SAVE, -1},
+        {0, CellArrow::Left, 63},
+        {63, CellArrow::Right, 0},
+        {5, CellArrow::Up, 53},
+        {50, CellArrow::Down, 2},
+        {17, CellArrow::Right, 18},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CellAfterArrow(c.cell, c.command), c.expected) << c.cell << " " << c.command;
+        EXPECT_EQ(CellAfterArrow(c.cell, c.arrow), c.expected) << c.cell << " " << int(c.arrow);
 }
 
 TEST_F(PanelEditingTest, ScrollBarsMoveTheDumpByRowsAndPages)

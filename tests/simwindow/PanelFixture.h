@@ -26,7 +26,7 @@ struct RecordingPanelView : simulator::PanelView {
 
     void MessageBox(const char* text, const char*, int) override
     {
-        boxes.push_back({text, timersStopped.size(), SimulatorState.runMode});
+        boxes.push_back({text, timersStopped.size(), SimulatorWindowState.runMode});
     }
 
     void StopRunTimer(int id) override { timersStopped.push_back(id); }

@@ -171,7 +171,7 @@ TEST_F(DisassemblyView, StraightSteppingKeepsThePcLineAtNine)
         EXPECT_EQ(Line(k).substr(0, 6), address) << k;
     }
     EXPECT_EQ(SimulatorPanel.lineAddress[12], SimulatorPanel.lineAddress[11] + 2);
-    EXPECT_EQ(SimulatorState.byteCounter, 28u);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 28u);
 }
 
 TEST_F(DisassemblyView, BranchesMoveThePcLineOrRebuild)
@@ -323,9 +323,9 @@ TEST_F(LampView, OnlyChangedLampsAreRepainted)
     panel.InvalidateChangedLamps();
     EXPECT_TRUE(panel.invalidated.empty());
 
-    SimulatorState.breakOnIo = true;
-    SimulatorState.serviceLamp[3] = true;
-    SimulatorState.runMode = RunModeRunFast;
+    SimulatorWindowState.breakOnIo = true;
+    SimulatorWindowState.serviceLamp[3] = true;
+    SimulatorWindowState.runMode = RunModeRunFast;
     panel.InvalidateChangedLamps();
     EXPECT_EQ(panel.invalidated,
         (std::vector<PanelRect> {{235, 76, 249, 90}, {235, 110, 249, 124}, {122, 112, 136, 153}}));
@@ -342,10 +342,10 @@ TEST_F(HaltInsideStep, StopsTheTimerAtOnceAndShowsTheFinishedInstruction)
     Poke(0x1004, {0x13C0, 0x003E, 0x0000, 0x4E71});
     CpuSetRegister(RegisterPc, 0x1000);
     panel.RefreshDisassembly(false);
-    SimulatorState.breakOnIo = true;
+    SimulatorWindowState.breakOnIo = true;
     RunControlCommand(IDM_SIM_RUNFAST);
     RunTimerProc();
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     EXPECT_EQ(panel.timersStopped, (std::vector<int> {RunFastTimerId}));
     // The views show the PC after the instruction, not half way through it.
     EXPECT_EQ(CpuGetPc(), 0x100Au);
@@ -366,7 +366,7 @@ TEST_F(HaltInsideStep, ABoxFromInsideAStepComesAfterTheRunStopped)
     ASSERT_EQ(panel.boxes.size(), 1u);
     EXPECT_EQ(panel.boxes[0].timersStopped, 1u);
     EXPECT_EQ(panel.boxes[0].runMode, RunModeHalted);
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
 }
 
 TEST_F(HaltInsideStep, ResetSimulatorWhileRunningHaltsFirst)
@@ -375,7 +375,7 @@ TEST_F(HaltInsideStep, ResetSimulatorWhileRunningHaltsFirst)
     CpuSetRegister(RegisterPc, 0x1000);
     RunControlCommand(IDM_SIM_RUNFAST);
     RunControlCommand(IDM_SIM_RESET);
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     EXPECT_EQ(panel.timersStopped, (std::vector<int> {RunFastTimerId}));
     EXPECT_TRUE(SimulatorPanel.stepEnabled);
 }

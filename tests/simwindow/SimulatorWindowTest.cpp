@@ -4,13 +4,13 @@
 // program assembled, loaded and stepped end to end.
 
 #include "simulator/window/SimulatorWindow.h"
-#include "../editor/TempDirectory.h"
 #include "platform/RecordingDialogs.h"
 #include "shell/Commands.h"
 #include "shell/DebugTarget.h"
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
+#include "shell/Program.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "simulator/Simulator.h"
@@ -19,9 +19,10 @@
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
 #include "simulator/window/SimulatorPictures.h"
-#include "tests/devices/DiscUser.h"
 #include "tests/shell/MenuDriver.h"
-#include "tests/target/DialogDriver.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/DiscUser.h"
+#include "tests/support/TempDirectory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +75,7 @@ protected:
         SimulatorPanel = SimulatorPanelState {};
         frame = std::make_unique<Frame>();
         frame->BuildMainMenu();
-        InstallSubsystems(*frame);
+        InstallSubsystems();
         frame->resize(1000, 800);
         frame->show();
     }
@@ -285,13 +286,13 @@ TEST_F(SimulatorWindowTest, GeneralMenuFollowsTheRunState)
             {770, "R&un"}, {771, "Run &Fast"}, {0, ""}, {811, "Simulator Setup"}}));
     // A break item is carried out; the next menu offers its opposite.
     RightClick(window, outside, IDM_SIM_ENABLEIOBREAK);
-    EXPECT_TRUE(SimulatorState.breakOnIo);
+    EXPECT_TRUE(SimulatorWindowState.breakOnIo);
     window->command(IDM_SIM_RUNFAST, 0, false);
     EXPECT_EQ(RightClick(window, outside),
         (std::vector<I> {{806, "&Breakpoint Table"}, {803, "&Disable Break on IO"},
             {804, "E&nable Break on IRQ"}, {799, "&Clear All Breaks"}, {0, ""}, {772, "&Halt"}}));
     RightClick(window, outside, IDM_SIM_HALT);
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
 }
 
 TEST_F(SimulatorWindowTest, RightClicksOnLabelsAreThePanelsButNotOnButtonsOrTheToolbar)
@@ -420,7 +421,7 @@ TEST_F(SimulatorWindowTest, LoadEpilogueMovesOnlyAPcThatCannotRun)
     EXPECT_EQ(StatusBarWindow->partText(0), "Load Done");
     // A PC outside RAM and writable ROM is set to the entry.
     CpuSetRegister(RegisterPc, 0x200000);
-    window->command(IDM_SIM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    window->LoadFile(path.c_str());
     EXPECT_EQ(CpuGetPc(), 0x1000u);
     EXPECT_EQ(EditText(window, RegisterPc), "00001000");
     EXPECT_EQ(SimulatorPanel.lineAddress[0], 0x1000u);
@@ -486,11 +487,11 @@ TEST_F(SimulatorWindowTest, ClosingDuringRunFastHaltsFreesTheTargetAndClosesTheD
     const int handle = DeviceBinding.deviceSlots[slot].handle;
     ASSERT_EQ(Panelux.QuerySim(handle), 1);
     window->command(IDM_SIM_RUNFAST, 0, false);
-    ASSERT_EQ(SimulatorState.runMode, RunModeRunFast);
+    ASSERT_EQ(SimulatorWindowState.runMode, RunModeRunFast);
     frame->sendCommand(IDM_CLOSEALL);
     QApplication::processEvents();
     EXPECT_EQ(SimulatorWindow, nullptr);
-    EXPECT_EQ(SimulatorState.runMode, RunModeHalted);
+    EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted);
     // The device and its window went with the simulator.
     EXPECT_EQ(Panelux.QuerySim(handle), 0);
     EXPECT_EQ(DeviceBinding.deviceSlots[slot].handle, -1);
@@ -653,7 +654,7 @@ TEST_F(SimulatorWindowTest, AssembledProgramLoadedAndSteppedShowsItsRegisters)
     EXPECT_EQ(EditText(window, RegisterA0), "00002002");
     EXPECT_EQ(EditText(window, RegisterPc), "00001012");
     EXPECT_EQ(SimulatorPanel.pcLineAddress, 0x1012u);
-    EXPECT_EQ(SimulatorState.byteCounter, 18u);
+    EXPECT_EQ(SimulatorWindowState.byteCounter, 18u);
     window->command(IDM_SIM_STEP, 0, false);
     EXPECT_EQ(EditText(window, RegisterPc), "00001000");
 }
@@ -750,7 +751,7 @@ TEST_F(SimulatorWindowTest, TargetSetupWaitsForTheHalt)
     SimulatorChild* window = OpenSimulator(WriteNopProgram());
     ASSERT_NE(window, nullptr);
     window->command(IDM_SIM_RUN, 0, false);
-    ASSERT_NE(SimulatorState.runMode, RunModeHalted);
+    ASSERT_NE(SimulatorWindowState.runMode, RunModeHalted);
     window->command(IDM_SIM_SETUP, 0, false);  // a dialog here would block the test
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     window->command(IDM_SIM_HALT, 0, false);
@@ -957,12 +958,13 @@ TEST_F(SimulatorWindowTest, BreakOnIoAndIrqFromTheMenuLightTheirLamps)
     EXPECT_NE(lamp(LampBreakOnIo), on);
     RightClick(window, outsideTheLines, IDM_SIM_ENABLEIOBREAK);
     RightClick(window, outsideTheLines, IDM_SIM_ENABLEIRQBREAK);
-    EXPECT_TRUE(SimulatorState.breakOnIo && SimulatorState.breakOnIrq);
+    EXPECT_TRUE(SimulatorWindowState.breakOnIo && SimulatorWindowState.breakOnIrq);
     EXPECT_EQ(lamp(LampBreakOnIo), on);
     EXPECT_EQ(lamp(LampBreakOnIrq), on);
     SetBreakpoint(0x1002, false);
     RightClick(window, outsideTheLines, IDM_SIM_CLEARBREAKS);
-    EXPECT_FALSE(SimulatorState.breakOnIo || SimulatorState.breakOnIrq || HasBreakpoint(0x1002));
+    EXPECT_FALSE(
+        SimulatorWindowState.breakOnIo || SimulatorWindowState.breakOnIrq || HasBreakpoint(0x1002));
     EXPECT_NE(lamp(LampBreakOnIo), on);
     EXPECT_NE(lamp(LampBreakOnIrq), on);
 }

@@ -6,6 +6,7 @@
 #include "shell/Commands.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
+#include "shell/Program.h"
 #include "shell/Startup.h"
 #include "simulator/SimulatorCommands.h"
 #include "simulator/window/SimulatorWindow.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
     {
         Frame frame;
         frame.BuildMainMenu();
-        InstallSubsystems(frame);
+        InstallSubsystems();
         frame.resize(900, 800);
         frame.show();
         dialogs.ChooseFile(argv[1]);

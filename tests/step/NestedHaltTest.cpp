@@ -55,7 +55,7 @@ protected:
     }
     void RunFastWithBreakOnIo()
     {
-        SimulatorState.breakOnIo = true;
+        SimulatorWindowState.breakOnIo = true;
         RunControlCommand(IDM_SIM_RUNFAST);
         RunTimerProc();
     }
@@ -94,9 +94,9 @@ TEST_F(NestedHaltTest, RunFastBreaksOnIoAndNoPartOfTheInstructionReachesADevice)
     for (const auto& b : breaks) {
         RunFastWithBreakOnIo();
         bytes += 2 + b.length;
-        EXPECT_EQ(SimulatorState.runMode, RunModeHalted) << b.what;
+        EXPECT_EQ(SimulatorWindowState.runMode, RunModeHalted) << b.what;
         EXPECT_EQ(Cpu.PC, b.pcAfter) << b.what;  // the instruction finished
-        EXPECT_EQ(SimulatorState.byteCounter, bytes) << b.what;
+        EXPECT_EQ(SimulatorWindowState.byteCounter, bytes) << b.what;
         EXPECT_TRUE(devices.calls.empty()) << b.what;
         if (b.pcAfter == 0x1008) {
             // The halt's refresh waited for the ADDQ to finish: the view starts at the PC after it.

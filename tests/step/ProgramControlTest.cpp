@@ -8,6 +8,7 @@
 
 #include "simulator/cpu/Exceptions.h"
 #include "tests/step/StepFixture.h"
+#include "tests/support/RecordingShellServices.h"
 
 namespace {
 
@@ -331,7 +332,7 @@ TEST_F(ProgramControlTest, RejectedAndUnsupportedWords)
     EXPECT_EQ(std::memcmp(Cpu.D, before.D, sizeof Cpu.D), 0);
     EXPECT_EQ(Cpu.SR, before.SR);
 
-    RecordingWarnings shell;
+    RecordingShellServices shell;
     Cpu.PC = 0x1000;
     Run({0x0308, 0x0010});  // MOVEP.W ($10,A0),D1
     EXPECT_EQ(Cpu.PC, 0x1002u);

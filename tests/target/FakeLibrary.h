@@ -10,7 +10,6 @@
 #include "simulator/RunControl.h"
 #include "simulator/Simulator.h"
 #include "simulator/TargetDescription.h"
-#include "tests/binding/RecordedBindingBoxes.h"
 
 namespace fake {
 

@@ -11,6 +11,7 @@
 
 #include "platform/RecordingDialogs.h"
 #include "platform/Seam.h"
+#include "tests/support/RecordingShellServices.h"
 #include "tests/target/FakeLibrary.h"
 
 namespace {
@@ -106,6 +107,7 @@ protected:
     }
 
     platform::RecordingDialogs dialogs;
+    RecordingShellServices shell;
     HostRecorder host;
     platform::ScopedInstall<simulator::TargetHost> installHost {host};
     std::vector<std::filesystem::path> dirs;
@@ -210,7 +212,7 @@ TEST_F(TargetFile, ReaderTable)
         EXPECT_BANKS(now.rom, expected.rom);
         EXPECT_BANKS(now.io, expected.io);
         EXPECT_TRUE(ConnectedSlots().empty());
-        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_TRUE(shell.errors.empty());
     }
 }
 
@@ -255,12 +257,11 @@ TEST_F(TargetFile, DeviceLinesConnectAsWritten)
     EXPECT_EQ(ConnectedSlots(),
         (std::vector<SlotSeen> {{0x3E0011, 5, 3}, {0x3E0001, 11, 0}, {0x3E0001, 11, 0},
             {0x3E0002, 13, 0}, {0x3E0801, 10, 1}}));
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(shell.errors.empty());
 }
 
 TEST_F(TargetFile, DeviceKindsOutsideTheLibraryAreSkipped)
 {
-    RecordedBindingBoxes boxes;
     ReadTargetDescription(":plux:0:0:4063233:\n:plux:15:0:4063233:\n:plux:-1:0:4063233:\n"
                           ":plux:2147483647:0:1:\n:plux:12:0:4063235:\n");
     EXPECT_EQ(fake::library.kindsOpened, std::vector<int> {12});
@@ -269,13 +270,12 @@ TEST_F(TargetFile, DeviceKindsOutsideTheLibraryAreSkipped)
 
 TEST_F(TargetFile, AFullTableIsReportedOnce)
 {
-    RecordedBindingBoxes boxes;
     std::string text;
     for (int i = 0; i < 30; ++i)
         text += ":plux:11:0:" + std::to_string(0x3E0001 + 2 * i) + ":\n";
     ReadTargetDescription(text);
     EXPECT_EQ(ConnectedSlots().size(), size_t(MaxDevices));
-    EXPECT_EQ(boxes.boxes,
+    EXPECT_EQ(shell.errors,
         std::vector<std::string> {"You already have max (20) devices "
                                   "connected, disconnect one and try again"});
 }
@@ -290,8 +290,8 @@ TEST_F(TargetFile, BanksOfTheWholeAddressSpace)
     EXPECT_BANKS(now.ram, expected.ram);
     EXPECT_BANKS(now.rom, expected.rom);
     EXPECT_BANKS(now.io, expected.io);
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, WholeAddressSpaceBankText);
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0], WholeAddressSpaceBankText);
     EXPECT_EQ(InitTargetMemory(), 1);
 }
 
@@ -365,7 +365,7 @@ TEST_F(TargetFile, RoundTripOfRandomTargets)
         EXPECT_BANKS(now.io, b.io);
         EXPECT_EQ(ConnectedSlots(), devices);
         EXPECT_EQ(WriteTargetDescription(), text);
-        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_TRUE(shell.errors.empty());
     }
 }
 
@@ -444,7 +444,7 @@ TEST_F(TargetFile, SavedTargetLoadsInALaterRun)
     EXPECT_EQ(WriteTargetByte(0x2FFFF, 0xA5), 0);
     EXPECT_EQ(ReadTargetByte(0x2FFFF, &byte), 0);
     EXPECT_EQ(byte, 0xA5);
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(shell.errors.empty());
 }
 
 TEST_F(TargetFile, LoadReplacesTheDevices)
@@ -463,21 +463,21 @@ TEST_F(TargetFile, FilesThatCannotBeOpened)
     SetTargetPath("/t/old.m68ksim");
     const std::string missing = TempPath("missing.m68ksim");
     LoadTargetDescriptionFile(missing.c_str());
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, "Can't open '" + missing + "'");
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0], "Can't open '" + missing + "'");
     EXPECT_TRUE(ConnectedSlots().empty());  // disconnected before the open
     EXPECT_STREQ(GetTargetName(), "old");
 
     dialogs.ChooseFile(missing);
     SelectTargetDescriptionFile();
-    ASSERT_EQ(dialogs.boxes.size(), 2u);
-    EXPECT_EQ(dialogs.boxes[1].text, "Can't open 'missing.m68ksim'");
+    ASSERT_EQ(shell.errors.size(), 2u);
+    EXPECT_EQ(shell.errors[1], "Can't open 'missing.m68ksim'");
 
     dialogs.CancelFile();
     SelectTargetDescriptionFile();
     LoadTargetDescriptionFile("");
     LoadTargetDescriptionFile(nullptr);
-    EXPECT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(shell.errors.size(), 2u);
 }
 
 TEST_F(TargetFile, AFailedSaveSaysSoAndKeepsTheOldFile)
@@ -493,22 +493,22 @@ TEST_F(TargetFile, AFailedSaveSaysSoAndKeepsTheOldFile)
     std::filesystem::permissions(
         std::filesystem::path(good).parent_path(), std::filesystem::perms::owner_all);
     if (!rootIgnoresPermissions) {
-        ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_EQ(dialogs.boxes[0].text, "Can't create 'good.m68ksim'");
+        ASSERT_EQ(shell.errors.size(), 1u);
+        EXPECT_EQ(shell.errors[0], "Can't create 'good.m68ksim'");
         EXPECT_EQ(ReadFile(good), ":rwmem:1:256:511:\n");
     }
 
     const std::string nowhere = TempPath("x") + "/no/such/dir/t.m68ksim";
-    dialogs.boxes.clear();
+    shell.errors.clear();
     dialogs.ChooseFile(nowhere);
     SaveTargetDescriptionFile();
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, "Can't create 't.m68ksim'");
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0], "Can't create 't.m68ksim'");
 
-    dialogs.boxes.clear();
+    shell.errors.clear();
     dialogs.ChooseFile(good);
     SaveTargetDescriptionFile();
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(shell.errors.empty());
     EXPECT_EQ(ReadFile(good), WriteTargetDescription());
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/RecordingDialogs.h"
+#include "shell/FrameServices.h"
 #include "simulator/DeviceBinding.h"
 #include "simulator/MemoryMap.h"
 #include "simulator/RunControl.h"
@@ -24,8 +25,8 @@
 #include "simulator/SimulatorState.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/target/BoxTexts.h"
-#include "tests/target/DialogDriver.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ protected:
     }
 
     platform::RecordingDialogs dialogs;
+    // The logic's boxes reach the dialogs as in the program.
+    FrameServices services;
+    platform::ScopedInstall<platform::ShellServices> installServices {services};
     QTemporaryDir work;
 };
 
@@ -271,7 +275,7 @@ TEST_F(SetupDialog, DetachDialogDisconnects)
 
 TEST_F(SetupDialog, NotOfferedWhileRunning)
 {
-    SimulatorState.runMode = RunModeRunFast;
+    SimulatorWindowState.runMode = RunModeRunFast;
     EXPECT_EQ(TargetSetupDlgProc(nullptr), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -7,7 +7,7 @@
 #include "platform/RecordingDialogs.h"
 #include "simulator/SimulatorState.h"
 #include "simulator/TargetSetup.h"
-#include "tests/target/BoxTexts.h"
+#include "tests/support/RecordingShellServices.h"
 #include "tests/target/FakeLibrary.h"
 
 namespace {
@@ -43,10 +43,11 @@ protected:
     void SetUp() override
     {
         fake::FreshSimulator();
-        SimulatorState = SimulatorWindowState {};
+        SimulatorWindowState = SimulatorRunState {};
     }
     void TearDown() override { fake::EndSimulator(); }
     platform::RecordingDialogs dialogs;
+    RecordingShellServices shell;
     Controls controls;
 };
 
@@ -177,7 +178,7 @@ TEST_F(SetupLogic, BadEditsKeepTheDialogOpen)
     logic.Command(SetupOkId);
     EXPECT_TRUE(controls.ended.empty());
     EXPECT_TRUE(dialogs.fileDialogs.empty());  // Save As stopped before its dialog
-    EXPECT_EQ(BoxTexts(dialogs),
+    EXPECT_EQ(shell.errors,
         (std::vector<std::string> {"Hexadecimal number expected", "Hexadecimal number expected",
             WholeAddressSpaceBankText}));
     // Attach stores what it can and opens the connect dialog without a message.
@@ -187,7 +188,7 @@ TEST_F(SetupLogic, BadEditsKeepTheDialogOpen)
     logic.Command(AttachDeviceId);
     EXPECT_TRUE(IsIoAddress(0x900001));
     EXPECT_EQ(controls.ioSetupRuns, 1);
-    EXPECT_EQ(dialogs.boxes.size(), 3u);
+    EXPECT_EQ(shell.errors.size(), 3u);
     logic.Command(ShowDetachId);
     EXPECT_EQ(controls.detachRuns, 1);
 }
@@ -228,7 +229,7 @@ TEST_F(SetupLogic, SetupIsOfferedOnlyWhileHalted)
 {
     EXPECT_TRUE(TargetSetupAllowed());
     for (int mode : {RunModeRun, RunModeRunFast}) {
-        SimulatorState.runMode = mode;
+        SimulatorWindowState.runMode = mode;
         EXPECT_FALSE(TargetSetupAllowed());
     }
 }
@@ -267,7 +268,6 @@ TEST_F(SetupLogic, KindListAndTitle)
 
 TEST_F(SetupLogic, ConnectChecksTheBaseAddress)
 {
-    RecordedBindingBoxes full;
     FillDeviceKindList(controls);
     controls.selected = 9;  // Console
     UpdateIoSetupControls(controls, true);
@@ -291,13 +291,13 @@ TEST_F(SetupLogic, ConnectChecksTheBaseAddress)
     };
     size_t connected = 0;
     for (const Case& c : cases) {
-        dialogs.boxes.clear();
+        shell.errors.clear();
         controls.texts[BaseAddressEditId] = c.base;
         ConnectSelectedDevice(controls);
         if (c.box) {
-            EXPECT_EQ(BoxTexts(dialogs), std::vector<std::string> {c.box}) << c.base;
+            EXPECT_EQ(shell.errors, std::vector<std::string> {c.box}) << c.base;
         } else {
-            EXPECT_TRUE(dialogs.boxes.empty()) << c.base;
+            EXPECT_TRUE(shell.errors.empty()) << c.base;
             ++connected;
         }
         EXPECT_EQ(fake::library.kindsOpened.size(), connected) << c.base;
@@ -312,7 +312,7 @@ TEST_F(SetupLogic, ConnectChecksTheBaseAddress)
     EXPECT_FALSE(controls.enabled[BaseAddressEditId]);
     ConnectSelectedDevice(controls);
     EXPECT_EQ(fake::library.kindsOpened.size(), connected);
-    EXPECT_TRUE(full.boxes.empty());
+    EXPECT_TRUE(shell.errors.empty());
 }
 
 TEST_F(SetupLogic, DetachListAndDisconnect)

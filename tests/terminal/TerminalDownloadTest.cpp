@@ -46,9 +46,9 @@ std::string withoutCarriageReturns(std::string text)
 class TerminalDownloadTest : public TerminalWindowTest {
 protected:
     // A terminal that sends the command and the lines with the given pause.
-    TerminalWindow* openFast(int linePauseMs = 0)
+    TerminalChild* openFast(int linePauseMs = 0)
     {
-        TerminalWindow* t = open();
+        TerminalChild* t = open();
         if (t) {
             t->startPause = std::chrono::milliseconds(0);
             t->linePause = std::chrono::milliseconds(linePauseMs);
@@ -56,12 +56,12 @@ protected:
         return t;
     }
     // A terminal downloading a file of the text; null when none opened.
-    TerminalWindow* downloading(const std::string& name, const std::string& text, int linePauseMs)
+    TerminalChild* downloading(const std::string& name, const std::string& text, int linePauseMs)
     {
-        TerminalWindow* t = openFast(linePauseMs);
+        TerminalChild* t = openFast(linePauseMs);
         if (t) {
             std::string path = writeFile(name, text);
-            t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+            t->downloadFile(path.c_str());
         }
         return t;
     }
@@ -102,13 +102,13 @@ protected:
 
 TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
 {
-    TerminalWindow* t = openFast();
+    TerminalChild* t = openFast();
     ASSERT_NE(t, nullptr);
     std::string text = SRecordFile(1 << 20);
     std::string path = writeFile("program.s19", text);
     startReading();
     board.send("ready\r\n");
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    t->downloadFile(path.c_str());
     ASSERT_TRUE(t->data().downloading);
     EXPECT_EQ(StatusBarWindow->partText(0).toStdString(),
         "Loading to target: 0 of " + grouped(std::count(text.begin(), text.end(), '\n')) +
@@ -120,7 +120,7 @@ TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
 
     // Meanwhile the screen keeps showing the board, a second download and closing are refused.
     EXPECT_TRUE(shows(t, "ready"));
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    t->downloadFile(path.c_str());
     EXPECT_FALSE(frame->closeChild(frame->subWindowOf(t)));
     EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Download in progress, can't quit now"});
 
@@ -139,7 +139,7 @@ TEST_F(TerminalDownloadTest, AMegabyteReachesTheBoardWholeAndInOrder)
 TEST_F(TerminalDownloadTest, FileCloseAsksTheTerminalWhichRefusesWhileItDownloads)
 {
     // The board reads nothing yet, so the line fills and the download waits on it.
-    TerminalWindow* t = downloading("held.s19", SRecordFile(1 << 20), 0);
+    TerminalChild* t = downloading("held.s19", SRecordFile(1 << 20), 0);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(t->data().downloading);
     EXPECT_TRUE(ChooseMenuItem(*frame, frame->menu(0), IDM_CLOSE));
@@ -164,7 +164,7 @@ TEST_F(TerminalDownloadTest, StopLoadSendsTheStopByteAndEndsBetweenLines)
 {
     const std::string text = withoutCarriageReturns(SRecordFile(200000));
     startReading();
-    TerminalWindow* t = downloading("stop.s19", text, 1);
+    TerminalChild* t = downloading("stop.s19", text, 1);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return receivedSoFar() > 20000; }));
     t->RunContextChoice(IDM_STOPLOAD);  // posted, as the menu does
@@ -183,7 +183,7 @@ TEST_F(TerminalDownloadTest, StopLoadSendsTheStopByteAndEndsBetweenLines)
 
 TEST_F(TerminalDownloadTest, TheBoardHangingUpEndsTheDownloadWithAMessage)
 {
-    TerminalWindow* t = downloading("gone.s19", SRecordFile(200000), 1);
+    TerminalChild* t = downloading("gone.s19", SRecordFile(200000), 1);
     ASSERT_NE(t, nullptr);
     const std::string path = work.filePath("gone.s19").toStdString();
     ASSERT_TRUE(WaitUntil([&] { return !board.receiveNow().empty(); }));
@@ -202,7 +202,7 @@ TEST_F(TerminalDownloadTest, TheBoardHangingUpEndsTheDownloadWithAMessage)
 // Often the termination record: without it the board never learns the start.
 TEST_F(TerminalDownloadTest, ALastLineWithoutALineFeedIsSentWithOne)
 {
-    TerminalWindow* t = openFast();
+    TerminalChild* t = openFast();
     ASSERT_NE(t, nullptr);
     const std::pair<std::string, std::string> files[] = {
         {"S1 a\r\nS9030000FC", "l\nS1 a\nS9030000FC\n"},
@@ -211,7 +211,7 @@ TEST_F(TerminalDownloadTest, ALastLineWithoutALineFeedIsSentWithOne)
     };
     for (const auto& [text, sent] : files) {
         std::string path = writeFile("unended.s19", text);
-        t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+        t->downloadFile(path.c_str());
         ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
         EXPECT_EQ(board.receive(), sent);
     }
@@ -227,7 +227,7 @@ TEST_F(TerminalDownloadTest, TheStatusBarCountsTheLinesSent)
     for (int i = 0; i < lines; ++i)
         text += "S1" + std::to_string(i) + "\r\n";
     startReading();
-    TerminalWindow* t = downloading("count.s19", text, 2);
+    TerminalChild* t = downloading("count.s19", text, 2);
     ASSERT_NE(t, nullptr);
     const std::string total = " of " + std::to_string(lines) + " lines";
     EXPECT_EQ(StatusBarWindow->partText(0).toStdString(), "Loading to target: 0" + total);
@@ -258,11 +258,11 @@ TEST_F(TerminalDownloadTest, TheStatusBarCountsTheLinesSent)
 
 TEST_F(TerminalDownloadTest, TheLoadCommandsEscapesAndAMissingFile)
 {
-    TerminalWindow* t = openFast();
+    TerminalChild* t = openFast();
     ASSERT_NE(t, nullptr);
     t->data().config.loadCommand = "l\\x";
     std::string path = writeFile("short.s19", "S1 a\r\n\r\nSX stop\nS1 b\nS9 no line end");
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    t->downloadFile(path.c_str());
     ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
     EXPECT_EQ(board.receive(), "lS1 a\n\n");
     EXPECT_EQ(boxTexts(dialogs),
@@ -273,7 +273,7 @@ TEST_F(TerminalDownloadTest, TheLoadCommandsEscapesAndAMissingFile)
         work.filePath("missing.s19").toStdString(), work.path().toStdString()};
     for (const std::string& bad : unsendable) {
         dialogs.boxes.clear();
-        t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(bad.c_str()), false);
+        t->downloadFile(bad.c_str());
         EXPECT_FALSE(t->data().downloading) << bad;
         EXPECT_EQ(boxTexts(dialogs), std::vector<std::string> {"Can't open (load): " + bad});
         EXPECT_EQ(board.receive(100, 300), "") << bad;
@@ -287,12 +287,12 @@ struct FailingThreads : DownloadThreads {
 
 TEST_F(TerminalDownloadTest, AThreadThatCannotStartPutsEverythingBack)
 {
-    TerminalWindow* t = openFast();
+    TerminalChild* t = openFast();
     ASSERT_NE(t, nullptr);
     FailingThreads failing;
     platform::ScopedInstall<DownloadThreads> install(failing);
     std::string path = writeFile("p.s19", "S1 a\n");
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(path.c_str()), false);
+    t->downloadFile(path.c_str());
     EXPECT_EQ(
         boxTexts(dialogs), std::vector<std::string> {"Can't create thread.Operation aborted"});
     EXPECT_FALSE(t->data().downloading);
@@ -304,7 +304,7 @@ TEST_F(TerminalDownloadTest, AThreadThatCannotStartPutsEverythingBack)
 
 TEST_F(TerminalDownloadTest, ADoubleClickDownloadsTheFileLastChosen)
 {
-    TerminalWindow* t = openFast();
+    TerminalChild* t = openFast();
     ASSERT_NE(t, nullptr);
     std::string first = writeFile("first.s19", "S1 first\n");
     std::string chosen = writeFile("chosen.s19", "S1 chosen\n");
@@ -313,7 +313,7 @@ TEST_F(TerminalDownloadTest, ADoubleClickDownloadsTheFileLastChosen)
     ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
     EXPECT_EQ(board.receive(), "l\nS1 chosen\n");
 
-    t->command(IDM_LOADFILE, reinterpret_cast<intptr_t>(first.c_str()), false);
+    t->downloadFile(first.c_str());
     ASSERT_TRUE(WaitUntil([&] { return !t->data().downloading; }));
     board.receive();
     QTest::mouseDClick(t, Qt::LeftButton);
@@ -331,7 +331,7 @@ TEST_F(TerminalDownloadTest, ADoubleClickDownloadsTheFileLastChosen)
 
 TEST_F(TerminalDownloadTest, AWindowDestroyedDuringADownloadEndsItsThreadFirst)
 {
-    TerminalWindow* t = downloading("long.s19", SRecordFile(100000), 5);
+    TerminalChild* t = downloading("long.s19", SRecordFile(100000), 5);
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(t->data().downloading);
     frame.reset();  // the program ends under it

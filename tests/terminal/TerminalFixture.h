@@ -8,6 +8,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/Frame.h"
 #include "shell/FrameServices.h"
+#include "shell/Program.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "shell/terminal/SerialSetupDialog.h"
@@ -38,7 +39,7 @@ inline std::string rowText(const TerminalScreen& s, int row)
 }
 
 // The terminal's title for what the line itself runs, read through termios.
-inline std::string lineRuns(TerminalWindow* t)
+inline std::string lineRuns(TerminalChild* t)
 {
     termios line {};
     if (!t->data().port || tcgetattr(int(t->data().port->handle()), &line) != 0)
@@ -79,7 +80,6 @@ protected:
         frame = std::make_unique<Frame>();
         frame->BuildMainMenu();
         CreateFixedFonts(frame.get());
-        InstallTerminalHooks(frame->hooks);
         frame->resize(1200, 900);
         frame->show();
         previousDirectory = QDir::currentPath();
@@ -91,13 +91,13 @@ protected:
         QDir::setCurrent(previousDirectory);
     }
 
-    TerminalWindow* open(int port = 0)
+    TerminalChild* open(int port = 0)
     {
-        return static_cast<TerminalWindow*>(frame->sendCommand(IDM_COM1 + port),
+        return static_cast<TerminalChild*>(frame->sendCommand(IDM_COM1 + port),
             TerminalWindows().empty() ? nullptr : TerminalWindows().back());
     }
     // Closes as the frame does and waits until the window is gone with its port.
-    bool closeTerminal(TerminalWindow* t)
+    bool closeTerminal(TerminalChild* t)
     {
         return frame->closeChild(frame->subWindowOf(t)) && WaitUntil([t] {
             const auto& list = TerminalWindows();
@@ -105,7 +105,7 @@ protected:
         });
     }
     // Polls until the screen shows the text somewhere.
-    bool shows(TerminalWindow* t, const std::string& text)
+    bool shows(TerminalChild* t, const std::string& text)
     {
         return WaitUntil([&] {
             t->Poll();
@@ -126,6 +126,8 @@ protected:
     QTemporaryDir work;
     QString previousDirectory;
     platform::RecordingDialogs dialogs;
+    SubsystemHooks hooks;
+    platform::ScopedInstall<ShellHooks> installHooks {hooks};
     FrameServices services;
     platform::ScopedInstall<platform::ShellServices> installServices {services};
     std::unique_ptr<Frame> frame;

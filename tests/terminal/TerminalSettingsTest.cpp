@@ -1,6 +1,7 @@
 #include "shell/terminal/TerminalSettings.h"
 #include "PtyPair.h"
 #include "shell/terminal/SerialLine.h"
+#include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -189,8 +190,8 @@ TEST(SerialLine, ReadsBackWhatTheLineRunsAndPutsItBack)
 TEST(SerialLine, ADeviceIsOneUnderAnyOfItsNames)
 {
     PtyPair first, second;
-    std::string dir = (std::filesystem::temp_directory_path() / "serial-line-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    TempDirectory scratch;
+    const std::string& dir = scratch.path;
     const std::string link = dir + "/com", file = dir + "/file", fileLink = dir + "/file-link";
     std::filesystem::create_symlink(ptsname(first.master), link);
     std::FILE* f = std::fopen(file.c_str(), "w");
@@ -206,7 +207,6 @@ TEST(SerialLine, ADeviceIsOneUnderAnyOfItsNames)
     EXPECT_NE(PathDevice(file), device);
     EXPECT_FALSE(PathDevice(dir + "/missing"));
     EXPECT_FALSE(PathDevice(""));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SerialLine, TitleNamesPortAndSettings)

@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(TerminalWindowTest, OpensThePortAloneWithTheTargetTypesSettings)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
     EXPECT_EQ(frame->subWindowOf(t)->windowTitle().toStdString(), "(COM1:9600,N,8,1)");
@@ -48,7 +48,7 @@ TEST_F(TerminalWindowTest, ProbingLeavesAnIdleLineAsItWas)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ProbeComPort(0), 1);
     board.send("still here\n");
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     board.send("after probes\n");
     EXPECT_TRUE(shows(t, "after probes"));
@@ -56,7 +56,7 @@ TEST_F(TerminalWindowTest, ProbingLeavesAnIdleLineAsItWas)
 
 TEST_F(TerminalWindowTest, EnterIsSentAsTheEnterModeSays)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     const std::pair<int, std::string> modes[] = {{0, "ab\n\r"}, {1, "ab\n"}, {2, "ab\r"}};
     for (const auto& [mode, bytes] : modes) {
@@ -81,7 +81,7 @@ TEST_F(TerminalWindowTest, EnterIsSentAsTheEnterModeSays)
 
 TEST_F(TerminalWindowTest, ShowsAndLogsWhatTheBoardSends)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     board.send("monitor 1.0\r\n> ");
     ASSERT_TRUE(shows(t, ">"));
@@ -110,7 +110,7 @@ TEST_F(TerminalWindowTest, ShowsAndLogsWhatTheBoardSends)
 
 TEST_F(TerminalWindowTest, ResizingRebuildsTheScreenInWholeCells)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     board.send("first\r\nsecond\r\nthird");
     ASSERT_TRUE(shows(t, "third"));
@@ -141,7 +141,7 @@ TEST_F(TerminalWindowTest, ResizingRebuildsTheScreenInWholeCells)
 
 TEST_F(TerminalWindowTest, AcceptedSettingsReachThePortAndTheNextTerminal)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     DialogDriver::Press(platform::IDOK, [](SerialSetupDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Terminal Preferences");
@@ -175,7 +175,7 @@ TEST_F(TerminalWindowTest, EverySpeedTheDialogOffersIsTakenAndOpensAgain)
 {
     const unsigned speeds[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000,
         57600, 115200, 128000, 256000};
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     for (int i = 0; i < 15; ++i) {
         const std::string title = "(COM1:" + std::to_string(speeds[i]) + ",N,8,2)";
@@ -216,7 +216,7 @@ TEST_F(TerminalWindowTest, SettingsTheLineDropsAreRefusedAndThePortOpensAgain)
     for (bool withSpeed : {false, true})
         for (const auto& r : refused) {
             SCOPED_TRACE(std::string(r.name) + (withSpeed ? " at 115200" : ""));
-            TerminalWindow* t = open();
+            TerminalChild* t = open();
             ASSERT_NE(t, nullptr);
             const SerialSettings before = t->data().config.serial;
             DialogDriver::Press(platform::IDOK, [&](SerialSetupDialog& d) {
@@ -259,7 +259,7 @@ TEST_F(TerminalWindowTest, ARecordThePortRefusesMakesNoTerminal)
 
 TEST_F(TerminalWindowTest, ColoursChosenInTheDialogStayAfterCancel)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     GetTerminalSettingsState().customColours[3] = 0x123456;
     dialogs.ChooseColour(0x0000FF);
@@ -324,7 +324,7 @@ TEST(SerialSetupDialog, DefaultsDiscardsUnconfirmedChangesAndOkReadsEveryGroup)
 
 TEST_F(TerminalWindowTest, ABoardThatHangsUpStopsBeingReadAndTheTitleSaysSo)
 {
-    TerminalWindow* t = open();
+    TerminalChild* t = open();
     ASSERT_NE(t, nullptr);
     board.hangUp();
     EXPECT_TRUE(WaitUntil([t] { return !t->data().port->isOpen(); }));
@@ -344,7 +344,7 @@ TEST_F(TerminalWindowTest, TwoNamesOfOneDeviceAreOnePort)
     std::free(real);
     for (const auto& [held, other] : {std::pair {0, 2}, std::pair {2, 0}}) {
         SCOPED_TRACE("COM" + std::to_string(held + 1) + " open");
-        TerminalWindow* t = open(held);
+        TerminalChild* t = open(held);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(ProbeComPort(other), 0);
         frame->UpdateComPortMenu(frame->terminalMenu());

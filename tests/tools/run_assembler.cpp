@@ -3,23 +3,9 @@
 // Exit status 0 when the run had no error, else 1.
 
 #include "assembler/Assembler.h"
-#include "platform/ShellServices.h"
+#include "tests/support/ConsoleServices.h"
 
 #include <cstdio>
-
-namespace {
-
-struct ConsoleServices : platform::ShellServices {
-    void AppendOutputText(const char* text) override { std::fputs(text, stdout); }
-    void ProgramFatalError(const char* text) override
-    {
-        std::fprintf(stderr, "FATAL ERROR: %s\n", text);
-    }
-    // The run unwinds and the tool then fails.
-    void EndProcess(int) override { }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

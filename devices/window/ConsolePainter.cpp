@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "devices/ConsoleDevice.h"
-#include "devices/window/DrawPrimitives.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "devices/DoorDevice.h"
 #include "devices/SimDevice.h"
-#include "devices/window/DrawPrimitives.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

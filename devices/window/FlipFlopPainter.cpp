@@ -7,7 +7,7 @@
 #include "devices/FlipFlopDevice.h"
 #include "devices/PortDevices.h"
 #include "devices/SimDevice.h"
-#include "devices/window/DrawPrimitives.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

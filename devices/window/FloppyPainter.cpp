@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "devices/FloppyDiscController.h"
-#include "devices/window/DrawPrimitives.h"
 #include "devices/window/Pictures.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

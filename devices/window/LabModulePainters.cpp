@@ -7,7 +7,7 @@
 #include "devices/KeypadDevice.h"
 #include "devices/SimDevice.h"
 #include "devices/SixDigitDisplay.h"
-#include "devices/window/DrawPrimitives.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

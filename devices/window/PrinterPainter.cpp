@@ -8,7 +8,7 @@
 #include "devices/PortDevices.h"
 #include "devices/PrinterDevice.h"
 #include "devices/SimDevice.h"
-#include "devices/window/DrawPrimitives.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "devices/PortDevices.h"
 #include "devices/window/ConsolePainter.h"
-#include "devices/window/LabModulePainters.h"
 #include "devices/window/PrinterPainter.h"
 #include "resources/DoorPicture.h"
 #include "resources/DrillPictures.h"
 #include "resources/FlipFlopPicture.h"
 #include "resources/FloppyPictures.h"
+#include "resources/LabModulePictures.h"
 
 namespace panelux {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "devices/PortDevices.h"
 #include "devices/window/ConsolePainter.h"
-#include "devices/window/PrinterPainter.h"
 #include "resources/DoorPicture.h"
 #include "resources/DrillPictures.h"
 #include "resources/FlipFlopPicture.h"
 #include "resources/FloppyPictures.h"
 #include "resources/LabModulePictures.h"
+#include "resources/PrinterPictures.h"
 
 namespace panelux {
 namespace {

@@ -57,6 +57,4 @@ void DrawConsoleCaret(QPainter& dc, const SimDevice& device, const QPixmap& care
     dc.restore();
 }
 
-void DrawConsolePicture(QPainter& p) { p.fillRect(0, 0, 640, 260, Qt::black); }
-
 }  // namespace panelux

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "devices/PortDevices.h"
-#include "devices/window/ConsolePainter.h"
 #include "resources/DoorPicture.h"
 #include "resources/DrillPictures.h"
 #include "resources/FlipFlopPicture.h"
@@ -222,6 +221,9 @@ void DrawHexDisplay(QPainter& p)
     SilkText(p, 88, 114, "LSN", 9);
     Header(p, 50, 30, 8, false);
 }
+
+// The picture "CONSOLE": the black screen.
+void DrawConsolePicture(QPainter& p) { p.fillRect(0, 0, 640, 260, Qt::black); }
 
 void DrawConsoleCursor(QPainter& p) { p.fillRect(0, 0, 8, 13, Qt::white); }
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "devices/FloppyDiscController.h"
-#include "devices/window/Pictures.h"
+#include "resources/DevicePictures.h"
 #include "resources/DrawPrimitives.h"
 #include "resources/FloppyPictures.h"
 

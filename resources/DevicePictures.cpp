@@ -1,4 +1,4 @@
-#include "devices/window/Pictures.h"
+#include "resources/DevicePictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

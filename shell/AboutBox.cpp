@@ -1,9 +1,9 @@
 #include "shell/AboutBox.h"
 
 #include "platform/QtDialogs.h"
+#include "resources/ProgramIcon.h"
 #include "shell/Frame.h"
 #include "shell/MessageBoxes.h"
-#include "shell/ProgramIcon.h"
 #include "shell/WindowPlacement.h"
 
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #include "shell/Frame.h"
 
 #include "base/StringUtils.h"
+#include "resources/ProgramIcon.h"
 #include "shell/Commands.h"
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
 #include "shell/OutputWindow.h"
-#include "shell/ProgramIcon.h"
 #include "shell/ShellHooks.h"
 #include "shell/StatusBar.h"
 #include "shell/WindowPlacement.h"

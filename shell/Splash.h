@@ -1,20 +1,19 @@
 #pragma once
 // The start-up splash: the picture TARNIK65 with the product's text over it, shown
-// over the frame until its timer ends it. Pictures are drawn in code and looked up
-// by name; a QImage stands for a packed device-independent bitmap.
+// over the frame until its timer ends it. A QImage stands for a packed
+// device-independent bitmap.
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include "resources/SplashPicture.h"
+
 class QPainter;
 
 inline constexpr char SplashWindowClassName[] = "Wobrix##SplashScreenClass";
-inline constexpr char SplashPictureName[] = "TARNIK65";
 constexpr int SplashMilliseconds = 4000;
 
-// The picture of that name, drawn anew; a null image for an unknown name.
-QImage LoadDibResource(const char* name);
 QImage CopyDib(const QImage& picture);
 int DibBitCount(const QImage& picture);  // 0 for a null picture
 int DibWidth(const QImage& picture);

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "devices/ConsoleDevice.h"
-#include "devices/window/DrawPrimitives.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {
@@ -56,7 +56,5 @@ void DrawConsoleCaret(QPainter& dc, const SimDevice& device, const QPixmap& care
     dc.drawPixmap(ConsoleCaretPosition(device), caret);
     dc.restore();
 }
-
-void DrawConsolePicture(QPainter& p) { p.fillRect(0, 0, 640, 260, Qt::black); }
 
 }  // namespace panelux

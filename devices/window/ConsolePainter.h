@@ -14,7 +14,4 @@ extern const KindPainter ConsolePainter;
 QPoint ConsoleCaretPosition(const SimDevice& device);
 void DrawConsoleCaret(QPainter& dc, const SimDevice& device, const QPixmap& caret);
 
-// The picture "CONSOLE": the black screen.
-void DrawConsolePicture(QPainter& p);
-
 }  // namespace panelux

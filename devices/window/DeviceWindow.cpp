@@ -15,8 +15,8 @@
 #include "devices/DrillDevice.h"
 #include "devices/window/ConsolePainter.h"
 #include "devices/window/DevicePainters.h"
-#include "devices/window/DrawPrimitives.h"
-#include "devices/window/Pictures.h"
+#include "resources/DevicePictures.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 

@@ -1,13 +1,10 @@
 #pragma once
-// The door's lamp column, its sensor buttons and its board.
+// The door's lamp column and its sensor buttons, over its picture "Vandok".
 
 #include "devices/window/DevicePainters.h"
 
 namespace panelux {
 
 extern const KindPainter DoorPainter;
-
-// The picture "Vandok": a sliding door in its wall between two presence sensors.
-void DrawDoorPicture(QPainter& p);
 
 }  // namespace panelux

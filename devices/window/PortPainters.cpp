@@ -3,8 +3,8 @@
 #include "devices/DeviceKinds.h"
 #include "devices/PortDevices.h"
 #include "devices/window/DevicePainters.h"
-#include "devices/window/DrawPrimitives.h"
 #include "devices/window/PortPainters.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "devices/ConsoleDevice.h"
 #include "devices/window/DeviceWindow.h"
-#include "devices/window/DrawPrimitives.h"
 #include "platform/QtDialogs.h"
 #include "platform/Seam.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

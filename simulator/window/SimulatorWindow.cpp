@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Seam.h"
+#include "resources/SimulatorPictures.h"
 #include "shell/Commands.h"
 #include "shell/DebugTarget.h"
 #include "shell/FileDialogs.h"
@@ -19,7 +20,6 @@
 #include "simulator/cpu/CpuState.h"
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
-#include "simulator/window/SimulatorPictures.h"
 
 #include <QAction>
 #include <QCloseEvent>

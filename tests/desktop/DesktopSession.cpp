@@ -227,8 +227,8 @@ pid_t DesktopSession::Spawn(
 
 bool DesktopSession::Start(std::string& error, int width, int height)
 {
-    char pattern[] = "/tmp/desktop-test-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "desktop-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
         error = "no folder for the session: " + std::string(std::strerror(errno));
         return false;
     }

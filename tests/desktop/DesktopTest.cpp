@@ -5,6 +5,7 @@
 #include "DesktopSession.h"
 
 #include "shell/Splash.h"
+#include "tests/support/TempDirectory.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -301,6 +303,26 @@ TEST_F(DesktopTest, ClickAfterTheOutsideChangeQuestionActivatesTheOtherEditor)
     EXPECT_TRUE(captionBecomes(caption("second.s68"))) << session.Name(frame);
     ASSERT_TRUE(session.Xdotool({"type", "x"}));
     EXPECT_TRUE(captionBecomes(caption("second.s68 *"))) << session.Name(frame);
+}
+
+// The session's folder is made where TMPDIR says, not under a fixed /tmp.
+TEST(DesktopSessionTest, FolderIsMadeInTheSystemsTemporaryFolder)
+{
+    TempDirectory temporary;
+    const char* saved = std::getenv("TMPDIR");
+    const std::string before = saved ? saved : "";
+    setenv("TMPDIR", temporary.path.c_str(), 1);
+    {
+        DesktopSession session;
+        std::string error;
+        const bool started = session.Start(error);
+        EXPECT_EQ(std::filesystem::path(session.Folder()).parent_path(), temporary.path);
+        EXPECT_TRUE(started) << error;
+    }
+    if (saved)
+        setenv("TMPDIR", before.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 }  // namespace

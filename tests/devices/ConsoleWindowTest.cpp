@@ -10,8 +10,8 @@
 #include "devices/FlipFlopDevice.h"
 #include "devices/PortDevices.h"
 #include "devices/window/DeviceWindow.h"
-#include "devices/window/DrawPrimitives.h"
 #include "devices/window/QtDeviceHost.h"
+#include "resources/DrawPrimitives.h"
 
 namespace panelux {
 namespace {

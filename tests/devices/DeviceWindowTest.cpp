@@ -9,8 +9,8 @@
 #include "devices/DeviceKinds.h"
 #include "devices/FloppyDiscController.h"
 #include "devices/window/DeviceWindow.h"
-#include "devices/window/DrawPrimitives.h"
 #include "devices/window/QtDeviceHost.h"
+#include "resources/DrawPrimitives.h"
 #include <QPainter>
 #include <QScreen>
 #include <string>

@@ -12,10 +12,10 @@
 #include "devices/PortDevices.h"
 #include "devices/PrinterDevice.h"
 #include "devices/window/DeviceWindow.h"
-#include "devices/window/DrawPrimitives.h"
-#include "devices/window/LabModulePainters.h"
-#include "devices/window/PrinterPainter.h"
 #include "devices/window/QtDeviceHost.h"
+#include "resources/DrawPrimitives.h"
+#include "resources/LabModulePictures.h"
+#include "resources/PrinterPictures.h"
 
 namespace panelux {
 namespace {

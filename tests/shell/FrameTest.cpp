@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
+#include "resources/ProgramIcon.h"
 #include "shell/Commands.h"
 #include "shell/MainMenu.h"
-#include "shell/ProgramIcon.h"
 #include "shell/StatusBar.h"
 #include "shell/WindowPlacement.h"
 

@@ -5,6 +5,7 @@
 
 #include "simulator/window/SimulatorWindow.h"
 #include "platform/RecordingDialogs.h"
+#include "resources/SimulatorPictures.h"
 #include "shell/Commands.h"
 #include "shell/DebugTarget.h"
 #include "shell/FileDialogs.h"
@@ -18,7 +19,6 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
-#include "simulator/window/SimulatorPictures.h"
 #include "tests/shell/MenuDriver.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/DiscUser.h"

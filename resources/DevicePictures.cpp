@@ -1,17 +1,16 @@
-#include "devices/window/Pictures.h"
+#include "resources/DevicePictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <cstring>
 
 #include "devices/PortDevices.h"
-#include "devices/window/ConsolePainter.h"
-#include "devices/window/DoorPainter.h"
-#include "devices/window/DrillPainter.h"
-#include "devices/window/FlipFlopPainter.h"
-#include "devices/window/FloppyPainter.h"
-#include "devices/window/LabModulePainters.h"
-#include "devices/window/PrinterPainter.h"
+#include "resources/DoorPicture.h"
+#include "resources/DrillPictures.h"
+#include "resources/FlipFlopPicture.h"
+#include "resources/FloppyPictures.h"
+#include "resources/LabModulePictures.h"
+#include "resources/PrinterPictures.h"
 
 namespace panelux {
 namespace {
@@ -222,6 +221,9 @@ void DrawHexDisplay(QPainter& p)
     SilkText(p, 88, 114, "LSN", 9);
     Header(p, 50, 30, 8, false);
 }
+
+// The picture "CONSOLE": the black screen.
+void DrawConsolePicture(QPainter& p) { p.fillRect(0, 0, 640, 260, Qt::black); }
 
 void DrawConsoleCursor(QPainter& p) { p.fillRect(0, 0, 8, 13, Qt::white); }
 

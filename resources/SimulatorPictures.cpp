@@ -1,4 +1,4 @@
-#include "simulator/window/SimulatorPictures.h"
+#include "resources/SimulatorPictures.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>

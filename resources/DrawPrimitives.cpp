@@ -1,4 +1,4 @@
-#include "devices/window/DrawPrimitives.h"
+#include "resources/DrawPrimitives.h"
 
 #include <QFontMetrics>
 #include <QPainter>

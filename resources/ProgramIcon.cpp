@@ -1,4 +1,4 @@
-#include "shell/ProgramIcon.h"
+#include "resources/ProgramIcon.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,9 +1,9 @@
 #pragma once
-// Where the windows that come with later parts of the shell plug into the frame:
-// the editors, the Assemble command and debug target, the terminal, the simulator
-// window, the splash and the About box. Each is installed at start-up
-// (InstallSubsystems in Startup.cpp); a command whose hook is not set does nothing,
-// and a test sets the hooks it needs with fakes.
+// Where the windows outside the frame's own code plug into it: the editors, the
+// Assemble command and debug target, the terminal, the simulator window, the splash
+// and the About box. Each is installed at start-up (InstallSubsystems in Startup.cpp);
+// a command whose hook is not set does nothing, and a test sets the hooks it needs
+// with fakes.
 
 #include <functional>
 

@@ -74,7 +74,7 @@ int InitStartupPaths(const char* programPath)
     return 1;
 }
 
-// Each later part of the shell adds its hooks here as its windows arrive.
+// Every window kind that plugs into the frame adds its hooks here.
 void InstallSubsystems(Frame& frame)
 {
     InstallEditorHooks(frame.hooks);

@@ -37,7 +37,8 @@ void CreateFixedFonts(QWidget* window);
 // 1 when done, 0 after that box.
 int InitStartupPaths(const char* programPath);
 
-// Gives the later parts of the shell their hooks on the frame.
+// Gives the editors, the Assemble command, the terminal, the simulator window, the
+// splash and the About box their hooks on the frame.
 void InstallSubsystems(Frame& frame);
 
 // The start-up steps, then the loop; returns the loop's result as the exit code.

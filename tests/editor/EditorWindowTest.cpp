@@ -5,6 +5,7 @@
 #include "shell/MessageBoxes.h"
 #include "shell/OutputWindow.h"
 #include "shell/StatusBar.h"
+#include "shell/editor/EditorFiles.h"
 #include "shell/editor/FindReplaceState.h"
 
 #include <QtTest/QTest>
@@ -333,6 +334,35 @@ TEST_F(EditorWindowTest, CtrlSSavesTheActiveEditorAndCtrlFOpensFindReplace)
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(text(e), "new old\n") << "the keys typed nothing";
+}
+
+// The keys are the menu items: where File > Save or Edit > Find/Replace is grey,
+// they do nothing either.
+TEST_F(EditorWindowTest, CtrlSAndCtrlFDoNothingWhereTheirMenuItemsAreGrey)
+{
+    const std::string path = dir.write("rom.s68", "nop\n");
+    if (!makeUnwritable(path))
+        GTEST_SKIP() << "cannot make a file unwritable here";
+    FileWriteTime before = 0, after = 0;
+    ASSERT_TRUE(GetFileWriteTime(path, before));
+    EditorWindow* e = open(path);
+    ASSERT_NE(e, nullptr);
+    ClearOutputWindow();
+    ASSERT_NE(OutputWindow, nullptr);
+    platform::AcceleratorFilter keys(frame.get(), MainAccelerators());
+    qApp->installEventFilter(&keys);
+    for (QWidget* active : {static_cast<QWidget*>(e), static_cast<QWidget*>(OutputWindow)}) {
+        frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(active));
+        settle();
+        QTest::keyClick(
+            active->focusWidget() ? active->focusWidget() : active, Qt::Key_S, Qt::ControlModifier);
+    }
+    QTest::keyClick(OutputWindow, Qt::Key_F, Qt::ControlModifier);
+    qApp->removeEventFilter(&keys);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].text;
+    ASSERT_TRUE(GetFileWriteTime(path, after));
+    EXPECT_EQ(after, before) << "the read-only file was written";
+    EXPECT_EQ(GetFindReplaceState().findDialog, nullptr);
 }
 
 TEST_F(EditorWindowTest, CaptionFollowsTheModifiedFlag)

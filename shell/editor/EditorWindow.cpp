@@ -340,9 +340,10 @@ void EditorWindow::DeleteBackup()
 void EditorWindow::Activated()
 {
     // A modal box inside the activation leaves the MDI area's activation half
-    // done: later clicks would not activate and keys would stay here.
+    // done: later clicks would not activate and keys would stay here. Nor may it
+    // open before the click that activated the editor has ended.
     QPointer<EditorWindow> self(this);
-    platform::PostCall(this, [self] {
+    platform::PostCallAfterClick(this, [self] {
         if (self)
             self->CheckOutsideChange();
     });

@@ -44,6 +44,14 @@ protected:
             {"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
     }
 
+    // Clicks as a hand does, the button held down a moment: what happens on the
+    // press happens before the release.
+    bool HeldClick(int x, int y)
+    {
+        return session.Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y),
+            "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
+    }
+
     bool Activate(XWindow w) { return session.Xdotool({"windowactivate", "--sync", Id(w)}); }
 
     // Waits until another window than the one given has the input focus.
@@ -282,12 +290,14 @@ TEST_F(DesktopTest, ClickAfterTheOutsideChangeQuestionActivatesTheOtherEditor)
     ASSERT_TRUE(session.Xdotool({"key", "alt+w"}));
     ASSERT_TRUE(session.Xdotool({"key", "t"}));
 
-    // The first file changes outside; a click into its editor asks about it.
+    // The first file changes outside; a click into its editor asks about it, once
+    // the click is over: a box that comes up while the button is down takes its
+    // release, and the next click would land in this editor whatever it hits.
     WriteFile("first.s68", "\tnop\n\tnop\n");
     struct timespec later[2] = {{std::time(nullptr) + 10, 0}, {std::time(nullptr) + 10, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, first.c_str(), later, 0), 0);
     const Rect area = session.Geometry(frame);
-    ASSERT_TRUE(Click(area.x + area.width / 2, area.y + area.height * 3 / 4));
+    ASSERT_TRUE(HeldClick(area.x + area.width / 2, area.y + area.height * 3 / 4));
     const XWindow question = session.WaitForWindow(ProgramTitle, 20s);
     ASSERT_NE(question, 0u) << "no question; the frame says " << session.Name(frame);
     ASSERT_TRUE(

@@ -217,6 +217,31 @@ TEST_F(EditorWindowTest, LoadsTheWholeFileAndSavesItBack)
     EXPECT_EQ(ReadFile(path), "x" + bytes);
 }
 
+// A box that opens while the button is still down takes its release: the editor
+// would keep the press, and the next click would land in it wherever it was.
+TEST_F(EditorWindowTest, ClickOnAChangedEditorAsksOnceTheButtonIsUp)
+{
+    std::string path = dir.write("prog.s68", "one\n");
+    EditorWindow* first = open(path);
+    EditorWindow* second = open(dir.write("other.s68", ""));
+    ASSERT_TRUE(first && second);
+    frame->sendCommand(IDM_TILE);
+    settle();
+    dir.write("prog.s68", "two\n");
+    touchLater(path, 10);
+    dialogs.AnswerBox(platform::IDNO);
+    QWidget* view = first->component()->viewport();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    settle();
+    ASSERT_EQ(frame->activeChild(), frame->subWindowOf(first));
+    EXPECT_TRUE(dialogs.boxes.empty()) << "asked while the button is down";
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    settle();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(
+        dialogs.boxes[0].text, "File 'prog.s68' has been changed outside the editor, reload it?");
+}
+
 TEST_F(EditorWindowTest, ChangeByAnotherProgramAsksOnActivation)
 {
     std::string path = dir.write("prog.s68", "one\n");

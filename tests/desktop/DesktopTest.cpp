@@ -12,10 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -313,10 +319,95 @@ TEST_F(DesktopTest, ClickAfterTheOutsideChangeQuestionActivatesTheOtherEditor)
     EXPECT_TRUE(captionBecomes(caption("second.s68 *"))) << session.Name(frame);
 }
 
+// The test process that the next test kills: a session with korvane on it,
+// then its folder and the ids it started on one line, and a wait for the end.
+const char KilledSessionMode[] = "DESKTOP_TEST_KILLED_SESSION";
+
+int RunSessionToBeKilled()
+{
+    DesktopSession session;
+    std::string error;
+    if (!session.Start(error)) {
+        std::printf("error %s\n", error.c_str());
+        return 1;
+    }
+    session.Launch({KORVANE});
+    if (!session.WaitForWindow(FrameCaption, 30s)) {
+        std::printf("error korvane showed no frame\n");
+        return 1;
+    }
+    std::printf("%s", session.Folder().c_str());
+    for (pid_t id : session.Started())
+        std::printf(" %d", int(id));
+    std::printf("\n");
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+
+// Still there, and not a zombie waiting for its parent to collect it.
+bool Alive(pid_t id)
+{
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string pidText, name, state;
+    return stat >> pidText >> name >> state && state != "Z" && state != "X";
+}
+
+// A run that is killed, by a timeout or a crash, leaves neither the server nor
+// the window manager nor korvane running.
+TEST(DesktopSession, WhatASessionStartedEndsWhenItsTestIsKilled)
+{
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        setenv(KilledSessionMode, "1", 1);
+        execl("/proc/self/exe", "desktop_tests", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(out[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_FALSE(line.empty() || line.rfind("error", 0) == 0) << line;
+
+    std::istringstream fields(line);
+    std::string folder;
+    fields >> folder;
+    std::vector<pid_t> started;
+    for (int id = 0; fields >> id;)
+        started.push_back(pid_t(id));
+    ASSERT_EQ(started.size(), 3u) << line;
+    const bool ended = DesktopSession::WaitUntil(
+        [&] {
+            for (pid_t id : started)
+                if (Alive(id))
+                    return false;
+            return true;
+        },
+        20s);
+    for (pid_t id : started)
+        if (Alive(id))
+            kill(id, SIGKILL);  // ours: started by the killed test
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    EXPECT_TRUE(ended) << "still running after the test was killed: " << line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (std::getenv(KilledSessionMode))
+        return RunSessionToBeKilled();
     // Only for the splash picture, drawn as korvane draws it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

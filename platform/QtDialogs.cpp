@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
 #include <QStringList>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -88,7 +90,41 @@ bool confirm(QWidget* owner, const QString& caption, const QString& text)
 
 }  // namespace
 
-void StayInTopLayer(QWidget* dialog) { dialog->setWindowFlag(Qt::WindowStaysOnTopHint); }
+namespace {
+
+// Moves a dialog into the top layer while the program is active and out of it
+// while another program is: a Find/Replace left open must not cover the user's
+// other programs.
+class TopLayerWhileActive final : public QObject {
+public:
+    explicit TopLayerWhileActive(QWidget* dialog) : QObject(dialog), dialog(dialog)
+    {
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { follow(state == Qt::ApplicationActive); });
+    }
+
+private:
+    void follow(bool top)
+    {
+        if (dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == top)
+            return;
+        // Set on the shown window itself: QWidget::setWindowFlags would hide it.
+        dialog->overrideWindowFlags(dialog->windowFlags().setFlag(Qt::WindowStaysOnTopHint, top));
+        if (QWindow* window = dialog->windowHandle())
+            window->setFlag(Qt::WindowStaysOnTopHint, top);
+    }
+
+    QWidget* dialog;
+};
+
+}  // namespace
+
+void StayInTopLayer(QWidget* dialog)
+{
+    // A dialog opens on the user's action in this program, so in the top layer.
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+    new TopLayerWhileActive(dialog);
+}
 
 int QtDialogs::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {

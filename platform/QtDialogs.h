@@ -33,7 +33,9 @@ PrintChoice ReadPrinterChoice(const QPrinter& printer);
 void SetUpPrinter(QPrinter& printer, const PrintChoice& choice);
 
 // Device windows stay above every other window. A box or dialog joins their
-// layer, where the window shown last is on top, so that none of them hides it.
+// layer, where the window shown last is on top, so that none of them hides it;
+// while another program is active it leaves the layer, so that it covers none
+// of that program's windows.
 void StayInTopLayer(QWidget* dialog);
 
 // A colour kept as 0x00BBGGRR, as the colour dialog and the settings store it.

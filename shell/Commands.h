@@ -34,8 +34,8 @@ constexpr int IDM_NEW = 42182;
 
 // Accelerators (MAINACCELERATORS).
 constexpr int IDM_ACCEL_OPEN = 40025;  // Ctrl+O: File > Open
-constexpr int IDM_ACCEL_SAVE = 40026;  // Ctrl+S: File > Save of the active child
-constexpr int IDM_ACCEL_FIND = 40027;  // Ctrl+F: Edit > Find/Replace of the active child
+constexpr int IDM_ACCEL_SAVE = 40026;  // Ctrl+S: File > Save of the active child, when offered
+constexpr int IDM_ACCEL_FIND = 40027;  // Ctrl+F: Edit > Find/Replace, when offered
 constexpr int IDM_LEFT = 40030;
 constexpr int IDM_UP = 40031;
 constexpr int IDM_DOWN = 40032;

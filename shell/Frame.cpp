@@ -45,6 +45,18 @@ struct FrameMenuState final : platform::MenuState {
     Frame& frame;
 };
 
+// Whether a child enables one menu item, asked as an opening menu asks it.
+struct ItemQuestion final : platform::MenuState {
+    explicit ItemQuestion(int id) : id(id) { }
+    void Enable(int item, bool on) override
+    {
+        if (item == id)
+            enabled = on;
+    }
+    int id;
+    bool enabled = false;
+};
+
 }  // namespace
 
 const Frame::CommandRow Frame::commandTable[] = {
@@ -231,12 +243,20 @@ void Frame::runNew(int, intptr_t) { NewSourceFileCommand(); }
 
 void Frame::runOpen(int, intptr_t) { OpenSourceFileCommand(); }
 
-// Ctrl+S and Ctrl+F are the menu items File > Save and Edit > Find/Replace,
-// carried out by the active child; a terminal does not know them, so it sends
-// nothing to the board.
+// Ctrl+S and Ctrl+F are the menu items File > Save and Edit > Find/Replace of
+// the active child, and like them do nothing while they are grey: a read-only
+// editor is not written, and a terminal sends nothing to the board.
 void Frame::runMenuKey(int id, intptr_t)
 {
-    sendCommand(id == IDM_ACCEL_SAVE ? IDM_SAVE : IDM_FINDREPLACE, 0, true);
+    const int item = id == IDM_ACCEL_SAVE ? IDM_SAVE : IDM_FINDREPLACE;
+    platform::ChildSubWindow* active = activeChild();
+    platform::MdiChild* child = active ? active->child() : nullptr;
+    if (!child)
+        return;
+    ItemQuestion question(item);
+    child->updateMenuState(question);
+    if (question.enabled)
+        sendCommand(item, 0, true);
 }
 
 void Frame::runClose(int, intptr_t)

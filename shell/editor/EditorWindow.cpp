@@ -352,9 +352,10 @@ void EditorChild::DeleteBackup()
 void EditorChild::Activated()
 {
     // A modal box inside the activation leaves the MDI area's activation half
-    // done: later clicks would not activate and keys would stay here.
+    // done: later clicks would not activate and keys would stay here. Nor may it
+    // open before the click that activated the editor has ended.
     QPointer<EditorChild> self(this);
-    platform::PostCall(this, [self] {
+    platform::PostCallAfterClick(this, [self] {
         if (self)
             self->CheckOutsideChange();
     });

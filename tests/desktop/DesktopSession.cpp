@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,8 +206,13 @@ pid_t DesktopSession::Spawn(
     const std::string failed = "cannot run " + argv.at(0) + ": it is not installed\n";
 
     const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        // Ends with the test, also with one that is killed or crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(125);
         const int in = open("/dev/null", O_RDONLY);
         dup2(in, 0);
         if (out >= 0) {
@@ -312,6 +318,14 @@ Program& DesktopSession::Launch(const std::vector<std::string>& argv)
     program.pid = Spawn(argv, folder + "/" + program.name + ".log", -1);
     programs.push_back(program);
     return programs.back();
+}
+
+std::vector<pid_t> DesktopSession::Started() const
+{
+    std::vector<pid_t> ids = {server, windowManager};
+    for (const Program& program : programs)
+        ids.push_back(program.pid);
+    return ids;
 }
 
 std::string DesktopSession::ProgramOutput(const Program& program) const

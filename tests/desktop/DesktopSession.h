@@ -56,7 +56,8 @@ public:
     DesktopSession() = default;
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
-    // Ends every program started here, openbox and the server, by their ids.
+    // Ends every program started here, openbox and the server, by their ids; they
+    // end as well when the test process itself ends without this.
     ~DesktopSession();
 
     // Starts Xvfb (width x height, 24 bits) and openbox on it. False with the
@@ -88,6 +89,9 @@ public:
     XWindow WaitForWindow(const std::string& name, std::chrono::milliseconds timeout);
     // Polls the predicate until it holds; false after the timeout.
     static bool WaitUntil(const std::function<bool()>& holds, std::chrono::milliseconds timeout);
+
+    // The ids of the server, the window manager and every program started here.
+    std::vector<pid_t> Started() const;
 
     // Where the failed checks can look: the programs' output.
     std::string ProgramOutput(const Program& program) const;

@@ -13,11 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -44,6 +49,14 @@ protected:
     {
         return session.Xdotool(
             {"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+    }
+
+    // Clicks as a hand does, the button held down a moment: what happens on the
+    // press happens before the release.
+    bool HeldClick(int x, int y)
+    {
+        return session.Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y),
+            "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
     }
 
     bool Activate(XWindow w) { return session.Xdotool({"windowactivate", "--sync", Id(w)}); }
@@ -284,12 +297,14 @@ TEST_F(DesktopTest, ClickAfterTheOutsideChangeQuestionActivatesTheOtherEditor)
     ASSERT_TRUE(session.Xdotool({"key", "alt+w"}));
     ASSERT_TRUE(session.Xdotool({"key", "t"}));
 
-    // The first file changes outside; a click into its editor asks about it.
+    // The first file changes outside; a click into its editor asks about it, once
+    // the click is over: a box that comes up while the button is down takes its
+    // release, and the next click would land in this editor whatever it hits.
     WriteFile("first.s68", "\tnop\n\tnop\n");
     struct timespec later[2] = {{std::time(nullptr) + 10, 0}, {std::time(nullptr) + 10, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, first.c_str(), later, 0), 0);
     const Rect area = session.Geometry(frame);
-    ASSERT_TRUE(Click(area.x + area.width / 2, area.y + area.height * 3 / 4));
+    ASSERT_TRUE(HeldClick(area.x + area.width / 2, area.y + area.height * 3 / 4));
     const XWindow question = session.WaitForWindow(ProgramTitle, 20s);
     ASSERT_NE(question, 0u) << "no question; the frame says " << session.Name(frame);
     ASSERT_TRUE(
@@ -325,10 +340,95 @@ TEST(DesktopSessionTest, FolderIsMadeInTheSystemsTemporaryFolder)
         unsetenv("TMPDIR");
 }
 
+// The test process that the next test kills: a session with korvane on it,
+// then its folder and the ids it started on one line, and a wait for the end.
+const char KilledSessionMode[] = "DESKTOP_TEST_KILLED_SESSION";
+
+int RunSessionToBeKilled()
+{
+    DesktopSession session;
+    std::string error;
+    if (!session.Start(error)) {
+        std::printf("error %s\n", error.c_str());
+        return 1;
+    }
+    session.Launch({KORVANE});
+    if (!session.WaitForWindow(FrameCaption, 30s)) {
+        std::printf("error korvane showed no frame\n");
+        return 1;
+    }
+    std::printf("%s", session.Folder().c_str());
+    for (pid_t id : session.Started())
+        std::printf(" %d", int(id));
+    std::printf("\n");
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+
+// Still there, and not a zombie waiting for its parent to collect it.
+bool Alive(pid_t id)
+{
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string pidText, name, state;
+    return stat >> pidText >> name >> state && state != "Z" && state != "X";
+}
+
+// A run that is killed, by a timeout or a crash, leaves neither the server nor
+// the window manager nor korvane running.
+TEST(DesktopSessionTest, WhatASessionStartedEndsWhenItsTestIsKilled)
+{
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        setenv(KilledSessionMode, "1", 1);
+        execl("/proc/self/exe", "desktop_tests", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(out[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_FALSE(line.empty() || line.rfind("error", 0) == 0) << line;
+
+    std::istringstream fields(line);
+    std::string folder;
+    fields >> folder;
+    std::vector<pid_t> started;
+    for (int id = 0; fields >> id;)
+        started.push_back(pid_t(id));
+    ASSERT_EQ(started.size(), 3u) << line;
+    const bool ended = DesktopSession::WaitUntil(
+        [&] {
+            for (pid_t id : started)
+                if (Alive(id))
+                    return false;
+            return true;
+        },
+        20s);
+    for (pid_t id : started)
+        if (Alive(id))
+            kill(id, SIGKILL);  // ours: started by the killed test
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    EXPECT_TRUE(ended) << "still running after the test was killed: " << line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (std::getenv(KilledSessionMode))
+        return RunSessionToBeKilled();
     // Only for the splash picture, drawn as korvane draws it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "base/Files.h"
 #include "platform/Accelerators.h"
 #include "shell/MainMenu.h"
 #include "shell/MessageBoxes.h"
@@ -231,6 +232,31 @@ TEST_F(EditorWindowTest, LoadsTheWholeFileAndSavesItBack)
     EXPECT_EQ(ReadFile(path), "x" + bytes);
 }
 
+// A box that opens while the button is still down takes its release: the editor
+// would keep the press, and the next click would land in it wherever it was.
+TEST_F(EditorWindowTest, ClickOnAChangedEditorAsksOnceTheButtonIsUp)
+{
+    std::string path = dir.write("prog.s68", "one\n");
+    EditorChild* first = open(path);
+    EditorChild* second = open(dir.write("other.s68", ""));
+    ASSERT_TRUE(first && second);
+    frame->sendCommand(IDM_TILE);
+    settle();
+    dir.write("prog.s68", "two\n");
+    touchLater(path, 10);
+    dialogs.AnswerBox(platform::IDNO);
+    QWidget* view = first->component()->viewport();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    settle();
+    ASSERT_EQ(frame->activeChild(), frame->subWindowOf(first));
+    EXPECT_TRUE(dialogs.boxes.empty()) << "asked while the button is down";
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    settle();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(
+        dialogs.boxes[0].text, "File 'prog.s68' has been changed outside the editor, reload it?");
+}
+
 TEST_F(EditorWindowTest, ChangeByAnotherProgramAsksOnActivation)
 {
     std::string path = dir.write("prog.s68", "one\n");
@@ -348,6 +374,35 @@ TEST_F(EditorWindowTest, CtrlSSavesTheActiveEditorAndCtrlFOpensFindReplace)
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(text(e), "new old\n") << "the keys typed nothing";
+}
+
+// The keys are the menu items: where File > Save or Edit > Find/Replace is grey,
+// they do nothing either.
+TEST_F(EditorWindowTest, CtrlSAndCtrlFDoNothingWhereTheirMenuItemsAreGrey)
+{
+    const std::string path = dir.write("rom.s68", "nop\n");
+    if (!makeUnwritable(path))
+        GTEST_SKIP() << "cannot make a file unwritable here";
+    FileWriteTime before = 0, after = 0;
+    ASSERT_TRUE(GetFileWriteTime(path, before));
+    EditorChild* e = open(path);
+    ASSERT_NE(e, nullptr);
+    ClearOutputWindow();
+    ASSERT_NE(OutputWindow, nullptr);
+    platform::AcceleratorFilter keys(frame.get(), MainAccelerators());
+    qApp->installEventFilter(&keys);
+    for (QWidget* active : {static_cast<QWidget*>(e), static_cast<QWidget*>(OutputWindow)}) {
+        frame->mdiClient()->setActiveSubWindow(frame->subWindowOf(active));
+        settle();
+        QTest::keyClick(
+            active->focusWidget() ? active->focusWidget() : active, Qt::Key_S, Qt::ControlModifier);
+    }
+    QTest::keyClick(OutputWindow, Qt::Key_F, Qt::ControlModifier);
+    qApp->removeEventFilter(&keys);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].text;
+    ASSERT_TRUE(GetFileWriteTime(path, after));
+    EXPECT_EQ(after, before) << "the read-only file was written";
+    EXPECT_EQ(GetFindReplaceState().findDialog, nullptr);
 }
 
 TEST_F(EditorWindowTest, CaptionFollowsTheModifiedFlag)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,34 @@ TEST(QtDialogs, PrintDialogKeepsTheOutputFileLastChosenInTheRun)
     ASSERT_TRUE(dialogs.PrintDialog(request, choice));
     EXPECT_EQ(shown, chosen);
     EXPECT_EQ(QString::fromStdString(choice.outputFile), chosen);
+}
+
+}  // namespace
+
+namespace {
+
+// Above the device windows while the program is active; while another program is,
+// a dialog left open (Find/Replace) covers none of that program's windows.
+TEST(QtDialogs, DialogLeavesTheTopLayerWhileAnotherProgramIsActive)
+{
+    QDialog dialog;
+    StayInTopLayer(&dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    const auto onTop = [&] {
+        const bool widget = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(dialog.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), widget);
+        return widget;
+    };
+    EXPECT_TRUE(onTop());
+    for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationActive,
+             Qt::ApplicationHidden, Qt::ApplicationActive}) {
+        SCOPED_TRACE(int(state));
+        emit qApp->applicationStateChanged(state);
+        EXPECT_EQ(onTop(), state == Qt::ApplicationActive);
+        EXPECT_TRUE(dialog.isVisible()) << "it stays open all the while";
+    }
 }
 
 }  // namespace

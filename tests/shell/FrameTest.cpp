@@ -89,8 +89,13 @@ TEST_F(FrameTest, FrameCommandsRunForwardedOnesReachTheActiveChild)
 
     frame->sendCommand(IDM_SAVE, 5);
     frame->sendCommand(IDM_DOWN, 0, true);
-    frame->sendCommand(IDM_ACCEL_SAVE, 0, true);  // Ctrl+S
-    frame->sendCommand(IDM_ACCEL_FIND, 0, true);  // Ctrl+F
+    // Ctrl+S and Ctrl+F are File > Save and Edit > Find/Replace, as far as the
+    // child offers them.
+    frame->sendCommand(IDM_ACCEL_SAVE, 0, true);
+    frame->sendCommand(IDM_ACCEL_FIND, 0, true);
+    child->enables = {IDM_SAVE, IDM_FINDREPLACE};
+    frame->sendCommand(IDM_ACCEL_SAVE, 0, true);
+    frame->sendCommand(IDM_ACCEL_FIND, 0, true);
     EXPECT_EQ(child->commands,
         (std::vector<ReceivedCommand> {{IDM_SAVE, 5, false}, {IDM_DOWN, 0, true},
             {IDM_SAVE, 0, true}, {IDM_FINDREPLACE, 0, true}}));

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -95,7 +96,10 @@ TEST(QtDialogs, FileDialogShowsTheRequestAndAsksBeforeCreating)
             title = dialog->windowTitle();
             topLayer = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             directory = dialog->directory().absolutePath();
-            dialog->selectFile(missing);
+            // Typed as a user types it: selectFile() does not always take a name
+            // that is not in the folder while the dialog is still reading it.
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(QFileInfo(missing).fileName());
             static_cast<QDialog*>(dialog)->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
             box->button(prompts++ == 0 ? QMessageBox::No : QMessageBox::Yes)->click();

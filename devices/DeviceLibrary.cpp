@@ -22,15 +22,15 @@ constexpr int MaxTitleLength = 255;
 
 // What each kind does on the exports and window events; null entries do nothing.
 struct KindBehaviour {
-    void (*setUp)(SimDevice&);
-    void (*write)(SimDevice&, DeviceView&, unsigned reg);
-    void (*read)(SimDevice&, DeviceView&, unsigned reg);
-    int (*command)(SimDevice&, DeviceView&, int id);
-    void (*timer)(SimDevice&, DeviceView&, int id);
-    void (*applyOption)(SimDevice&, DeviceView&);
-    bool (*irqMasked)(const SimDevice&);
+    void (*setUp)(SimDevice&) = nullptr;
+    void (*write)(SimDevice&, DeviceView&, unsigned reg) = nullptr;
+    void (*read)(SimDevice&, DeviceView&, unsigned reg) = nullptr;
+    int (*command)(SimDevice&, DeviceView&, int id) = nullptr;
+    void (*timer)(SimDevice&, DeviceView&, int id) = nullptr;
+    void (*applyOption)(SimDevice&, DeviceView&) = nullptr;
+    bool (*irqMasked)(const SimDevice&) = nullptr;
     // Runs as the device closes, by CloseSim or by its window's close box.
-    void (*close)(SimDevice&);
+    void (*close)(SimDevice&) = nullptr;
 };
 
 bool KeyboardMasked(const SimDevice& d) { return (d.option & 0xF0) == 0; }
@@ -40,39 +40,51 @@ bool DoorMasked(const SimDevice& d) { return (d.option & 1) == 0; }
 // Indexed by kind; row 0 is the bare window of a kind outside 1 to 14.
 const KindBehaviour Behaviours[LastKind + 1] = {
     {},
-    /* ParallelOutput */
-    {nullptr, WriteParallelOutput, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    /* DipSwitchInput */
-    {nullptr, WriteDipSwitchInput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr, nullptr},
-    /* SevenSegmentDisplay */
-    {SetUpSevenSegment, WriteSevenSegment, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* ParallelOutput */ {.write = WriteParallelOutput},
+    /* DipSwitchInput */ {.write = WriteDipSwitchInput, .command = ToggleSwitch},
+    /* SevenSegmentDisplay */ {.setUp = SetUpSevenSegment, .write = WriteSevenSegment},
     /* IrqFlipFlop */
-    {nullptr, WriteFlipFlop, nullptr, FlipFlopCommand, FlipFlopTimer, CheckEnableItem,
-        FlipFlopMasked, nullptr},
+    {.write = WriteFlipFlop,
+        .command = FlipFlopCommand,
+        .timer = FlipFlopTimer,
+        .applyOption = CheckEnableItem,
+        .irqMasked = FlipFlopMasked},
     /* SimplePrinter */
-    {SetUpPrinter, WritePrinter, nullptr, PrinterCommand, PrinterTimer, ApplyPrinterOption, nullptr,
-        nullptr},
+    {.setUp = SetUpPrinter,
+        .write = WritePrinter,
+        .command = PrinterCommand,
+        .timer = PrinterTimer,
+        .applyOption = ApplyPrinterOption},
     /* Keyboard */
-    {RefreshKeyboard, WriteKeyboard, nullptr, KeyboardCommand, nullptr, CheckInterfaceMenu,
-        KeyboardMasked, nullptr},
+    {.setUp = RefreshKeyboard,
+        .write = WriteKeyboard,
+        .command = KeyboardCommand,
+        .applyOption = CheckInterfaceMenu,
+        .irqMasked = KeyboardMasked},
     /* Display */
-    {nullptr, WriteDisplay, nullptr, DisplayCommand, nullptr, CheckInterfaceMenu, nullptr, nullptr},
+    {.write = WriteDisplay, .command = DisplayCommand, .applyOption = CheckInterfaceMenu},
     /* DoorSimulator */
-    {SetUpDoor, WriteDoor, ReadDoor, DoorCommand, DoorTimer, CheckEnableItem, DoorMasked, nullptr},
+    {.setUp = SetUpDoor,
+        .write = WriteDoor,
+        .read = ReadDoor,
+        .command = DoorCommand,
+        .timer = DoorTimer,
+        .applyOption = CheckEnableItem,
+        .irqMasked = DoorMasked},
     /* Drill */
-    {SetUpDrill, WriteDrill, nullptr, DrillCommand, DrillTimer, nullptr, nullptr, nullptr},
+    {.setUp = SetUpDrill, .write = WriteDrill, .command = DrillCommand, .timer = DrillTimer},
     /* Console */
-    {SetUpConsole, WriteConsole, ReadConsole, ConsoleCommand, nullptr, nullptr, nullptr, nullptr},
-    /* IoPort */
-    {nullptr, WriteParallelOutput, nullptr, ToggleSwitch, nullptr, nullptr, nullptr, nullptr},
-    /* HexDisplay */
-    {SetUpHexDisplay, WriteHexDisplay, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {.setUp = SetUpConsole, .write = WriteConsole, .read = ReadConsole, .command = ConsoleCommand},
+    /* IoPort */ {.write = WriteParallelOutput, .command = ToggleSwitch},
+    /* HexDisplay */ {.setUp = SetUpHexDisplay, .write = WriteHexDisplay},
     /* DriveSelect */
-    {SetUpDriveSelect, WriteDriveSelect, ReadDriveSelect, nullptr, nullptr, nullptr, nullptr,
-        nullptr},
+    {.setUp = SetUpDriveSelect, .write = WriteDriveSelect, .read = ReadDriveSelect},
     /* FloppyDiscDrive */
-    {SetUpFloppyDiscDrive, WriteFloppyDiscDrive, ReadFloppyDiscDrive, ClickDriveFront, nullptr,
-        nullptr, nullptr, CloseFloppyDiscDrive},
+    {.setUp = SetUpFloppyDiscDrive,
+        .write = WriteFloppyDiscDrive,
+        .read = ReadFloppyDiscDrive,
+        .command = ClickDriveFront,
+        .close = CloseFloppyDiscDrive},
 };
 
 const KindBehaviour& BehaviourOf(int kind)

@@ -204,7 +204,7 @@ DiscPoint DiscMark(int place, int radius)
     const auto offset = [radius](double f) {
         return static_cast<int>(static_cast<long>(f * radius * 10000) / 10000);
     };
-    return {348 + offset(std::sin(angle)), 170 + offset(std::cos(angle))};
+    return {DiscCentreX + offset(std::sin(angle)), DiscCentreY + offset(std::cos(angle))};
 }
 
 int PositionAtPlace(const SimDevice& d, int place)

@@ -58,6 +58,9 @@ bool NewDrillDisc(SimDevice& d, int pattern, unsigned r);
 // The picture the drill's state shows.
 DrillPicture ChosenDrillPicture(const SimDevice& d);
 
+// The disc's centre in the window, which DiscMark, the picture and the painter share.
+constexpr int DiscCentreX = 348, DiscCentreY = 170;
+
 // Where the mark of screen place j (0 to 47, 0 under the drill) stands on a ring
 // of the given radius around the disc's centre.
 struct DiscPoint {

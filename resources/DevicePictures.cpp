@@ -152,10 +152,11 @@ void DrawTobrikOut(QPainter& p)
         {{18, 50, 40, 70}, {18, 66, 40, 80}, {18, 82, 40, 90}, {18, 98, 40, 100},
             {150, 76, 170, 120}, {130, 76, 150, 120}, {110, 76, 120, 120}});
     Chip(p, 40, 62, 110, 26, "74HC574");
+    const LedRowPlace leds = ParallelOutputLeds;
     for (int i = 0; i < 8; ++i)
-        Resistors(p, LedRowX(102, i) + 1, 118, 1, 0);
-    LedBar(p, 102, 168);
-    BitLabels(p, 102, 186);
+        Resistors(p, LedRowX(leds.x, i) + 1, 118, 1, 0);
+    LedBar(p, leds.x, leds.y);
+    BitLabels(p, leds.x, 186);
     SilkText(p, 30, 214, "D7 ... D0  ACTIVE HIGH");
 }
 
@@ -208,8 +209,8 @@ void DrawIoPort(QPainter& p)
         {{60, 50, 60, 58}, {80, 50, 80, 58}, {100, 50, 100, 58}, {60, 79, 60, 88},
             {90, 79, 90, 88}});
     SilkText(p, 8, 106, "OUT", 9);
-    LedBar(p, 44, 113);
-    BitLabels(p, 44, 126);
+    LedBar(p, IoPortLeds.x, IoPortLeds.y);
+    BitLabels(p, IoPortLeds.x, 126);
 }
 
 void DrawHexDisplay(QPainter& p)

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "devices/DrillDevice.h"
+#include "devices/PortDevices.h"
+
 namespace panelux {
 namespace {
 
@@ -16,7 +19,6 @@ const QColor DarkSteel(78, 82, 90);
 const QColor MachineBlue(46, 92, 150);
 const QColor Bench(112, 96, 78);
 
-constexpr int DiscCentreX = 348, DiscCentreY = 170;
 // The spindle's axis in the side view, and the top of the work under it.
 constexpr int SpindleX = 196;
 constexpr int WorkTop = 292;
@@ -40,7 +42,7 @@ void RegisterRow(
     p.setBrush(QColor(40, 40, 44));
     p.drawRoundedRect(3, y - 22, 98, 26, 3, 3);
     for (int i = 0; i < 8; ++i) {
-        const int x = 7 + 9 * i + (i >= 4 ? 19 : 0);
+        const int x = LedRowX(DrillRowX, i);
         p.setBrush(QColor(70, 20, 20));
         p.drawRect(x - 1, y - 19, 10, 20);
         Text(p, QRect(x - 2, y + 2, 12, 10), QString::fromUtf8(names[i]), 8, true);
@@ -57,8 +59,9 @@ void Panelling(QPainter& p)
     p.fillRect(2, 2, 436, 340, Panel);
     static const char* const control[8] = {"", "", "", "A", "F", "M", "D", "S"};
     static const char* const status[8] = {"", "", "", "", "", "D", "U", "0"};
-    RegisterRow(p, 35, control, "CONTROL", "S step  D forwards  M motor  F feed  A alarm");
-    RegisterRow(p, 82, status, "STATUS", "0 at position 0  U up  D down");
+    RegisterRow(
+        p, DrillControlRowY, control, "CONTROL", "S step  D forwards  M motor  F feed  A alarm");
+    RegisterRow(p, DrillStatusRowY, status, "STATUS", "0 at position 0  U up  D down");
     // The motor and alarm lamps in their bezels.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 40, 44));
@@ -73,9 +76,10 @@ void Panelling(QPainter& p)
     p.setBrush(QColor(60, 62, 66));
     p.drawEllipse(QPoint(DiscCentreX + 3, DiscCentreY + 4), 93, 93);
     p.setBrush(Ink);
-    p.drawPolygon(QPolygon({QPoint(254, 162), QPoint(264, 170), QPoint(254, 178)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(254, DiscCentreY - 8), QPoint(264, DiscCentreY), QPoint(254, DiscCentreY + 8)}));
     p.setPen(QPen(Ink, 1, Qt::DashLine));
-    p.drawLine(SpindleX + 14, 170, 254, 170);
+    p.drawLine(SpindleX + 14, DiscCentreY, 254, DiscCentreY);
     Text(p, QRect(262, 262, 172, 14), QStringLiteral("DISC: 48 POSITIONS, TOP VIEW"), 8, false);
 }
 

@@ -5,6 +5,7 @@
 #include "devices/DrillDevice.h"
 #include "devices/SimDevice.h"
 #include "resources/DrawPrimitives.h"
+#include "resources/DrillPictures.h"
 
 namespace panelux {
 namespace {
@@ -22,9 +23,10 @@ void DrawDisc(QPainter& dc, const SimDevice& d)
     dc.setRenderHint(QPainter::Antialiasing);
     dc.setPen(QPen(Qt::black, 1));
     dc.setBrush(o.green);
-    dc.drawEllipse(QRect(QPoint(260, 82), QPoint(435, 257)));
+    const QPoint centre(DiscCentreX, DiscCentreY);
+    dc.drawEllipse(QRect(centre - QPoint(88, 88), centre + QPoint(87, 87)));
     dc.setBrush(QColor(192, 192, 192));
-    dc.drawEllipse(QRect(QPoint(340, 162), QPoint(355, 177)));
+    dc.drawEllipse(QRect(centre - QPoint(8, 8), centre + QPoint(7, 7)));
     for (int place = 0; place < DiscPositions; ++place) {
         const int position = PositionAtPlace(d, place);
         const DiscPoint m = DiscMark(place, 74);
@@ -59,10 +61,10 @@ void DrawAddresses(QPainter& dc, const SimDevice& d)
 void DrawDrill(QPainter& dc, SimDevice& d)
 {
     DrawDisc(dc, d);
-    DrawLedRow(dc, 7, 35, d.out[0]);
-    DrawLedRow(dc, 7, 82, d.in[1]);
-    DrawRoundLed(dc, 417, 53, (d.out[0] & DrillMotor) != 0);
-    DrawRoundLed(dc, 417, 72, (d.out[0] & DrillAlarm) != 0);
+    DrawLedRow(dc, DrillRowX, DrillControlRowY, d.out[0]);
+    DrawLedRow(dc, DrillRowX, DrillStatusRowY, d.in[1]);
+    DrawRoundLed(dc, DrillLampX, DrillMotorLampY, (d.out[0] & DrillMotor) != 0);
+    DrawRoundLed(dc, DrillLampX, DrillAlarmLampY, (d.out[0] & DrillAlarm) != 0);
     DrawAddresses(dc, d);
 }
 

@@ -17,9 +17,6 @@
 constexpr unsigned FlagsNZVC = SrNegative | SrZero | SrOverflow | SrCarry;
 constexpr unsigned FlagsAll = FlagsNZVC | SrExtend;
 
-// The bytes the step's fast path may read from the host.
-constexpr uint32_t InstructionSpan = InstructionSpanBytes;
-
 // Executor variants: the executor table fixes some of an opcode's fields (its
 // size, kind or operand mode) by template arguments, so that the variant
 // carries no run-time switch on them. Dynamic leaves a field to run time; the
@@ -48,7 +45,7 @@ inline const uint8_t* HostExtension(const StepContext& step, uint32_t count)
     if (!step.instructionHost)
         return nullptr;
     const uint32_t offset = step.fetchCursor - step.instructionAddress;
-    return offset + count <= InstructionSpan ? step.instructionHost + offset : nullptr;
+    return offset + count <= InstructionSpanBytes ? step.instructionHost + offset : nullptr;
 }
 
 inline uint32_t ComposeBigEndian(const uint8_t* bytes, int size)

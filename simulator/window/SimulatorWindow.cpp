@@ -551,23 +551,17 @@ void SimulatorChild::LoadEpilogue()
     EnableApplyChanges(false);
 }
 
-int SimulatorChild::LoadFileCommand(const char* path)
+int SimulatorChild::LoadFile(const char* path)
 {
     const char* shown = path ? path : "";
     const int result = LoadSRecordFile(shown);
     if (result == LoadStoppedAtError) {
         ProgramErrorBoxF("Failed to load:\r\n'%s'\r\nYou should check simulator setup", shown);
-        return result;
+    } else {
+        if (result == LoadCannotOpen)
+            ProgramErrorBoxF("Failed to open:\r\n'%s'", shown);
+        LoadEpilogue();
     }
-    if (result == LoadCannotOpen)
-        ProgramErrorBoxF("Failed to open:\r\n'%s'", shown);
-    LoadEpilogue();
-    return result;
-}
-
-int SimulatorChild::LoadFile(const char* path)
-{
-    const int result = LoadFileCommand(path);
     FlushEdits();
     return result;
 }

@@ -88,7 +88,6 @@ private:
     // Edits get their texts once per command or tick, not once per instruction.
     void FlushEdits();
     void LoadEpilogue();
-    int LoadFileCommand(const char* path);
     void ReloadCommand();
     void SetupCommand();  // the Target Setup dialog, then the load file again
     void ApplyChanges();

@@ -3,18 +3,18 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "devices/DeviceKinds.h"
 #include "devices/FloppyDiscController.h"
 #include "devices/window/DeviceWindow.h"
 #include "devices/window/QtDeviceHost.h"
 #include "resources/DrawPrimitives.h"
-#include <QPainter>
-#include <QScreen>
-#include <string>
-#include <vector>
 
 namespace panelux {
 namespace {
@@ -346,12 +346,6 @@ TEST_F(DeviceWindowTest, DiscControllerShowsItsDrives)
         EXPECT_EQ(inked(image, text1), 0) << "drive 1 is empty";
     }
 }
-
-}  // namespace
-}  // namespace panelux
-
-namespace panelux {
-namespace {
 
 // The clock the device windows pace their paints by, moved on by the test.
 int64_t pacedNow = 0;

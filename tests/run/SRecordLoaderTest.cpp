@@ -51,9 +51,6 @@ class LoaderTest : public SimulatorFixture {
 protected:
     TempDirectory dir;
 
-    void SetUp() override { SimulatorFixture::SetUp(); }
-    void TearDown() override { SimulatorFixture::TearDown(); }
-
     std::string Write(const std::string& text, const std::string& name = "prog.s19")
     {
         const std::string path = dir.path + "/" + name;

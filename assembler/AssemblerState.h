@@ -7,8 +7,10 @@
 #include "assembler/OutputFile.h"
 #include "assembler/SymbolTable.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -164,6 +166,22 @@ inline bool CanReadWordAt(const AssemblerRunState& st, const char* p)
     const auto at = reinterpret_cast<uintptr_t>(p);
     const auto buffer = reinterpret_cast<uintptr_t>(st.LineBuffer);
     return at >= buffer && at + 8 <= buffer + LineBufferSize;
+}
+
+// The operation word at text (see OperationWord).
+inline OperationWord ReadOperationWord(const AssemblerRunState& st, const char* text)
+{
+    if (std::endian::native != std::endian::little || !CanReadWordAt(st, text) ||
+        !CanReadWordAt(st, text + 1))
+        return {};
+    uint64_t bytes;
+    std::memcpy(&bytes, text, 8);
+    const uint64_t blanks = BlankBytes(bytes);
+    const uint64_t folded = LowerCaseLetters(bytes);
+    if (!blanks)
+        return IsScanBlank(text[8]) ? OperationWord {8, folded} : OperationWord {};
+    const int length = std::countr_zero(blanks) / 8;
+    return {length, LowBytes(folded, length)};
 }
 
 // The record on top of the source-file stack, or null.

@@ -35,36 +35,24 @@ std::string NormalizedFileName(AssemblerRunState& st)
 }
 
 // The 18-character code field: six bytes, or three big-endian words and three
-// blanks. Returns the end of what was put at out.
+// blanks; a word of which only the high byte was emitted shows its low byte as
+// 00. Returns the end of what was put at out.
 char* PutListingCodeField(char* out, const AssemblerRunState& st, int& next)
 {
-    if (st.ByteListing) {
-        for (int i = 0; i < 6; ++i) {
-            *out++ = ' ';
-            if (next < st.ListingCodeCount) {
-                out = PutHex(out, st.ListingCode[next++], 2);
-            } else {
-                *out++ = ' ';
-                *out++ = ' ';
-            }
-        }
-        return out;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (next < st.ListingCodeCount) {
-            unsigned word = static_cast<unsigned>(st.ListingCode[next]) << 8;
-            if (next + 1 < st.ListingCodeCount)
-                word |= st.ListingCode[next + 1];
-            next += 2;
-            *out++ = ' ';
-            out = PutHex(out, word, 4);
-        } else {
-            std::memcpy(out, "     ", 5);
-            out += 5;
-        }
-    }
-    std::memcpy(out, "   ", 3);
-    return out + 3;
+    // Blanks first, then each byte's digits at its place.
+    static constexpr int BytePlaces[] = {1, 4, 7, 10, 13, 16};
+    static constexpr int WordPlaces[] = {1, 3, 6, 8, 11, 13, 16};
+    std::memcpy(out, "                ", 16);
+    std::memcpy(out + 16, "  ", 2);
+    const int count = std::min(st.ListingCodeCount - next, 6);
+    const uint8_t* bytes = st.ListingCode + next;
+    const int* places = st.ByteListing ? BytePlaces : WordPlaces;
+    for (int i = 0; i < count; ++i)
+        PutHexByte(out + places[i], bytes[i]);
+    if (!st.ByteListing && (count & 1))
+        std::memcpy(out + WordPlaces[count], "00", 2);
+    next += st.ByteListing ? count : (count + 1) & ~1;
+    return out + 18;
 }
 
 // The digits of the listing's line number: one more than the last line's is
@@ -231,7 +219,7 @@ void WriteListingLine(AssemblerRunState& st)
     char* const start = st.ListingFile.Reserve(8 + 18 + 16 + length + 8 + 1 + continuations * 28);
     char* out = start;
     if (st.LineHasAddress) {
-        out = PutHex(out, st.StatementAddress, 8);
+        out = PutHex8(out, st.StatementAddress);
     } else {
         std::memcpy(out, "        ", 8);
         out += 8;

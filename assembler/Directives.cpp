@@ -496,8 +496,8 @@ bool MayBeDirective(const char* word, size_t length)
         (DirectiveLengthsByLetter[letter] & (1u << length));
 }
 
-// Names of up to eight characters as a little-endian word, as a word of the
-// line buffer reads with its letters in lower case.
+// Names of up to eight characters as a little-endian word, as the operation
+// word's key reads them.
 constexpr uint64_t KeyOfName(std::string_view name)
 {
     uint64_t key = 0;
@@ -513,8 +513,8 @@ constexpr auto DirectiveKeys = [] {
     return keys;
 }();
 
-// The first directive (in search order) whose name is the word, given as the
-// word's first eight bytes with its letters in lower case; -1 when none is.
+// The first directive (in search order) whose name is the word, given by its
+// operation word's key; -1 when none is.
 int LookupWordKey(unsigned letter, size_t length, uint64_t key)
 {
     for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
@@ -550,26 +550,24 @@ int ExecuteDirective(AssemblerRunState& st, int code)
 
 int TryDirective(AssemblerRunState& st)
 {
+    return TryDirective(st, ReadOperationWord(st, st.ScanCursor));
+}
+
+int TryDirective(AssemblerRunState& st, const OperationWord& word)
+{
     const char* start = st.ScanCursor;
-    if (*start == '\0' || *start == '\n')
-        return 0;
     int code = -1;
     const char* end = start;
-    uint64_t bytes = 0;
-    uint64_t blanks = 0;
-    if (CanReadWordAt(st, start)) {
-        std::memcpy(&bytes, start, 8);
-        blanks = BlankBytes(bytes);
-    }
-    if (blanks && std::endian::native == std::endian::little) {
-        // A word of up to seven characters, read at once.
-        const int length = std::countr_zero(blanks) / 8;
-        end = start + length;
-        if (!MayBeDirective(start, static_cast<size_t>(length)))
+    if (word.length > 0) {
+        // Most words are ruled out here by their first letter and length.
+        const auto length = static_cast<size_t>(word.length);
+        if (!MayBeDirective(start, length))
             return 0;
-        code = LookupWordKey((static_cast<unsigned char>(*start) | 0x20u) - 'a',
-            static_cast<size_t>(length), LowBytes(LowerCaseLetters(bytes), length));
+        end = start + word.length;
+        code = LookupWordKey((static_cast<unsigned char>(*start) | 0x20u) - 'a', length, word.key);
     } else {
+        if (*start == '\0' || *start == '\n')
+            return 0;
         while (!IsScanBlank(*end))
             ++end;
         const size_t length = static_cast<size_t>(end - start);

@@ -2,6 +2,8 @@
 // Assembler directives: include, listing control, location, symbols, data,
 // storage, alignment, end and start address.
 
+#include "assembler/Lexer.h"
+
 #include <cstddef>
 
 namespace assembler {
@@ -41,6 +43,8 @@ enum DirectiveCode : int {
 // 0 when the word at the ScanCursor is no directive (cursor back where it
 // was), else the handler's nonzero result.
 int TryDirective(AssemblerRunState& st);
+// The same with the word at the ScanCursor already read.
+int TryDirective(AssemblerRunState& st, const OperationWord& word);
 // The code of the directive word of that length (letter case ignored), or -1.
 int LookupDirective(const char* word, size_t length);
 int ExecuteDirective(AssemblerRunState& st, int code);

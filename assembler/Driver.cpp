@@ -216,9 +216,10 @@ void AssembleLine(AssemblerRunState& st)
     st.StatementAddress = st.LocationCounter;
 
     if (!st.EndOfStatement) {
-        if (TryDirective(st)) {
+        const OperationWord word = ReadOperationWord(st, st.ScanCursor);
+        if (TryDirective(st, word)) {
             st.EndOfStatement = 1;
-        } else if (!LookupInstruction(st)) {
+        } else if (!LookupInstruction(st, word)) {
             ReportError(st, "Illegal mnemonic");
             st.EndOfStatement = 1;
         }

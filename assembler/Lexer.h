@@ -112,6 +112,15 @@ constexpr uint64_t LowBytes(uint64_t bytes, int count)
 {
     return bytes & ((uint64_t {1} << (8 * count)) - 1);
 }
+// The operation word of a statement, read once for the directive test and
+// the mnemonic lookup, which fold it alike: up to eight characters before a
+// blank, ASCII letters in lower case. Length 0 when the word is empty, longer,
+// or not readable as a word where it lies: both then read it byte by byte.
+struct OperationWord {
+    int length = 0;
+    uint64_t key = 0;  // the folded characters, the first in the low byte
+};
+
 // A character that continues a number or a register name.
 inline bool IsTermCharacter(char c)
 {

@@ -490,34 +490,13 @@ const MnemonicEntry* RowOfKey(const FoldedIndex& index, uint64_t key)
     return nullptr;
 }
 
-// The word's first eight bytes at once: its end is the first blank, its
-// upper-case letters are folded to lower case.
-const MnemonicEntry* FindRowInWord(
-    const FoldedIndex& index, int letter, const char* source, const char** end)
-{
-    uint64_t bytes;
-    std::memcpy(&bytes, source, 8);
-    const uint64_t ends = BlankBytes(bytes);
-    if (!ends)
-        return nullptr;  // longer than every name
-    const int length = std::countr_zero(ends) / 8;
-    if (index.endMatchesName[static_cast<unsigned char>(source[length])])
-        return WalkRows(letter, source, end);
-    const uint64_t folded = LowBytes(LowerCaseLetters(bytes), length);
-    const MnemonicEntry* row = RowOfKey(index, static_cast<uint64_t>('a' + letter) | (folded << 8));
-    if (row)
-        *end = source + length;
-    return row;
-}
-
-// The same through the folded index: the word's folded characters are its key.
-const MnemonicEntry* FindRow(int letter, const char* source, bool wordReadable, const char** end)
+// The first row whose name is the word at source (its second character on),
+// by the folded index, the word's folded characters read one by one.
+const MnemonicEntry* FindRow(int letter, const char* source, const char** end)
 {
     const FoldedIndex& index = Folded();
     if (!index.complete)
         return WalkRows(letter, source, end);
-    if (index.lettersOnlyFold && wordReadable)
-        return FindRowInWord(index, letter, source, end);
     uint64_t key = static_cast<uint64_t>('a' + letter);
     int length = 1;
     const char* p = source;
@@ -537,9 +516,18 @@ const MnemonicEntry* FindRow(int letter, const char* source, bool wordReadable, 
     return row;
 }
 
-}  // namespace
+void FillDescriptor(InstructionDescriptor& descriptor, const MnemonicEntry& row)
+{
+    descriptor.Opcode = static_cast<uint16_t>(row.Opcode);
+    descriptor.Size = row.Opcode & 0xC0;
+    descriptor.SourceMask = row.SourceMask;
+    descriptor.DestinationMask = row.DestinationMask;
+    descriptor.Coder = static_cast<uint16_t>(row.Coder);
+    descriptor.ProcessorClass = static_cast<uint32_t>(row.ProcessorClass);
+}
 
-int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
+// Every word, a character at a time.
+[[gnu::noinline]] int LookupByCharacters(AssemblerRunState& st, InstructionDescriptor& descriptor)
 {
     char first = *st.ScanCursor;
     if (first == '\0')
@@ -554,17 +542,37 @@ int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
         return 0;
 
     const char* end = nullptr;
-    const MnemonicEntry* row =
-        FindRow(letter, st.ScanCursor, CanReadWordAt(st, st.ScanCursor), &end);
+    const MnemonicEntry* row = FindRow(letter, st.ScanCursor, &end);
     if (!row)
         return 0;
-    descriptor.Opcode = static_cast<uint16_t>(row->Opcode);
-    descriptor.Size = row->Opcode & 0xC0;
-    descriptor.SourceMask = row->SourceMask;
-    descriptor.DestinationMask = row->DestinationMask;
-    descriptor.Coder = static_cast<uint16_t>(row->Coder);
-    descriptor.ProcessorClass = static_cast<uint32_t>(row->ProcessorClass);
+    FillDescriptor(descriptor, *row);
     st.ScanCursor = end;
+    return 1;
+}
+
+}  // namespace
+
+int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
+{
+    return LookupMnemonic(st, descriptor, ReadOperationWord(st, st.ScanCursor));
+}
+
+int LookupMnemonic(
+    AssemblerRunState& st, InstructionDescriptor& descriptor, const OperationWord& word)
+{
+    // The common word is decided by its key alone: a row's key starts with its
+    // list's letter, so a first character that is no letter a to y finds none.
+    const FoldedIndex& index = Folded();
+    const char* text = st.ScanCursor;
+    if (word.length == 0 || !index.complete || !index.lettersOnlyFold ||
+        index.endMatchesName[static_cast<unsigned char>(text[word.length])])
+        return LookupByCharacters(st, descriptor);
+    st.ScanCursor = text + 1;
+    const MnemonicEntry* row = RowOfKey(index, word.key);
+    if (!row)
+        return 0;
+    FillDescriptor(descriptor, *row);
+    st.ScanCursor = text + word.length;
     return 1;
 }
 

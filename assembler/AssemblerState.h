@@ -191,7 +191,7 @@ SourceFileRecord* CurrentSourceFile(AssemblerRunState& st);
 int RunAssemblerWith(AssemblerRunState& st, const char* commandLine);
 
 // Sets EndOfStatement at once.
-void MarkEndOfStatement(AssemblerRunState& st);
+inline void MarkEndOfStatement(AssemblerRunState& st) { st.EndOfStatement = 1; }
 // Skips blanks and tabs; sets EndOfStatement at a newline or the end of the text.
 void CheckEndOfStatement(AssemblerRunState& st);
 

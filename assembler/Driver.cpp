@@ -20,8 +20,6 @@
 
 namespace assembler {
 
-void MarkEndOfStatement(AssemblerRunState& st) { st.EndOfStatement = 1; }
-
 void CheckEndOfStatement(AssemblerRunState& st)
 {
     st.ScanCursor = SkipSpacesAndTabs(st.ScanCursor);

@@ -416,52 +416,55 @@ size_t SlotOf(uint64_t key)
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & (FoldedIndex::Slots - 1);
 }
 
+FoldedIndex BuildFoldedIndex()
+{
+    FoldedIndex built;
+    bool inNames[256] = {};
+    for (const MnemonicEntry* list : MnemonicTable)
+        for (const MnemonicEntry* row = list; row->Name; ++row)
+            for (const char* c = row->Name; *c; ++c)
+                inNames[static_cast<unsigned char>(*c)] = true;
+    for (int c = 0x21; c < 0x80; ++c) {
+        const bool itself = inNames[c], above = inNames[c + 0x20];
+        if (itself && above)
+            built.fold[c] = Ambiguous;
+        else if (itself || above)
+            built.fold[c] = static_cast<uint8_t>(itself ? c : c + 0x20);
+        else
+            built.fold[c] = NoName;
+    }
+    for (int c = 0; c <= 0x20; ++c)
+        built.endMatchesName[c] = inNames[c + 0x20];
+    for (int c = 0x21; c < 0x80; ++c) {
+        const int lower = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+        if (built.fold[c] != lower && built.fold[c] != NoName)
+            built.lettersOnlyFold = false;
+    }
+    for (int letter = 0; letter < MnemonicLetters; ++letter) {
+        for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row) {
+            uint64_t key = static_cast<uint64_t>('a' + letter);
+            int length = 1;
+            for (const char* c = row->Name; *c; ++c, ++length)
+                if (length < MaxFoldedName)
+                    key |= static_cast<uint64_t>(static_cast<unsigned char>(*c)) << (8 * length);
+            if (length > MaxFoldedName) {
+                built.complete = false;
+                continue;
+            }
+            size_t i = SlotOf(key);
+            while (built.slots[i].row && built.slots[i].key != key)
+                i = (i + 1) & (FoldedIndex::Slots - 1);
+            if (!built.slots[i].row)  // the first row of a name wins
+                built.slots[i] = {key, row};
+        }
+    }
+    return built;
+}
+
+// Built at its first use; small, so every lookup tests that at once.
 const FoldedIndex& Folded()
 {
-    static const FoldedIndex index = [] {
-        FoldedIndex built;
-        bool inNames[256] = {};
-        for (const MnemonicEntry* list : MnemonicTable)
-            for (const MnemonicEntry* row = list; row->Name; ++row)
-                for (const char* c = row->Name; *c; ++c)
-                    inNames[static_cast<unsigned char>(*c)] = true;
-        for (int c = 0x21; c < 0x80; ++c) {
-            const bool itself = inNames[c], above = inNames[c + 0x20];
-            if (itself && above)
-                built.fold[c] = Ambiguous;
-            else if (itself || above)
-                built.fold[c] = static_cast<uint8_t>(itself ? c : c + 0x20);
-            else
-                built.fold[c] = NoName;
-        }
-        for (int c = 0; c <= 0x20; ++c)
-            built.endMatchesName[c] = inNames[c + 0x20];
-        for (int c = 0x21; c < 0x80; ++c) {
-            const int lower = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
-            if (built.fold[c] != lower && built.fold[c] != NoName)
-                built.lettersOnlyFold = false;
-        }
-        for (int letter = 0; letter < MnemonicLetters; ++letter) {
-            for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row) {
-                uint64_t key = static_cast<uint64_t>('a' + letter);
-                int length = 1;
-                for (const char* c = row->Name; *c; ++c, ++length)
-                    if (length < MaxFoldedName)
-                        key |= static_cast<uint64_t>(static_cast<unsigned char>(*c))
-                            << (8 * length);
-                if (length > MaxFoldedName) {
-                    built.complete = false;
-                    continue;
-                }
-                size_t i = SlotOf(key);
-                while (built.slots[i].row && built.slots[i].key != key)
-                    i = (i + 1) & (FoldedIndex::Slots - 1);
-                if (!built.slots[i].row)  // the first row of a name wins
-                    built.slots[i] = {key, row};
-            }
-        }
-        return built;
-    }();
+    static const FoldedIndex index = BuildFoldedIndex();
     return index;
 }
 

@@ -36,12 +36,12 @@ void WriteSRecord(AssemblerRunState& st)
     *out++ = 'S';
     *out++ = static_cast<char>('0' + r.Kind);
     unsigned sum = static_cast<unsigned>(r.Count + 1);
-    out = PutHex(out, sum, 2);
+    out = PutHexByte(out, sum);
     for (int i = 0; i < r.Count; ++i) {
-        out = PutHex(out, r.Bytes[i], 2);
+        out = PutHexByte(out, r.Bytes[i]);
         sum += r.Bytes[i];
     }
-    out = PutHex(out, ~sum, 2);
+    out = PutHexByte(out, ~sum);
     *out++ = '\r';  // written in the design's text mode
     *out++ = '\n';
     if (st.SRecordFile.IsOpen())
@@ -81,7 +81,7 @@ void EmitByte(AssemblerRunState& st, uint8_t byte)
     AddListingByte(st, byte);
 }
 
-void EmitWord(AssemblerRunState& st, uint16_t word)
+void EmitWordInRecord(AssemblerRunState& st, uint16_t word)
 {
     if (st.LocationCounter & 1) {
         ReportError(st, "(F1011) Bad Alignment, can't continue");

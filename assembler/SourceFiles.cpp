@@ -160,30 +160,33 @@ bool FillReadBuffer(SourceFileRecord& file)
 }
 
 // The common line that ends with LF or CR LF well inside the block and holds
-// no other CR: copied a word at a time while its end is searched. 0 for any
-// other line, with nothing taken.
+// no other CR: copied a word at a time while its newline is searched; the
+// block's next CR is known, so a word is searched for the newline alone. 0 for
+// any other line, with nothing taken.
 int ReadWholeLine(SourceFileRecord& file, char* buffer)
 {
+    if (file.CarriageReturn < file.ReadPosition)
+        SearchCarriageReturn(file);
     const char* p = file.ReadBuffer.data() + file.ReadPosition;
     const size_t available = file.ReadEnd - file.ReadPosition;
     const size_t limit = std::min(available, static_cast<size_t>(MaxLineLength));
+    const size_t cr = file.CarriageReturn - file.ReadPosition;  // available when none
     for (size_t i = 0; i + 8 <= limit; i += 8) {
         uint64_t word;
         std::memcpy(&word, p + i, 8);
-        const uint64_t ends =
-            ZeroBytes(word ^ ('\n' * EachByte)) | ZeroBytes(word ^ ('\r' * EachByte));
+        const uint64_t newline = ZeroBytes(word ^ ('\n' * EachByte));
         std::memcpy(buffer + i, &word, 8);  // the buffer has room up to MaxLineLength
-        if (!ends)
+        if (!newline)
             continue;
-        size_t at = i + static_cast<size_t>(std::countr_zero(ends)) / 8;
-        if (p[at] == '\r') {
-            if (at + 1 >= available || p[at + 1] != '\n')
-                return 0;
+        size_t at = i + static_cast<size_t>(std::countr_zero(newline)) / 8;
+        const size_t taken = at + 1;
+        if (cr < at) {
+            if (cr + 1 != at)
+                return 0;  // a CR inside the line
+            at = cr;  // CR LF: one newline
             buffer[at] = '\n';
-            file.ReadPosition += at + 2;
-        } else {
-            file.ReadPosition += at + 1;
         }
+        file.ReadPosition += taken;
         buffer[at + 1] = '\0';
         return static_cast<int>(at + 1);
     }

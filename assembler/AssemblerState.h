@@ -113,10 +113,8 @@ struct AssemblerRunState {
     int ListingCodeCount = 0;
     int ByteListing = 0;
     int ForwardReferenceSeen = 0;
-    // The decimal digits of the listing line number last written, counted up
-    // in place, and its field " %4.1d." as written.
-    char ListingNumberDigits[16] = {};
-    int ListingNumberLength = 0;
+    // The listing line number last written and its field " %4.1d.", counted
+    // up in place.
     int ListingNumberValue = -1;
     char ListingNumberField[24] = {};
     int ListingNumberFieldLength = 0;
@@ -159,20 +157,22 @@ struct AssemblerRunState {
     int FatalError = 0;
 };
 
-// Whether eight bytes can be read at p: inside the line buffer they can, also
-// beyond the line's end.
+// Whether count bytes can be read at p: inside the line buffer they can, also
+// beyond the line's end. (An address below the buffer wraps to a large offset.)
+inline bool CanReadBytesAt(const AssemblerRunState& st, const char* p, size_t count)
+{
+    const auto offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(st.LineBuffer);
+    return offset <= LineBufferSize - count;
+}
 inline bool CanReadWordAt(const AssemblerRunState& st, const char* p)
 {
-    const auto at = reinterpret_cast<uintptr_t>(p);
-    const auto buffer = reinterpret_cast<uintptr_t>(st.LineBuffer);
-    return at >= buffer && at + 8 <= buffer + LineBufferSize;
+    return CanReadBytesAt(st, p, 8);
 }
 
 // The operation word at text (see OperationWord).
 inline OperationWord ReadOperationWord(const AssemblerRunState& st, const char* text)
 {
-    if (std::endian::native != std::endian::little || !CanReadWordAt(st, text) ||
-        !CanReadWordAt(st, text + 1))
+    if (std::endian::native != std::endian::little || !CanReadBytesAt(st, text, 9))
         return {};
     uint64_t bytes;
     std::memcpy(&bytes, text, 8);

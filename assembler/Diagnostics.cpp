@@ -55,37 +55,38 @@ char* PutListingCodeField(char* out, const AssemblerRunState& st, int& next)
     return out + 18;
 }
 
-// The digits of the listing's line number: one more than the last line's is
-// counted up in place, any other number formatted anew.
+// The field " %4.1d." of the listing's line number: one more than the last
+// line's is counted up in the field itself, any other number formatted anew.
 void UpdateListingNumber(AssemblerRunState& st, int number)
 {
-    char* digits = st.ListingNumberDigits;
-    int& length = st.ListingNumberLength;
+    char* field = st.ListingNumberField;
+    int& length = st.ListingNumberFieldLength;
     if (number == st.ListingNumberValue)
         return;
     if (st.ListingNumberValue >= 0 && number == st.ListingNumberValue + 1) {
-        int i = length - 1;
-        while (i >= 0 && digits[i] == '9')
-            digits[i--] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            std::memmove(digits + 1, digits, static_cast<size_t>(length));
-            digits[0] = '1';
+        int i = length - 2;  // the last digit, before the '.'
+        while (i > 0 && field[i] == '9')
+            field[i--] = '0';
+        if (i == 0) {  // no blank of the padding left: one digit more
+            std::memmove(field + 2, field + 1, static_cast<size_t>(length - 1));
+            field[1] = '1';
             ++length;
+        } else {
+            field[i] = field[i] == ' ' ? '1' : static_cast<char>(field[i] + 1);
         }
     } else {
-        length = static_cast<int>(
-            std::to_chars(digits, digits + sizeof st.ListingNumberDigits, number).ptr - digits);
+        char digits[16];
+        const int count =
+            static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+        char* out = field;
+        *out++ = ' ';
+        for (int pad = 4 - count; pad > 0; --pad)
+            *out++ = ' ';
+        out = std::copy(digits, digits + count, out);
+        *out++ = '.';
+        length = static_cast<int>(out - field);
     }
     st.ListingNumberValue = number;
-    char* out = st.ListingNumberField;
-    *out++ = ' ';
-    for (int pad = 4 - length; pad > 0; --pad)
-        *out++ = ' ';
-    out = std::copy(digits, digits + length, out);
-    *out++ = '.';
-    st.ListingNumberFieldLength = static_cast<int>(out - st.ListingNumberField);
 }
 
 // " %4.1d." of the listing's line number.

@@ -553,32 +553,46 @@ int TryDirective(AssemblerRunState& st)
     return TryDirective(st, ReadOperationWord(st, st.ScanCursor));
 }
 
-int TryDirective(AssemblerRunState& st, const OperationWord& word)
+namespace {
+
+// The directive of that code, its word ending at end.
+[[gnu::noinline]] int RunDirective(AssemblerRunState& st, int code, const char* end)
 {
-    const char* start = st.ScanCursor;
-    int code = -1;
-    const char* end = start;
-    if (word.length > 0) {
-        // Most words are ruled out here by their first letter and length.
-        const auto length = static_cast<size_t>(word.length);
-        if (!MayBeDirective(start, length))
-            return 0;
-        end = start + word.length;
-        code = LookupWordKey((static_cast<unsigned char>(*start) | 0x20u) - 'a', length, word.key);
-    } else {
-        if (*start == '\0' || *start == '\n')
-            return 0;
-        while (!IsScanBlank(*end))
-            ++end;
-        const size_t length = static_cast<size_t>(end - start);
-        if (!MayBeDirective(start, length))
-            return 0;
-        code = LookupDirective(start, length);
-    }
     if (code < 0)
         return 0;
     st.ScanCursor = SkipBlanks(end);
     return ExecuteDirective(st, code);
+}
+
+// A word not read at once, a character at a time.
+[[gnu::noinline]] int TryDirectiveByCharacters(AssemblerRunState& st)
+{
+    const char* start = st.ScanCursor;
+    if (*start == '\0' || *start == '\n')
+        return 0;
+    const char* end = start;
+    while (!IsScanBlank(*end))
+        ++end;
+    const size_t length = static_cast<size_t>(end - start);
+    if (!MayBeDirective(start, length))
+        return 0;
+    return RunDirective(st, LookupDirective(start, length), end);
+}
+
+}  // namespace
+
+int TryDirective(AssemblerRunState& st, const OperationWord& word)
+{
+    if (word.length == 0)
+        return TryDirectiveByCharacters(st);
+    // Most words are ruled out here by their first letter and length.
+    const char* start = st.ScanCursor;
+    const auto length = static_cast<size_t>(word.length);
+    if (!MayBeDirective(start, length))
+        return 0;
+    const int code =
+        LookupWordKey((static_cast<unsigned char>(*start) | 0x20u) - 'a', length, word.key);
+    return RunDirective(st, code, start + length);
 }
 
 }  // namespace assembler

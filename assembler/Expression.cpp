@@ -391,7 +391,7 @@ int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateM
     const char* start = st.ScanCursor;
     // The common operands decided by their first tokens, as the check and the
     // evaluation below would decide them: a register, and a number or a name
-    // alone, negated, or plus or minus another.
+    // alone (before a delimiter or a ')'), negated, or joined to others.
     const int first = NextToken(st, OperatorMode);
     if (IsRegister(first)) {
         st.ScanCursor = start;
@@ -399,7 +399,7 @@ int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateM
             ReportPrecheck(st, Precheck {ReservedWord, start}, st.LineBuffer);
         return 1;
     }
-    if (IsOperand(first) && EndsExpressionAlone(*st.ScanCursor)) {
+    if (IsOperand(first) && EndsShortExpression(*st.ScanCursor)) {
         ResetEvaluation(st);
         record.Value = first == TokenNumber ? st.TokenValue : SymbolOperand(st);
         ReportUndefined(st);

@@ -262,7 +262,7 @@ constexpr auto TokenStarts = [] {
         const char ch = static_cast<char>(c);
         if (IsAsciiLetter(ch) || ch == '_')
             starts[c] = StartLetter;
-        else if (IsDigit(ch) || ch == '$' || ch == '@' || ch == '\'')
+        else if (CanStartNumber(ch))
             starts[c] = StartNumber;
     }
     for (unsigned char c : std::string_view("dDaAsSpPcCuUvV"))

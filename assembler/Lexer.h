@@ -142,6 +142,11 @@ struct NumberScan {
     const char* error = nullptr;  // the message of that digit
 };
 NumberScan ScanNumber(const char* text);
+// The characters a number can start with, as ScanNumber reads them.
+constexpr bool CanStartNumber(char c)
+{
+    return IsDecimalDigit(c) || c == '$' || c == '@' || c == '%' || c == '\'';
+}
 // Dn or An at the text, with no term character after it.
 inline bool IsDataOrAddressRegisterAt(const char* text)
 {

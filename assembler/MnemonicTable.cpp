@@ -462,7 +462,7 @@ FoldedIndex BuildFoldedIndex()
 }
 
 // Built at its first use; small, so every lookup tests that at once.
-const FoldedIndex& Folded()
+inline const FoldedIndex& Folded()
 {
     static const FoldedIndex index = BuildFoldedIndex();
     return index;

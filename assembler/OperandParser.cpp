@@ -15,6 +15,8 @@ namespace {
 // evaluator would give. Anything else is left to the evaluator.
 bool ReadLoneNumber(AssemblerRunState& st, OperandRecord& r)
 {
+    if (!CanStartNumber(*st.ScanCursor))
+        return false;
     const NumberScan number = ScanNumber(st.ScanCursor);
     if (!number.found || number.error || number.empty)
         return false;
@@ -35,18 +37,24 @@ int ParseOperandExpression(AssemblerRunState& st, OperandRecord& r, int immediat
     return ParseExpression(st, r, immediateMode);
 }
 
-// NextToken in plain mode, the common Dn and An read at once as it reads them.
-int NextOperandToken(AssemblerRunState& st)
+// The Dn or An at the ScanCursor, read as NextToken reads it.
+int ReadDataOrAddressRegister(AssemblerRunState& st)
 {
     const char* p = st.ScanCursor;
-    if (!IsDataOrAddressRegisterAt(p))
-        return NextToken(st, PlainMode);
     const int n = p[1] - '0';
     const bool data = (p[0] | 0x20) == 'd';
     st.TokenText[0] = '\0';
     st.TokenValue = data ? 8 + n : 16 + n;
     st.ScanCursor = p + 2;
     return data ? TokenDataRegister : TokenAddressRegister;
+}
+
+// NextToken in plain mode, the common Dn and An read at once.
+int NextOperandToken(AssemblerRunState& st)
+{
+    if (!IsDataOrAddressRegisterAt(st.ScanCursor))
+        return NextToken(st, PlainMode);
+    return ReadDataOrAddressRegister(st);
 }
 
 // An operand must not run into a name or a number.
@@ -313,13 +321,17 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         return ParseParenthesised(st, r);
     }
     const char* start = st.ScanCursor;
-    if (!IsDataOrAddressRegisterAt(start) && ParseOperandExpression(st, r, 0) == 0 &&
-        st.ScanCursor != start) {
-        SetAbsolute(st, r);
-        return 0;
+    int kind;
+    if (IsDataOrAddressRegisterAt(start)) {
+        kind = ReadDataOrAddressRegister(st);
+    } else {
+        if (ParseOperandExpression(st, r, 0) == 0 && st.ScanCursor != start) {
+            SetAbsolute(st, r);
+            return 0;
+        }
+        st.ScanCursor = start;
+        kind = NextToken(st, PlainMode);
     }
-    st.ScanCursor = start;
-    int kind = NextOperandToken(st);
     int code = st.TokenValue;
     switch (kind) {
     case TokenDataRegister:

@@ -169,6 +169,15 @@ inline bool CanReadWordAt(const AssemblerRunState& st, const char* p)
     return CanReadBytesAt(st, p, 8);
 }
 
+// Takes one character: 0 for ',', else "Bad delimiter" and 1.
+inline int ExpectComma(AssemblerRunState& st)
+{
+    const char c = *st.ScanCursor;
+    if (c != '\0')
+        ++st.ScanCursor;
+    return c == ',' ? 0 : ReportBadDelimiter(st);
+}
+
 // The operation word at text (see OperationWord).
 inline OperationWord ReadOperationWord(const AssemblerRunState& st, const char* text)
 {

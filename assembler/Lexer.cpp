@@ -336,13 +336,8 @@ int NextToken(AssemblerRunState& st, int mode)
     }
 }
 
-int ExpectComma(AssemblerRunState& st)
+int ReportBadDelimiter(AssemblerRunState& st)
 {
-    char c = *st.ScanCursor;
-    if (c != '\0')
-        ++st.ScanCursor;
-    if (c == ',')
-        return 0;
     ReportError(st, "Bad delimiter");
     return 1;
 }

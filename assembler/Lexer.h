@@ -155,8 +155,8 @@ inline bool IsDataOrAddressRegisterAt(const char* text)
 }
 // The next token at the ScanCursor; blanks are not skipped.
 int NextToken(AssemblerRunState& st, int mode);
-// Takes one character: 0 for ',', else "Bad delimiter" and 1.
-int ExpectComma(AssemblerRunState& st);
+// "Bad delimiter"; 1.
+int ReportBadDelimiter(AssemblerRunState& st);
 // Skips blanks and tabs (only those two).
 inline const char* SkipSpacesAndTabs(const char* p)
 {

@@ -399,7 +399,7 @@ struct FoldedIndex {
     // A word end that also matches a name character (as 0x0E matches '.'):
     // a longer row can match through it, so the exact walk decides.
     bool endMatchesName[256] = {};
-    static constexpr size_t Slots = 1024;  // a power of two, at most half full
+    static constexpr size_t Slots = 2048;  // a power of two, sparse: most words probe once
     struct Slot {
         uint64_t key = 0;
         const MnemonicEntry* row = nullptr;
@@ -413,7 +413,7 @@ struct FoldedIndex {
 
 size_t SlotOf(uint64_t key)
 {
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & (FoldedIndex::Slots - 1);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 53) & (FoldedIndex::Slots - 1);
 }
 
 FoldedIndex BuildFoldedIndex()
@@ -461,12 +461,8 @@ FoldedIndex BuildFoldedIndex()
     return built;
 }
 
-// Built at its first use; small, so every lookup tests that at once.
-inline const FoldedIndex& Folded()
-{
-    static const FoldedIndex index = BuildFoldedIndex();
-    return index;
-}
+// Built before main from the constant rows, so a lookup has no first use to test.
+const FoldedIndex FoldedWords = BuildFoldedIndex();
 
 // The first row of the table that matches the word at source (its second
 // character on) and the end of the word, by the exact walk.
@@ -497,7 +493,7 @@ const MnemonicEntry* RowOfKey(const FoldedIndex& index, uint64_t key)
 // by the folded index, the word's folded characters read one by one.
 const MnemonicEntry* FindRow(int letter, const char* source, const char** end)
 {
-    const FoldedIndex& index = Folded();
+    const FoldedIndex& index = FoldedWords;
     if (!index.complete)
         return WalkRows(letter, source, end);
     uint64_t key = static_cast<uint64_t>('a' + letter);
@@ -565,7 +561,7 @@ int LookupMnemonic(
 {
     // The common word is decided by its key alone: a row's key starts with its
     // list's letter, so a first character that is no letter a to y finds none.
-    const FoldedIndex& index = Folded();
+    const FoldedIndex& index = FoldedWords;
     const char* text = st.ScanCursor;
     if (word.length == 0 || !index.complete || !index.lettersOnlyFold ||
         index.endMatchesName[static_cast<unsigned char>(text[word.length])])

@@ -292,6 +292,18 @@ int ParseBitField(AssemblerRunState& st, OperandRecord& r)
     return 0;
 }
 
+void SetRegisterDirect(OperandRecord& r, int kind, int code)
+{
+    r.Register = static_cast<uint16_t>(code & 7);
+    if (kind == TokenDataRegister) {
+        r.Class = ClassDataRegister;
+        r.EaField = static_cast<uint16_t>(EaDataRegister + (code & 7));
+    } else {
+        r.Class = ClassAddressRegister;
+        r.EaField = static_cast<uint16_t>(EaAddressRegister + (code & 7));
+    }
+}
+
 int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
 {
     char c = *st.ScanCursor;
@@ -335,15 +347,7 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
     int code = st.TokenValue;
     switch (kind) {
     case TokenDataRegister:
-        r.Register = static_cast<uint16_t>(code & 7);
-        r.Class = ClassDataRegister;
-        r.EaField = static_cast<uint16_t>(EaDataRegister + (code & 7));
-        return 0;
-    case TokenAddressRegister:
-        r.Register = static_cast<uint16_t>(code & 7);
-        r.Class = ClassAddressRegister;
-        r.EaField = static_cast<uint16_t>(EaAddressRegister + (code & 7));
-        return 0;
+    case TokenAddressRegister: SetRegisterDirect(r, kind, code); return 0;
     case TokenSpecialRegister:
         r.Register = static_cast<uint16_t>(code & 0xEFFF);
         r.Class = ClassSpecialRegister;
@@ -367,7 +371,7 @@ bool EndsListRegister(char c)
         c == '/';
 }
 
-ListToken NextListToken(AssemblerRunState& st)
+inline ListToken NextListToken(AssemblerRunState& st)
 {
     ListToken t;
     const char* p = st.ScanCursor;
@@ -414,8 +418,7 @@ int ParseRegisterList(AssemblerRunState& st, uint16_t& mask)
                     return 1;
                 int low = t.registerBit < last.registerBit ? t.registerBit : last.registerBit;
                 int high = t.registerBit ^ last.registerBit ^ low;
-                for (int bit = low; bit <= high; ++bit)
-                    mask = static_cast<uint16_t>(mask | (1u << bit));
+                mask = static_cast<uint16_t>(mask | ((2u << high) - (1u << low)));  // low to high
                 continue;
             }
             if (next.character == '/')

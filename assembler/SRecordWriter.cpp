@@ -30,9 +30,11 @@ void StartSRecord(AssemblerRunState& st, int kind, uint32_t address)
 
 void WriteSRecord(AssemblerRunState& st)
 {
+    if (!st.SRecordFile.IsOpen())
+        return;
+    // Formatted in place in the file's buffer.
     const SRecordBuilder& r = st.SRecord;
-    char line[2 + 2 + 64 + 2 + 2];
-    char* out = line;
+    char* out = st.SRecordFile.Reserve(2 + 2 + 64 + 2 + 2);
     *out++ = 'S';
     *out++ = static_cast<char>('0' + r.Kind);
     unsigned sum = static_cast<unsigned>(r.Count + 1);
@@ -44,8 +46,7 @@ void WriteSRecord(AssemblerRunState& st)
     out = PutHexByte(out, ~sum);
     *out++ = '\r';  // written in the design's text mode
     *out++ = '\n';
-    if (st.SRecordFile.IsOpen())
-        st.SRecordFile.Append(line, out - line);
+    st.SRecordFile.Commit(out);
 }
 
 void FlushSRecord(AssemblerRunState& st)
@@ -93,8 +94,13 @@ void EmitWordInRecord(AssemblerRunState& st, uint16_t word)
     }
     uint8_t high = static_cast<uint8_t>(word >> 8);
     uint8_t low = static_cast<uint8_t>(word);
-    AddListingByte(st, high);
-    AddListingByte(st, low);
+    if (st.ListingCodeCount + 2 <= ListingCodeSize) {
+        st.ListingCode[st.ListingCodeCount++] = high;
+        st.ListingCode[st.ListingCodeCount++] = low;
+    } else {
+        AddListingByte(st, high);
+        AddListingByte(st, low);
+    }
     SRecordBuilder& r = st.SRecord;
     if (r.Count + 2 <= 32) {  // both fit the record: no flush between them
         r.Bytes[r.Count++] = high;

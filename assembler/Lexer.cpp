@@ -131,69 +131,7 @@ int MatchRegister(AssemblerRunState& st, const char*& p)
     return 0;
 }
 
-// The value of each digit character, 16 for every other character.
-constexpr auto DigitValues = [] {
-    std::array<uint8_t, 256> values {};
-    for (int c = 0; c < 256; ++c)
-        values[c] = IsDigit(static_cast<char>(c)) ? static_cast<uint8_t>(c - '0')
-            : (c >= 'a' && c <= 'f')              ? static_cast<uint8_t>(c - 'a' + 10)
-            : (c >= 'A' && c <= 'F')              ? static_cast<uint8_t>(c - 'A' + 10)
-                                                  : 16;
-    return values;
-}();
-
-// The value of the digits at p in a base; false with p at a digit the base lacks.
-bool ReadDigits(const char*& p, int base, uint32_t* value)
-{
-    while (IsTermCharacter(*p)) {
-        const int digit = DigitValues[Byte(*p)];
-        if (digit >= base)
-            return false;
-        *value = *value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
-        ++p;
-    }
-    return true;
-}
-
 }  // namespace
-
-NumberScan ScanNumber(const char* text)
-{
-    NumberScan number;
-    const char* p = text;
-    if (p[0] == '\'' && p[1] != '\0' && p[2] == '\'') {
-        number.found = true;
-        number.value = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(p[1])));
-        number.end = p + 3;
-        return number;
-    }
-    int base = 10;
-    const char* message = "Illegal decimal digit";
-    if (p[0] == '$' || (p[0] == '0' && p[1] == 'x')) {
-        p += p[0] == '$' ? 1 : 2;
-        if (text[0] == '$' && *p == 'x')
-            ++p;
-        base = 16;
-        message = "Illegal hexadecimal digit";
-    } else if (p[0] == '@') {
-        ++p;
-        base = 8;
-        message = "Illegal octal digit";
-    } else if (p[0] == '%') {
-        ++p;
-        base = 2;
-        message = "Illegal binary digit";
-    } else if (!IsDigit(p[0])) {
-        return number;
-    }
-    number.found = true;
-    const char* digits = p;
-    if (!ReadDigits(p, base, &number.value))
-        number.error = message;
-    number.empty = p == digits;
-    number.end = p;
-    return number;
-}
 
 namespace {
 

@@ -37,19 +37,20 @@ int ParseOperandExpression(AssemblerRunState& st, OperandRecord& r, int immediat
     return ParseExpression(st, r, immediateMode);
 }
 
-// The Dn or An at the ScanCursor, read as NextToken reads it.
+// The Dn, An or SP at the ScanCursor, read as NextToken reads it.
 int ReadDataOrAddressRegister(AssemblerRunState& st)
 {
     const char* p = st.ScanCursor;
-    const int n = p[1] - '0';
-    const bool data = (p[0] | 0x20) == 'd';
+    const char c = static_cast<char>(p[0] | 0x20);
+    const int n = c == 's' ? 7 : p[1] - '0';
+    const bool data = c == 'd';
     st.TokenText[0] = '\0';
     st.TokenValue = data ? 8 + n : 16 + n;
     st.ScanCursor = p + 2;
     return data ? TokenDataRegister : TokenAddressRegister;
 }
 
-// NextToken in plain mode, the common Dn and An read at once.
+// NextToken in plain mode, the common Dn, An and SP read at once.
 int NextOperandToken(AssemblerRunState& st)
 {
     if (!IsDataOrAddressRegisterAt(st.ScanCursor))

@@ -226,16 +226,14 @@ SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name)
     return Lookup(st.Symbols, name, KeyOf(name));
 }
 
-SymbolEntry* InsertSymbol(
-    AssemblerRunState& st, const char* name, uint32_t value, int definitionLine, uint32_t flags)
+namespace {
+
+// A name known to be absent, with its key.
+SymbolEntry* InsertNew(AssemblerRunState& st, const char* name, const NameKey& key, uint32_t value,
+    int definitionLine, uint32_t flags)
 {
     if (st.FatalError)
         return nullptr;
-    const NameKey key = name == st.TokenText ? KeyOfField(st.TokenText) : KeyOf(name);
-    if (Lookup(st.Symbols, name, key)) {
-        ReportError(st, "(F1024)");
-        return nullptr;
-    }
     SymbolEntry* entry = AllocSymbolEntry(st);
     if (!entry) {
         SymbolTableOverflow(st);
@@ -264,14 +262,36 @@ SymbolEntry* InsertSymbol(
     return entry;
 }
 
+// The scanner's name, entered as undefined when it is new; null on the fatal overflow.
+SymbolEntry* FindOrEnterScanned(AssemblerRunState& st)
+{
+    const NameKey key = KeyOfField(st.TokenText);
+    if (SymbolEntry* symbol = Lookup(st.Symbols, st.TokenText, key))
+        return symbol;
+    return InsertNew(st, st.TokenText, key, 0, 0, SymUndefined);
+}
+
+}  // namespace
+
+SymbolEntry* InsertSymbol(
+    AssemblerRunState& st, const char* name, uint32_t value, int definitionLine, uint32_t flags)
+{
+    if (st.FatalError)
+        return nullptr;
+    const NameKey key = name == st.TokenText ? KeyOfField(st.TokenText) : KeyOf(name);
+    if (Lookup(st.Symbols, name, key)) {
+        ReportError(st, "(F1024)");
+        return nullptr;
+    }
+    return InsertNew(st, name, key, value, definitionLine, flags);
+}
+
 void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int phaseCheck)
 {
     const char* end = nullptr;
     if (!ScanIdentifierAt(st, text, &end))
         return;
-    SymbolEntry* symbol = FindSymbol(st, st.TokenText);
-    if (!symbol)
-        symbol = InsertSymbol(st, st.TokenText, 0, 0, SymUndefined);
+    SymbolEntry* symbol = FindOrEnterScanned(st);
     if (!symbol)
         return;
     if (!st.SecondPass) {
@@ -305,12 +325,7 @@ SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text)
 
 SymbolEntry* ReferenceScannedSymbol(AssemblerRunState& st)
 {
-    SymbolEntry* symbol = nullptr;
-    if (st.TokenText[0]) {
-        symbol = FindSymbol(st, st.TokenText);
-        if (!symbol)
-            symbol = InsertSymbol(st, st.TokenText, 0, 0, SymUndefined);
-    }
+    SymbolEntry* symbol = st.TokenText[0] ? FindOrEnterScanned(st) : nullptr;
     if (!symbol) {
         st.OverflowScratch = SymbolEntry {};
         st.OverflowScratch.flags = SymUndefined | SymForwardReferenced;

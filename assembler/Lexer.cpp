@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -27,7 +28,7 @@ struct RegisterName {
     int value;
 };
 
-const RegisterName RegisterNames[] = {
+constexpr RegisterName RegisterNames[] = {
     {"sp", TokenAddressRegister, 23},
     {"pc", TokenPC, 32},
     {"sr", TokenSpecialRegister, RegisterSR},
@@ -37,6 +38,14 @@ const RegisterName RegisterNames[] = {
     {"vbr", TokenSpecialRegister, RegisterVBR},
     {"usp", TokenSpecialRegister, RegisterUSP},
 };
+
+static_assert(std::size(RegisterNames) <= 8);
+constexpr auto RegistersByLetter = [] {
+    std::array<uint8_t, 26> byLetter {};
+    for (size_t i = 0; i < std::size(RegisterNames); ++i)
+        byLetter[RegisterNames[i].name[0] - 'a'] |= static_cast<uint8_t>(1u << i);
+    return byLetter;
+}();
 
 struct OperatorName {
     std::string_view text;
@@ -115,9 +124,11 @@ int MatchRegister(AssemblerRunState& st, const char*& p)
         p += 2;
         return c0 == 'd' ? TokenDataRegister : TokenAddressRegister;
     }
-    for (const RegisterName& r : RegisterNames) {
-        if (r.name[0] != c0)  // most tokens are ruled out by their first letter
-            continue;
+    if (c0 < 'a' || c0 > 'z')
+        return 0;
+    // Only the names with the token's first letter are tried.
+    for (unsigned set = RegistersByLetter[c0 - 'a']; set; set &= set - 1) {
+        const RegisterName& r = RegisterNames[std::countr_zero(set)];
         size_t len = r.name.size();
         size_t i = 1;
         while (i < len && Lower(p[i]) == r.name[i])

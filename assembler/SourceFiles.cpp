@@ -195,11 +195,8 @@ int ReadWholeLine(SourceFileRecord& file, char* buffer)
 
 // Up to MaxLineLength characters of the next line, its newline included; CR LF
 // becomes one newline. 0 when the file has nothing more.
-int ReadLineFromFile(SourceFileRecord& file, char* buffer)
+[[gnu::noinline]] int ReadLinePiecewise(SourceFileRecord& file, char* buffer)
 {
-    if (std::endian::native == std::endian::little)
-        if (int length = ReadWholeLine(file, buffer))
-            return length;
     size_t n = 0;
     while (n < static_cast<size_t>(MaxLineLength)) {
         if (file.ReadPosition == file.ReadEnd && !FillReadBuffer(file))
@@ -232,6 +229,14 @@ int ReadLineFromFile(SourceFileRecord& file, char* buffer)
     }
     buffer[n] = '\0';
     return static_cast<int>(n);
+}
+
+int ReadLineFromFile(SourceFileRecord& file, char* buffer)
+{
+    if (std::endian::native == std::endian::little)
+        if (int length = ReadWholeLine(file, buffer))
+            return length;
+    return ReadLinePiecewise(file, buffer);
 }
 
 }  // namespace

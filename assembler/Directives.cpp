@@ -464,16 +464,19 @@ constexpr auto DirectivesByLetter = [] {
     return byLetter;
 }();
 
-// Per first letter, the lengths of its names: most words are ruled out here.
-constexpr size_t LongestDirective = 15;
-constexpr auto DirectiveLengthsByLetter = [] {
+static_assert(std::all_of(Directives.begin(), Directives.end(),
+    [](const DirectiveEntry& entry) { return entry.name.size() <= LongestDirective; }));
+
+}  // namespace
+
+constexpr std::array<uint16_t, 26> DirectiveLengthsByLetter = [] {
     std::array<uint16_t, 26> lengths {};
     for (const DirectiveEntry& entry : Directives)
         lengths[(entry.name[0] | 0x20) - 'a'] |= static_cast<uint16_t>(1u << entry.name.size());
     return lengths;
 }();
-static_assert(std::all_of(Directives.begin(), Directives.end(),
-    [](const DirectiveEntry& entry) { return entry.name.size() <= LongestDirective; }));
+
+namespace {
 
 // The names are lower case; a word matches ignoring the case of its ASCII letters.
 bool SameNameIgnoringCase(std::string_view name, const char* word)
@@ -486,14 +489,6 @@ bool SameNameIgnoringCase(std::string_view name, const char* word)
             return false;
     }
     return true;
-}
-
-// False when no directive has the word's first letter and length.
-bool MayBeDirective(const char* word, size_t length)
-{
-    unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
-    return length > 0 && length <= LongestDirective && letter < DirectivesByLetter.size() &&
-        (DirectiveLengthsByLetter[letter] & (1u << length));
 }
 
 // Names of up to eight characters as a little-endian word, as the operation
@@ -581,11 +576,10 @@ namespace {
 
 }  // namespace
 
-int TryDirective(AssemblerRunState& st, const OperationWord& word)
+int TryDirectiveWord(AssemblerRunState& st, const OperationWord& word)
 {
     if (word.length == 0)
         return TryDirectiveByCharacters(st);
-    // Most words are ruled out here by their first letter and length.
     const char* start = st.ScanCursor;
     const auto length = static_cast<size_t>(word.length);
     if (!MayBeDirective(start, length))

@@ -171,14 +171,20 @@ int ReadWholeLine(SourceFileRecord& file, char* buffer)
     const size_t available = file.ReadEnd - file.ReadPosition;
     const size_t limit = std::min(available, static_cast<size_t>(MaxLineLength));
     const size_t cr = file.CarriageReturn - file.ReadPosition;  // available when none
-    for (size_t i = 0; i + 8 <= limit; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        const uint64_t newline = ZeroBytes(word ^ ('\n' * EachByte));
-        std::memcpy(buffer + i, &word, 8);  // the buffer has room up to MaxLineLength
-        if (!newline)
+    // Two words a step: most lines take one or two steps.
+    for (size_t i = 0; i + 16 <= limit; i += 16) {
+        uint64_t first, second;
+        std::memcpy(&first, p + i, 8);
+        std::memcpy(&second, p + i + 8, 8);
+        std::memcpy(buffer + i, &first, 8);  // the buffer has room up to MaxLineLength
+        std::memcpy(buffer + i + 8, &second, 8);
+        const uint64_t inFirst = ZeroBytes(first ^ ('\n' * EachByte));
+        const uint64_t inSecond = ZeroBytes(second ^ ('\n' * EachByte));
+        if (!(inFirst | inSecond))
             continue;
-        size_t at = i + static_cast<size_t>(std::countr_zero(newline)) / 8;
+        size_t at = i +
+            (inFirst ? static_cast<size_t>(std::countr_zero(inFirst)) / 8
+                     : 8 + static_cast<size_t>(std::countr_zero(inSecond)) / 8);
         const size_t taken = at + 1;
         if (cr < at) {
             if (cr + 1 != at)

@@ -37,7 +37,8 @@ std::string NormalizedFileName(AssemblerRunState& st)
 // The 18-character code field: six bytes, or three big-endian words and three
 // blanks; a word of which only the high byte was emitted shows its low byte as
 // 00. Returns the end of what was put at out.
-char* PutListingCodeField(char* out, const AssemblerRunState& st, int& next)
+[[gnu::always_inline]] inline char* PutListingCodeField(
+    char* out, const AssemblerRunState& st, int& next)
 {
     // Blanks first, then each byte's digits at its place.
     static constexpr int BytePlaces[] = {1, 4, 7, 10, 13, 16};

@@ -163,10 +163,10 @@ bool FillReadBuffer(SourceFileRecord& file)
 // no other CR: copied a word at a time while its newline is searched; the
 // block's next CR is known, so a word is searched for the newline alone. 0 for
 // any other line, with nothing taken.
-int ReadWholeLine(SourceFileRecord& file, char* buffer)
+[[gnu::always_inline]] inline int ReadWholeLine(SourceFileRecord& file, char* buffer)
 {
     if (file.CarriageReturn < file.ReadPosition)
-        SearchCarriageReturn(file);
+        return 0;  // the block's next CR is to be searched first
     const char* p = file.ReadBuffer.data() + file.ReadPosition;
     const size_t available = file.ReadEnd - file.ReadPosition;
     const size_t limit = std::min(available, static_cast<size_t>(MaxLineLength));
@@ -239,10 +239,28 @@ int ReadWholeLine(SourceFileRecord& file, char* buffer)
 
 int ReadLineFromFile(SourceFileRecord& file, char* buffer)
 {
-    if (std::endian::native == std::endian::little)
+    if (std::endian::native == std::endian::little) {
+        if (file.CarriageReturn < file.ReadPosition)
+            SearchCarriageReturn(file);
         if (int length = ReadWholeLine(file, buffer))
             return length;
+    }
     return ReadLinePiecewise(file, buffer);
+}
+
+// The next line of the top file, or of the files below it as they end; 0 at
+// the end of the pass.
+[[gnu::noinline]] int ReadLineOfStack(AssemblerRunState& st)
+{
+    for (;;) {
+        SourceFileRecord* top = CurrentSourceFile(st);
+        if (!top)
+            return 0;
+        if (int length = ReadLineFromFile(*top, st.LineBuffer))
+            return length;
+        if (!PopSourceFile(st))
+            return 0;
+    }
 }
 
 }  // namespace
@@ -261,17 +279,12 @@ int ReadSourceLine(AssemblerRunState& st)
     st.EndOfStatement = 0;
     st.ForwardReferenceSeen = 0;
 
-    int length = 0;
-    for (;;) {
-        SourceFileRecord* top = CurrentSourceFile(st);
-        if (!top)
-            return 0;
-        length = ReadLineFromFile(*top, st.LineBuffer);
-        if (length > 0)
-            break;
-        if (!PopSourceFile(st))
-            return 0;
-    }
+    // The common line at once, any other through the general reader.
+    SourceFileRecord* top = CurrentSourceFile(st);
+    int length =
+        top && std::endian::native == std::endian::little ? ReadWholeLine(*top, st.LineBuffer) : 0;
+    if (length == 0 && (length = ReadLineOfStack(st)) == 0)
+        return 0;
     ++st.FileLineNumber;
     ++st.PassLineNumber;
     ++st.ListingLineNumber;

@@ -82,7 +82,7 @@ void EmitByte(AssemblerRunState& st, uint8_t byte)
     AddListingByte(st, byte);
 }
 
-void EmitWordInRecord(AssemblerRunState& st, uint16_t word)
+void EmitWordInFull(AssemblerRunState& st, uint16_t word)
 {
     if (st.LocationCounter & 1) {
         ReportError(st, "(F1011) Bad Alignment, can't continue");

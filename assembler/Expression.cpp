@@ -171,7 +171,7 @@ void ReportPrecheck(AssemblerRunState& st, const Precheck& check, const char* ba
 }
 
 // The value of the symbol operand the scanner has just read, counting forward references.
-int32_t SymbolOperand(AssemblerRunState& st)
+inline int32_t SymbolOperand(AssemblerRunState& st)
 {
     SymbolEntry* symbol = ReferenceScannedSymbol(st);
     bool undefined = (symbol->flags & SymUndefined) != 0;

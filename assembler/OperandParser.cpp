@@ -51,7 +51,7 @@ int ReadDataOrAddressRegister(AssemblerRunState& st)
 }
 
 // NextToken in plain mode, the common Dn, An and SP read at once.
-int NextOperandToken(AssemblerRunState& st)
+inline int NextOperandToken(AssemblerRunState& st)
 {
     if (!IsDataOrAddressRegisterAt(st.ScanCursor))
         return NextToken(st, PlainMode);

@@ -59,7 +59,7 @@ uint64_t WordAt(const NameField& name, size_t i)
     return word;
 }
 
-NameKey KeyOfField(const NameField& name)
+inline NameKey KeyOfField(const NameField& name)
 {
     if constexpr (std::endian::native != std::endian::little)
         return KeyOf(name);
@@ -117,7 +117,7 @@ bool SameField(const SymbolEntry& entry, const NameField& name, const NameKey& k
 constexpr size_t FirstIndexSize = 1024;
 
 template <typename Name>
-SymbolEntry* Lookup(const SymbolTable& table, const Name& name, const NameKey& key)
+inline SymbolEntry* Lookup(const SymbolTable& table, const Name& name, const NameKey& key)
 {
     if (table.index.empty())
         return nullptr;

@@ -213,9 +213,11 @@ void AssembleLine(AssemblerRunState& st)
 
     st.StatementAddress = st.LocationCounter;
 
+    bool directiveRan = false;
     if (!st.EndOfStatement) {
         const OperationWord word = ReadOperationWord(st, st.ScanCursor);
         if (TryDirective(st, word)) {
+            directiveRan = true;
             st.EndOfStatement = 1;
         } else if (!LookupInstruction(st, word)) {
             ReportError(st, "Illegal mnemonic");
@@ -224,7 +226,11 @@ void AssembleLine(AssemblerRunState& st)
     }
 
     if (st.LabelPresent && !st.LabelConsumed) {
-        DefineLabel(st, st.LineBuffer, labelAddress, 1);
+        // The scanner still holds the label unless a directive has read its operands.
+        if (directiveRan)
+            DefineLabel(st, st.LineBuffer, labelAddress, 1);
+        else
+            DefineScannedLabel(st, labelAddress, 1);
         st.LineHasAddress = 1;
     }
 

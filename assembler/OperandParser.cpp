@@ -334,17 +334,12 @@ int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
         return ParseParenthesised(st, r);
     }
     const char* start = st.ScanCursor;
-    int kind;
-    if (IsDataOrAddressRegisterAt(start)) {
-        kind = ReadDataOrAddressRegister(st);
-    } else {
-        if (ParseOperandExpression(st, r, 0) == 0 && st.ScanCursor != start) {
-            SetAbsolute(st, r);
-            return 0;
-        }
-        st.ScanCursor = start;
-        kind = NextToken(st, PlainMode);
+    if (ParseOperandExpression(st, r, 0) == 0 && st.ScanCursor != start) {
+        SetAbsolute(st, r);
+        return 0;
     }
+    st.ScanCursor = start;
+    int kind = NextToken(st, PlainMode);
     int code = st.TokenValue;
     switch (kind) {
     case TokenDataRegister:
@@ -392,13 +387,24 @@ inline ListToken NextListToken(AssemblerRunState& st)
 
 bool EndsList(int c) { return c == 0 || c == ',' || c == ' ' || c == '\t' || c == '\n'; }
 
+// ParseOperand of every operand but Dn, An and SP.
+[[gnu::noinline]] int ParseOtherOperand(AssemblerRunState& st, OperandRecord& record)
+{
+    if (ParseOperandBody(st, record) != 0)
+        return 1;
+    return EndCheck(st);
+}
+
 }  // namespace
 
 int ParseOperand(AssemblerRunState& st, OperandRecord& record)
 {
     ClearOperandRecord(record);
-    if (ParseOperandBody(st, record) != 0)
-        return 1;
+    // Dn, An and SP, the commonest operands, read here; any other in a tail call.
+    if (!IsDataOrAddressRegisterAt(st.ScanCursor))
+        return ParseOtherOperand(st, record);
+    const int kind = ReadDataOrAddressRegister(st);
+    SetRegisterDirect(record, kind, st.TokenValue);
     return EndCheck(st);
 }
 

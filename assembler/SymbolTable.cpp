@@ -289,8 +289,12 @@ SymbolEntry* InsertSymbol(
 void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int phaseCheck)
 {
     const char* end = nullptr;
-    if (!ScanIdentifierAt(st, text, &end))
-        return;
+    if (ScanIdentifierAt(st, text, &end))
+        DefineScannedLabel(st, address, phaseCheck);
+}
+
+void DefineScannedLabel(AssemblerRunState& st, uint32_t address, int phaseCheck)
+{
     SymbolEntry* symbol = FindOrEnterScanned(st);
     if (!symbol)
         return;

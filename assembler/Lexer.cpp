@@ -235,6 +235,35 @@ int SingleCharacterToken(AssemblerRunState& st, const char* p)
 
 }  // namespace
 
+namespace {
+
+// An identifier token at p, else p's character alone.
+[[gnu::noinline]] int IdentifierToken(AssemblerRunState& st, const char* p)
+{
+    if (ScanIdentifier(st))
+        return TokenIdentifier;
+    return SingleCharacterToken(st, p);
+}
+
+// A number token at p (a digit its base lacks is reported), else p's character alone.
+[[gnu::noinline]] int NumberToken(AssemblerRunState& st, const char* p)
+{
+    const NumberScan number = ScanNumber(p);
+    if (!number.found)
+        return SingleCharacterToken(st, p);
+    st.ScanCursor = number.end;
+    if (number.error) {
+        ReportError(st, number.error);
+        return TokenEnd;
+    }
+    st.TokenValue = static_cast<int32_t>(number.value);
+    st.LastTokenKind = TokenNumber;
+    return TokenNumber;
+}
+
+}  // namespace
+
+// The kind by the first character; names and numbers are read in tail calls.
 int NextToken(AssemblerRunState& st, int mode)
 {
     st.TokenText[0] = '\0';
@@ -247,31 +276,16 @@ int NextToken(AssemblerRunState& st, int mode)
             st.ScanCursor = p;
             return kind;
         }
-        [[fallthrough]];
-    case StartLetter:
-        if (ScanIdentifier(st))
-            return TokenIdentifier;
-        return SingleCharacterToken(st, p);
+        return IdentifierToken(st, p);
+    case StartLetter: return IdentifierToken(st, p);
     case StartPercent:
         if (mode == OperatorMode && p[1] == '%') {
             st.ScanCursor = p + 2;
             st.LastTokenKind = TokenRemainder;
             return TokenRemainder;
         }
-        [[fallthrough]];
-    case StartNumber: {
-        const NumberScan number = ScanNumber(p);
-        if (!number.found)
-            return SingleCharacterToken(st, p);
-        st.ScanCursor = number.end;
-        if (number.error) {
-            ReportError(st, number.error);
-            return TokenEnd;
-        }
-        st.TokenValue = static_cast<int32_t>(number.value);
-        st.LastTokenKind = TokenNumber;
-        return TokenNumber;
-    }
+        return NumberToken(st, p);
+    case StartNumber: return NumberToken(st, p);
     default:
         if (mode == OperatorMode) {
             size_t length = 0;

@@ -34,14 +34,16 @@ void WriteSRecord(AssemblerRunState& st)
         return;
     // Formatted in place in the file's buffer.
     const SRecordBuilder& r = st.SRecord;
+    const int count = r.Count;  // read once: the characters written could alias it
     char* out = st.SRecordFile.Reserve(2 + 2 + 64 + 2 + 2);
     *out++ = 'S';
     *out++ = static_cast<char>('0' + r.Kind);
-    unsigned sum = static_cast<unsigned>(r.Count + 1);
+    unsigned sum = static_cast<unsigned>(count + 1);
     out = PutHexByte(out, sum);
-    for (int i = 0; i < r.Count; ++i) {
-        out = PutHexByte(out, r.Bytes[i]);
-        sum += r.Bytes[i];
+    for (int i = 0; i < count; ++i) {
+        const uint8_t byte = r.Bytes[i];
+        out = PutHexByte(out, byte);
+        sum += byte;
     }
     out = PutHexByte(out, ~sum);
     *out++ = '\r';  // written in the design's text mode

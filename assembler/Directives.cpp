@@ -510,11 +510,21 @@ constexpr auto DirectiveKeys = [] {
 
 // The first directive (in search order) whose name is the word, given by its
 // operation word's key; -1 when none is.
+// Per length, the set of entries whose names have it.
+constexpr auto DirectivesByLength = [] {
+    std::array<uint64_t, LongestDirective + 1> byLength {};
+    for (size_t i = 0; i < Directives.size(); ++i)
+        byLength[Directives[i].name.size()] |= uint64_t {1} << i;
+    return byLength;
+}();
+
 int LookupWordKey(unsigned letter, size_t length, uint64_t key)
 {
-    for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
+    // Only the entries of the word's letter and length are compared.
+    for (uint64_t set = DirectivesByLetter[letter] & DirectivesByLength[length]; set;
+         set &= set - 1) {
         const size_t i = static_cast<size_t>(std::countr_zero(set));
-        if (Directives[i].name.size() == length && DirectiveKeys[i] == key)
+        if (DirectiveKeys[i] == key)
             return Directives[i].code;
     }
     return -1;

@@ -195,7 +195,7 @@ bool TighterOperatorFollows(const AssemblerRunState& st)
     return *p == '*' || *p == '/' || (p[0] == '%' && p[1] == '%');
 }
 
-int32_t Combine(AssemblerRunState& st, int kind, int32_t acc, int32_t r)
+inline int32_t Combine(AssemblerRunState& st, int kind, int32_t acc, int32_t r)
 {
     uint32_t a = static_cast<uint32_t>(acc);
     uint32_t b = static_cast<uint32_t>(r);

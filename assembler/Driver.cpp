@@ -166,17 +166,14 @@ bool SkipDebugLines(AssemblerRunState& st)
     return true;
 }
 
-void AssembleLine(AssemblerRunState& st)
+// A '#' line to the preprocessor, and a line of a skipped conditional block
+// ended; from is at or before the line's first non-blank.
+void PreprocessLine(AssemblerRunState& st, const char* from)
 {
-    st.LineStartAddress = st.LocationCounter;
-    BeginInstructionLine(st);
-    st.LineHasAddress = 1;
-
-    const char* first = st.LineBuffer;
-    while (*first && IsScanBlank(*first))
-        ++first;
-    if (*first == '#') {
-        if (ProcessPreprocessorLine(st, SkipBlanks(first + 1))) {
+    while (*from && IsScanBlank(*from))
+        ++from;
+    if (*from == '#') {
+        if (ProcessPreprocessorLine(st, SkipBlanks(from + 1))) {
             st.EndOfStatement = 1;
             st.LineHasAddress = 0;
         }
@@ -185,29 +182,45 @@ void AssembleLine(AssemblerRunState& st)
         st.EndOfStatement = 1;
         st.LineHasAddress = 0;
     }
-    if (IsCommentStart(st.LineBuffer[0])) {
-        st.EndOfStatement = 1;
-        st.LineHasAddress = 0;
-    }
-    if (!st.EndOfStatement && st.LineBuffer[0] == '.' &&
-        std::strncmp(st.LineBuffer, ".stab", 5) == 0 && !SkipDebugLines(st))
-        return;
+}
 
-    uint32_t labelAddress = st.LocationCounter;
-    if (!st.EndOfStatement && static_cast<signed char>(st.LineBuffer[0]) > 32) {
-        st.ScanCursor = st.LineBuffer;
-        if (!ScanIdentifier(st)) {
-            ReportError(st, "Illegal label");
-            st.ScanCursor = st.LineBuffer;
+void AssembleLine(AssemblerRunState& st)
+{
+    st.LineStartAddress = st.LocationCounter;
+    BeginInstructionLine(st);
+    st.LineHasAddress = 1;
+
+    const uint32_t labelAddress = st.LocationCounter;
+    const char first = st.LineBuffer[0];
+    if (first == '\t' || first == ' ') {
+        // The common indented line: no label, comment or debug line can start
+        // there, and its operation follows these blanks.
+        const char* operation = SkipSpacesAndTabs(st.LineBuffer);
+        PreprocessLine(st, operation);
+        st.ScanCursor = operation;
+    } else {
+        PreprocessLine(st, st.LineBuffer);
+        if (IsCommentStart(first)) {
             st.EndOfStatement = 1;
-        } else {
-            if (*st.ScanCursor == ':')
-                ++st.ScanCursor;
-            st.LabelPresent = 1;
+            st.LineHasAddress = 0;
         }
+        if (!st.EndOfStatement && first == '.' && std::strncmp(st.LineBuffer, ".stab", 5) == 0 &&
+            !SkipDebugLines(st))
+            return;
+        if (!st.EndOfStatement && static_cast<signed char>(first) > 32) {
+            st.ScanCursor = st.LineBuffer;
+            if (!ScanIdentifier(st)) {
+                ReportError(st, "Illegal label");
+                st.ScanCursor = st.LineBuffer;
+                st.EndOfStatement = 1;
+            } else {
+                if (*st.ScanCursor == ':')
+                    ++st.ScanCursor;
+                st.LabelPresent = 1;
+            }
+        }
+        st.ScanCursor = SkipSpacesAndTabs(st.ScanCursor);
     }
-
-    st.ScanCursor = SkipSpacesAndTabs(st.ScanCursor);
     if (IsCommentStart(*st.ScanCursor))
         st.EndOfStatement = 1;
 

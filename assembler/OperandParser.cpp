@@ -305,53 +305,68 @@ void SetRegisterDirect(OperandRecord& r, int kind, int code)
     }
 }
 
-int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
+// Each form below reads its operand and ends with the end check; the dispatcher
+// reaches them in tail calls, so each keeps only its own registers.
+
+[[gnu::noinline]] int ParseImmediateOperand(AssemblerRunState& st, OperandRecord& r)
 {
-    char c = *st.ScanCursor;
-    if (c == '#') {
-        ++st.ScanCursor;
-        if (ParseOperandExpression(st, r, 1) != 0)
-            return 1;
-        r.Class = ClassImmediate;
-        r.EaField = EaImmediate;
-        return 0;
-    }
-    if (c == '-') {
-        ++st.ScanCursor;
-        if (*st.ScanCursor != '(')
-            return 1;
-        ++st.ScanCursor;
-        if (NextOperandToken(st) != TokenAddressRegister || *st.ScanCursor != ')')
-            return 1;
-        ++st.ScanCursor;
-        r.Register = static_cast<uint16_t>(st.TokenValue);
-        r.Class = ClassPreDecrement;
-        r.EaField = static_cast<uint16_t>(EaPreDecrement + (st.TokenValue & 7));
-        return 0;
-    }
-    if (c == '(') {
-        ++st.ScanCursor;
-        return ParseParenthesised(st, r);
-    }
+    ++st.ScanCursor;
+    if (ParseOperandExpression(st, r, 1) != 0)
+        return 1;
+    r.Class = ClassImmediate;
+    r.EaField = EaImmediate;
+    return EndCheck(st);
+}
+
+[[gnu::noinline]] int ParsePreDecrementOperand(AssemblerRunState& st, OperandRecord& r)
+{
+    ++st.ScanCursor;
+    if (*st.ScanCursor != '(')
+        return 1;
+    ++st.ScanCursor;
+    if (NextOperandToken(st) != TokenAddressRegister || *st.ScanCursor != ')')
+        return 1;
+    ++st.ScanCursor;
+    r.Register = static_cast<uint16_t>(st.TokenValue);
+    r.Class = ClassPreDecrement;
+    r.EaField = static_cast<uint16_t>(EaPreDecrement + (st.TokenValue & 7));
+    return EndCheck(st);
+}
+
+[[gnu::noinline]] int ParseParenthesisedOperand(AssemblerRunState& st, OperandRecord& r)
+{
+    ++st.ScanCursor;
+    if (ParseParenthesised(st, r) != 0)
+        return 1;
+    return EndCheck(st);
+}
+
+// An expression (an absolute address), or a register or bit field the scanner reads.
+[[gnu::noinline]] int ParseNamedOperand(AssemblerRunState& st, OperandRecord& r)
+{
     const char* start = st.ScanCursor;
     if (ParseOperandExpression(st, r, 0) == 0 && st.ScanCursor != start) {
         SetAbsolute(st, r);
-        return 0;
+        return EndCheck(st);
     }
     st.ScanCursor = start;
     int kind = NextToken(st, PlainMode);
     int code = st.TokenValue;
     switch (kind) {
     case TokenDataRegister:
-    case TokenAddressRegister: SetRegisterDirect(r, kind, code); return 0;
+    case TokenAddressRegister: SetRegisterDirect(r, kind, code); break;
     case TokenSpecialRegister:
         r.Register = static_cast<uint16_t>(code & 0xEFFF);
         r.Class = ClassSpecialRegister;
         r.EaField = EaNone;
-        return 0;
-    case '{': return ParseBitField(st, r);
+        break;
+    case '{':
+        if (ParseBitField(st, r) != 0)
+            return 1;
+        break;
     default: return 1;
     }
+    return EndCheck(st);
 }
 
 // One register token of a list: d0-d7 or a0-a7 followed by a character that
@@ -387,12 +402,15 @@ inline ListToken NextListToken(AssemblerRunState& st)
 
 bool EndsList(int c) { return c == 0 || c == ',' || c == ' ' || c == '\t' || c == '\n'; }
 
-// ParseOperand of every operand but Dn, An and SP.
-[[gnu::noinline]] int ParseOtherOperand(AssemblerRunState& st, OperandRecord& record)
+// ParseOperand of every operand but Dn, An and SP, by its first character.
+int ParseOtherOperand(AssemblerRunState& st, OperandRecord& record)
 {
-    if (ParseOperandBody(st, record) != 0)
-        return 1;
-    return EndCheck(st);
+    switch (*st.ScanCursor) {
+    case '#': return ParseImmediateOperand(st, record);
+    case '-': return ParsePreDecrementOperand(st, record);
+    case '(': return ParseParenthesisedOperand(st, record);
+    default: return ParseNamedOperand(st, record);
+    }
 }
 
 }  // namespace

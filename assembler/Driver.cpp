@@ -168,7 +168,7 @@ bool SkipDebugLines(AssemblerRunState& st)
 
 // A '#' line to the preprocessor, and a line of a skipped conditional block
 // ended; from is at or before the line's first non-blank.
-void PreprocessLine(AssemblerRunState& st, const char* from)
+inline void PreprocessLine(AssemblerRunState& st, const char* from)
 {
     while (*from && IsScanBlank(*from))
         ++from;

@@ -7,8 +7,10 @@
 #include "assembler/OutputFile.h"
 #include "assembler/SymbolTable.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -111,10 +113,8 @@ struct AssemblerRunState {
     int ListingCodeCount = 0;
     int ByteListing = 0;
     int ForwardReferenceSeen = 0;
-    // The decimal digits of the listing line number last written, counted up
-    // in place, and its field " %4.1d." as written.
-    char ListingNumberDigits[16] = {};
-    int ListingNumberLength = 0;
+    // The listing line number last written and its field " %4.1d.", counted
+    // up in place.
     int ListingNumberValue = -1;
     char ListingNumberField[24] = {};
     int ListingNumberFieldLength = 0;
@@ -157,13 +157,40 @@ struct AssemblerRunState {
     int FatalError = 0;
 };
 
-// Whether eight bytes can be read at p: inside the line buffer they can, also
-// beyond the line's end.
+// Whether count bytes can be read at p: inside the line buffer they can, also
+// beyond the line's end. (An address below the buffer wraps to a large offset.)
+inline bool CanReadBytesAt(const AssemblerRunState& st, const char* p, size_t count)
+{
+    const auto offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(st.LineBuffer);
+    return offset <= LineBufferSize - count;
+}
 inline bool CanReadWordAt(const AssemblerRunState& st, const char* p)
 {
-    const auto at = reinterpret_cast<uintptr_t>(p);
-    const auto buffer = reinterpret_cast<uintptr_t>(st.LineBuffer);
-    return at >= buffer && at + 8 <= buffer + LineBufferSize;
+    return CanReadBytesAt(st, p, 8);
+}
+
+// Takes one character: 0 for ',', else "Bad delimiter" and 1.
+inline int ExpectComma(AssemblerRunState& st)
+{
+    const char c = *st.ScanCursor;
+    if (c != '\0')
+        ++st.ScanCursor;
+    return c == ',' ? 0 : ReportBadDelimiter(st);
+}
+
+// The operation word at text (see OperationWord).
+inline OperationWord ReadOperationWord(const AssemblerRunState& st, const char* text)
+{
+    if (std::endian::native != std::endian::little || !CanReadBytesAt(st, text, 9))
+        return {};
+    uint64_t bytes;
+    std::memcpy(&bytes, text, 8);
+    const uint64_t blanks = BlankBytes(bytes);
+    const uint64_t folded = LowerCaseLetters(bytes);
+    if (!blanks)
+        return IsScanBlank(text[8]) ? OperationWord {8, folded} : OperationWord {};
+    const int length = std::countr_zero(blanks) / 8;
+    return {length, LowBytes(folded, length)};
 }
 
 // The record on top of the source-file stack, or null.
@@ -173,7 +200,7 @@ SourceFileRecord* CurrentSourceFile(AssemblerRunState& st);
 int RunAssemblerWith(AssemblerRunState& st, const char* commandLine);
 
 // Sets EndOfStatement at once.
-void MarkEndOfStatement(AssemblerRunState& st);
+inline void MarkEndOfStatement(AssemblerRunState& st) { st.EndOfStatement = 1; }
 // Skips blanks and tabs; sets EndOfStatement at a newline or the end of the text.
 void CheckEndOfStatement(AssemblerRunState& st);
 

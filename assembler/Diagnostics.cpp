@@ -35,69 +35,59 @@ std::string NormalizedFileName(AssemblerRunState& st)
 }
 
 // The 18-character code field: six bytes, or three big-endian words and three
-// blanks. Returns the end of what was put at out.
-char* PutListingCodeField(char* out, const AssemblerRunState& st, int& next)
+// blanks; a word of which only the high byte was emitted shows its low byte as
+// 00. Returns the end of what was put at out.
+[[gnu::always_inline]] inline char* PutListingCodeField(
+    char* out, const AssemblerRunState& st, int& next)
 {
-    if (st.ByteListing) {
-        for (int i = 0; i < 6; ++i) {
-            *out++ = ' ';
-            if (next < st.ListingCodeCount) {
-                out = PutHex(out, st.ListingCode[next++], 2);
-            } else {
-                *out++ = ' ';
-                *out++ = ' ';
-            }
-        }
-        return out;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (next < st.ListingCodeCount) {
-            unsigned word = static_cast<unsigned>(st.ListingCode[next]) << 8;
-            if (next + 1 < st.ListingCodeCount)
-                word |= st.ListingCode[next + 1];
-            next += 2;
-            *out++ = ' ';
-            out = PutHex(out, word, 4);
-        } else {
-            std::memcpy(out, "     ", 5);
-            out += 5;
-        }
-    }
-    std::memcpy(out, "   ", 3);
-    return out + 3;
+    // Blanks first, then each byte's digits at its place.
+    static constexpr int BytePlaces[] = {1, 4, 7, 10, 13, 16};
+    static constexpr int WordPlaces[] = {1, 3, 6, 8, 11, 13, 16};
+    std::memcpy(out, "                ", 16);
+    std::memcpy(out + 16, "  ", 2);
+    const int count = std::min(st.ListingCodeCount - next, 6);
+    const uint8_t* bytes = st.ListingCode + next;
+    const int* places = st.ByteListing ? BytePlaces : WordPlaces;
+    for (int i = 0; i < count; ++i)
+        PutHexByte(out + places[i], bytes[i]);
+    if (!st.ByteListing && (count & 1))
+        std::memcpy(out + WordPlaces[count], "00", 2);
+    next += st.ByteListing ? count : (count + 1) & ~1;
+    return out + 18;
 }
 
-// The digits of the listing's line number: one more than the last line's is
-// counted up in place, any other number formatted anew.
+// The field " %4.1d." of the listing's line number: one more than the last
+// line's is counted up in the field itself, any other number formatted anew.
 void UpdateListingNumber(AssemblerRunState& st, int number)
 {
-    char* digits = st.ListingNumberDigits;
-    int& length = st.ListingNumberLength;
+    char* field = st.ListingNumberField;
+    int& length = st.ListingNumberFieldLength;
     if (number == st.ListingNumberValue)
         return;
     if (st.ListingNumberValue >= 0 && number == st.ListingNumberValue + 1) {
-        int i = length - 1;
-        while (i >= 0 && digits[i] == '9')
-            digits[i--] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            std::memmove(digits + 1, digits, static_cast<size_t>(length));
-            digits[0] = '1';
+        int i = length - 2;  // the last digit, before the '.'
+        while (i > 0 && field[i] == '9')
+            field[i--] = '0';
+        if (i == 0) {  // no blank of the padding left: one digit more
+            std::memmove(field + 2, field + 1, static_cast<size_t>(length - 1));
+            field[1] = '1';
             ++length;
+        } else {
+            field[i] = field[i] == ' ' ? '1' : static_cast<char>(field[i] + 1);
         }
     } else {
-        length = static_cast<int>(
-            std::to_chars(digits, digits + sizeof st.ListingNumberDigits, number).ptr - digits);
+        char digits[16];
+        const int count =
+            static_cast<int>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+        char* out = field;
+        *out++ = ' ';
+        for (int pad = 4 - count; pad > 0; --pad)
+            *out++ = ' ';
+        out = std::copy(digits, digits + count, out);
+        *out++ = '.';
+        length = static_cast<int>(out - field);
     }
     st.ListingNumberValue = number;
-    char* out = st.ListingNumberField;
-    *out++ = ' ';
-    for (int pad = 4 - length; pad > 0; --pad)
-        *out++ = ' ';
-    out = std::copy(digits, digits + length, out);
-    *out++ = '.';
-    st.ListingNumberFieldLength = static_cast<int>(out - st.ListingNumberField);
 }
 
 // " %4.1d." of the listing's line number.
@@ -231,7 +221,7 @@ void WriteListingLine(AssemblerRunState& st)
     char* const start = st.ListingFile.Reserve(8 + 18 + 16 + length + 8 + 1 + continuations * 28);
     char* out = start;
     if (st.LineHasAddress) {
-        out = PutHex(out, st.StatementAddress, 8);
+        out = PutHex8(out, st.StatementAddress);
     } else {
         std::memcpy(out, "        ", 8);
         out += 8;

@@ -464,16 +464,19 @@ constexpr auto DirectivesByLetter = [] {
     return byLetter;
 }();
 
-// Per first letter, the lengths of its names: most words are ruled out here.
-constexpr size_t LongestDirective = 15;
-constexpr auto DirectiveLengthsByLetter = [] {
+static_assert(std::all_of(Directives.begin(), Directives.end(),
+    [](const DirectiveEntry& entry) { return entry.name.size() <= LongestDirective; }));
+
+}  // namespace
+
+constexpr std::array<uint16_t, 26> DirectiveLengthsByLetter = [] {
     std::array<uint16_t, 26> lengths {};
     for (const DirectiveEntry& entry : Directives)
         lengths[(entry.name[0] | 0x20) - 'a'] |= static_cast<uint16_t>(1u << entry.name.size());
     return lengths;
 }();
-static_assert(std::all_of(Directives.begin(), Directives.end(),
-    [](const DirectiveEntry& entry) { return entry.name.size() <= LongestDirective; }));
+
+namespace {
 
 // The names are lower case; a word matches ignoring the case of its ASCII letters.
 bool SameNameIgnoringCase(std::string_view name, const char* word)
@@ -488,16 +491,8 @@ bool SameNameIgnoringCase(std::string_view name, const char* word)
     return true;
 }
 
-// False when no directive has the word's first letter and length.
-bool MayBeDirective(const char* word, size_t length)
-{
-    unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
-    return length > 0 && length <= LongestDirective && letter < DirectivesByLetter.size() &&
-        (DirectiveLengthsByLetter[letter] & (1u << length));
-}
-
-// Names of up to eight characters as a little-endian word, as a word of the
-// line buffer reads with its letters in lower case.
+// Names of up to eight characters as a little-endian word, as the operation
+// word's key reads them.
 constexpr uint64_t KeyOfName(std::string_view name)
 {
     uint64_t key = 0;
@@ -513,13 +508,23 @@ constexpr auto DirectiveKeys = [] {
     return keys;
 }();
 
-// The first directive (in search order) whose name is the word, given as the
-// word's first eight bytes with its letters in lower case; -1 when none is.
+// The first directive (in search order) whose name is the word, given by its
+// operation word's key; -1 when none is.
+// Per length, the set of entries whose names have it.
+constexpr auto DirectivesByLength = [] {
+    std::array<uint64_t, LongestDirective + 1> byLength {};
+    for (size_t i = 0; i < Directives.size(); ++i)
+        byLength[Directives[i].name.size()] |= uint64_t {1} << i;
+    return byLength;
+}();
+
 int LookupWordKey(unsigned letter, size_t length, uint64_t key)
 {
-    for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
+    // Only the entries of the word's letter and length are compared.
+    for (uint64_t set = DirectivesByLetter[letter] & DirectivesByLength[length]; set;
+         set &= set - 1) {
         const size_t i = static_cast<size_t>(std::countr_zero(set));
-        if (Directives[i].name.size() == length && DirectiveKeys[i] == key)
+        if (DirectiveKeys[i] == key)
             return Directives[i].code;
     }
     return -1;
@@ -550,37 +555,48 @@ int ExecuteDirective(AssemblerRunState& st, int code)
 
 int TryDirective(AssemblerRunState& st)
 {
-    const char* start = st.ScanCursor;
-    if (*start == '\0' || *start == '\n')
-        return 0;
-    int code = -1;
-    const char* end = start;
-    uint64_t bytes = 0;
-    uint64_t blanks = 0;
-    if (CanReadWordAt(st, start)) {
-        std::memcpy(&bytes, start, 8);
-        blanks = BlankBytes(bytes);
-    }
-    if (blanks && std::endian::native == std::endian::little) {
-        // A word of up to seven characters, read at once.
-        const int length = std::countr_zero(blanks) / 8;
-        end = start + length;
-        if (!MayBeDirective(start, static_cast<size_t>(length)))
-            return 0;
-        code = LookupWordKey((static_cast<unsigned char>(*start) | 0x20u) - 'a',
-            static_cast<size_t>(length), LowBytes(LowerCaseLetters(bytes), length));
-    } else {
-        while (!IsScanBlank(*end))
-            ++end;
-        const size_t length = static_cast<size_t>(end - start);
-        if (!MayBeDirective(start, length))
-            return 0;
-        code = LookupDirective(start, length);
-    }
+    return TryDirective(st, ReadOperationWord(st, st.ScanCursor));
+}
+
+namespace {
+
+// The directive of that code, its word ending at end.
+[[gnu::noinline]] int RunDirective(AssemblerRunState& st, int code, const char* end)
+{
     if (code < 0)
         return 0;
     st.ScanCursor = SkipBlanks(end);
     return ExecuteDirective(st, code);
+}
+
+// A word not read at once, a character at a time.
+[[gnu::noinline]] int TryDirectiveByCharacters(AssemblerRunState& st)
+{
+    const char* start = st.ScanCursor;
+    if (*start == '\0' || *start == '\n')
+        return 0;
+    const char* end = start;
+    while (!IsScanBlank(*end))
+        ++end;
+    const size_t length = static_cast<size_t>(end - start);
+    if (!MayBeDirective(start, length))
+        return 0;
+    return RunDirective(st, LookupDirective(start, length), end);
+}
+
+}  // namespace
+
+int TryDirectiveWord(AssemblerRunState& st, const OperationWord& word)
+{
+    if (word.length == 0)
+        return TryDirectiveByCharacters(st);
+    const char* start = st.ScanCursor;
+    const auto length = static_cast<size_t>(word.length);
+    if (!MayBeDirective(start, length))
+        return 0;
+    const int code =
+        LookupWordKey((static_cast<unsigned char>(*start) | 0x20u) - 'a', length, word.key);
+    return RunDirective(st, code, start + length);
 }
 
 }  // namespace assembler

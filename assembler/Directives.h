@@ -2,7 +2,12 @@
 // Assembler directives: include, listing control, location, symbols, data,
 // storage, alignment, end and start address.
 
+#include "assembler/AssemblerState.h"
+#include "assembler/Lexer.h"
+
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace assembler {
 
@@ -41,6 +46,29 @@ enum DirectiveCode : int {
 // 0 when the word at the ScanCursor is no directive (cursor back where it
 // was), else the handler's nonzero result.
 int TryDirective(AssemblerRunState& st);
+// The same with the word at the ScanCursor already read.
+int TryDirectiveWord(AssemblerRunState& st, const OperationWord& word);
+
+constexpr size_t LongestDirective = 15;
+// Per first letter, bit n set when a directive name of that letter has n characters.
+extern const std::array<uint16_t, 26> DirectiveLengthsByLetter;
+
+// False when no directive has the word's first letter and length.
+inline bool MayBeDirective(const char* word, size_t length)
+{
+    const unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
+    return length > 0 && length <= LongestDirective && letter < DirectiveLengthsByLetter.size() &&
+        (DirectiveLengthsByLetter[letter] & (1u << length));
+}
+
+// TryDirectiveWord, with the words that no directive can be (most of them)
+// ruled out in the caller.
+inline int TryDirective(AssemblerRunState& st, const OperationWord& word)
+{
+    if (word.length > 0 && !MayBeDirective(st.ScanCursor, static_cast<size_t>(word.length)))
+        return 0;
+    return TryDirectiveWord(st, word);
+}
 // The code of the directive word of that length (letter case ignored), or -1.
 int LookupDirective(const char* word, size_t length);
 int ExecuteDirective(AssemblerRunState& st, int code);

@@ -20,8 +20,6 @@
 
 namespace assembler {
 
-void MarkEndOfStatement(AssemblerRunState& st) { st.EndOfStatement = 1; }
-
 void CheckEndOfStatement(AssemblerRunState& st)
 {
     st.ScanCursor = SkipSpacesAndTabs(st.ScanCursor);
@@ -168,17 +166,14 @@ bool SkipDebugLines(AssemblerRunState& st)
     return true;
 }
 
-void AssembleLine(AssemblerRunState& st)
+// A '#' line to the preprocessor, and a line of a skipped conditional block
+// ended; from is at or before the line's first non-blank.
+inline void PreprocessLine(AssemblerRunState& st, const char* from)
 {
-    st.LineStartAddress = st.LocationCounter;
-    BeginInstructionLine(st);
-    st.LineHasAddress = 1;
-
-    const char* first = st.LineBuffer;
-    while (*first && IsScanBlank(*first))
-        ++first;
-    if (*first == '#') {
-        if (ProcessPreprocessorLine(st, SkipBlanks(first + 1))) {
+    while (*from && IsScanBlank(*from))
+        ++from;
+    if (*from == '#') {
+        if (ProcessPreprocessorLine(st, SkipBlanks(from + 1))) {
             st.EndOfStatement = 1;
             st.LineHasAddress = 0;
         }
@@ -187,45 +182,68 @@ void AssembleLine(AssemblerRunState& st)
         st.EndOfStatement = 1;
         st.LineHasAddress = 0;
     }
-    if (IsCommentStart(st.LineBuffer[0])) {
-        st.EndOfStatement = 1;
-        st.LineHasAddress = 0;
-    }
-    if (!st.EndOfStatement && st.LineBuffer[0] == '.' &&
-        std::strncmp(st.LineBuffer, ".stab", 5) == 0 && !SkipDebugLines(st))
-        return;
+}
 
-    uint32_t labelAddress = st.LocationCounter;
-    if (!st.EndOfStatement && static_cast<signed char>(st.LineBuffer[0]) > 32) {
-        st.ScanCursor = st.LineBuffer;
-        if (!ScanIdentifier(st)) {
-            ReportError(st, "Illegal label");
-            st.ScanCursor = st.LineBuffer;
+void AssembleLine(AssemblerRunState& st)
+{
+    st.LineStartAddress = st.LocationCounter;
+    BeginInstructionLine(st);
+    st.LineHasAddress = 1;
+
+    const uint32_t labelAddress = st.LocationCounter;
+    const char first = st.LineBuffer[0];
+    if (first == '\t' || first == ' ') {
+        // The common indented line: no label, comment or debug line can start
+        // there, and its operation follows these blanks.
+        const char* operation = SkipSpacesAndTabs(st.LineBuffer);
+        PreprocessLine(st, operation);
+        st.ScanCursor = operation;
+    } else {
+        PreprocessLine(st, st.LineBuffer);
+        if (IsCommentStart(first)) {
             st.EndOfStatement = 1;
-        } else {
-            if (*st.ScanCursor == ':')
-                ++st.ScanCursor;
-            st.LabelPresent = 1;
+            st.LineHasAddress = 0;
         }
+        if (!st.EndOfStatement && first == '.' && std::strncmp(st.LineBuffer, ".stab", 5) == 0 &&
+            !SkipDebugLines(st))
+            return;
+        if (!st.EndOfStatement && static_cast<signed char>(first) > 32) {
+            st.ScanCursor = st.LineBuffer;
+            if (!ScanIdentifier(st)) {
+                ReportError(st, "Illegal label");
+                st.ScanCursor = st.LineBuffer;
+                st.EndOfStatement = 1;
+            } else {
+                if (*st.ScanCursor == ':')
+                    ++st.ScanCursor;
+                st.LabelPresent = 1;
+            }
+        }
+        st.ScanCursor = SkipSpacesAndTabs(st.ScanCursor);
     }
-
-    st.ScanCursor = SkipSpacesAndTabs(st.ScanCursor);
     if (IsCommentStart(*st.ScanCursor))
         st.EndOfStatement = 1;
 
     st.StatementAddress = st.LocationCounter;
 
+    bool directiveRan = false;
     if (!st.EndOfStatement) {
-        if (TryDirective(st)) {
+        const OperationWord word = ReadOperationWord(st, st.ScanCursor);
+        if (TryDirective(st, word)) {
+            directiveRan = true;
             st.EndOfStatement = 1;
-        } else if (!LookupInstruction(st)) {
+        } else if (!LookupInstruction(st, word)) {
             ReportError(st, "Illegal mnemonic");
             st.EndOfStatement = 1;
         }
     }
 
     if (st.LabelPresent && !st.LabelConsumed) {
-        DefineLabel(st, st.LineBuffer, labelAddress, 1);
+        // The scanner still holds the label unless a directive has read its operands.
+        if (directiveRan)
+            DefineLabel(st, st.LineBuffer, labelAddress, 1);
+        else
+            DefineScannedLabel(st, labelAddress, 1);
         st.LineHasAddress = 1;
     }
 

@@ -171,7 +171,7 @@ void ReportPrecheck(AssemblerRunState& st, const Precheck& check, const char* ba
 }
 
 // The value of the symbol operand the scanner has just read, counting forward references.
-int32_t SymbolOperand(AssemblerRunState& st)
+inline int32_t SymbolOperand(AssemblerRunState& st)
 {
     SymbolEntry* symbol = ReferenceScannedSymbol(st);
     bool undefined = (symbol->flags & SymUndefined) != 0;
@@ -195,7 +195,7 @@ bool TighterOperatorFollows(const AssemblerRunState& st)
     return *p == '*' || *p == '/' || (p[0] == '%' && p[1] == '%');
 }
 
-int32_t Combine(AssemblerRunState& st, int kind, int32_t acc, int32_t r)
+inline int32_t Combine(AssemblerRunState& st, int kind, int32_t acc, int32_t r)
 {
     uint32_t a = static_cast<uint32_t>(acc);
     uint32_t b = static_cast<uint32_t>(r);
@@ -391,7 +391,7 @@ int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateM
     const char* start = st.ScanCursor;
     // The common operands decided by their first tokens, as the check and the
     // evaluation below would decide them: a register, and a number or a name
-    // alone, negated, or plus or minus another.
+    // alone (before a delimiter or a ')'), negated, or joined to others.
     const int first = NextToken(st, OperatorMode);
     if (IsRegister(first)) {
         st.ScanCursor = start;
@@ -399,7 +399,7 @@ int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateM
             ReportPrecheck(st, Precheck {ReservedWord, start}, st.LineBuffer);
         return 1;
     }
-    if (IsOperand(first) && EndsExpressionAlone(*st.ScanCursor)) {
+    if (IsOperand(first) && EndsShortExpression(*st.ScanCursor)) {
         ResetEvaluation(st);
         record.Value = first == TokenNumber ? st.TokenValue : SymbolOperand(st);
         ReportUndefined(st);

@@ -336,9 +336,9 @@ int EmitBranch(AssemblerRunState& st, InstructionDescriptor& d, OperandRecord& r
 
 void BeginInstructionLine(AssemblerRunState& st) { st.Instruction.Descriptor.Coder = NoCoder; }
 
-int LookupInstruction(AssemblerRunState& st)
+int LookupInstruction(AssemblerRunState& st, const OperationWord& word)
 {
-    return LookupMnemonic(st, st.Instruction.Descriptor);
+    return LookupMnemonic(st, st.Instruction.Descriptor, word);
 }
 
 int CodeInstruction(AssemblerRunState& st) { return DispatchCoder(st, st.Instruction.Descriptor); }

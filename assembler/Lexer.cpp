@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -27,7 +28,7 @@ struct RegisterName {
     int value;
 };
 
-const RegisterName RegisterNames[] = {
+constexpr RegisterName RegisterNames[] = {
     {"sp", TokenAddressRegister, 23},
     {"pc", TokenPC, 32},
     {"sr", TokenSpecialRegister, RegisterSR},
@@ -37,6 +38,14 @@ const RegisterName RegisterNames[] = {
     {"vbr", TokenSpecialRegister, RegisterVBR},
     {"usp", TokenSpecialRegister, RegisterUSP},
 };
+
+static_assert(std::size(RegisterNames) <= 8);
+constexpr auto RegistersByLetter = [] {
+    std::array<uint8_t, 26> byLetter {};
+    for (size_t i = 0; i < std::size(RegisterNames); ++i)
+        byLetter[RegisterNames[i].name[0] - 'a'] |= static_cast<uint8_t>(1u << i);
+    return byLetter;
+}();
 
 struct OperatorName {
     std::string_view text;
@@ -115,9 +124,11 @@ int MatchRegister(AssemblerRunState& st, const char*& p)
         p += 2;
         return c0 == 'd' ? TokenDataRegister : TokenAddressRegister;
     }
-    for (const RegisterName& r : RegisterNames) {
-        if (r.name[0] != c0)  // most tokens are ruled out by their first letter
-            continue;
+    if (c0 < 'a' || c0 > 'z')
+        return 0;
+    // Only the names with the token's first letter are tried.
+    for (unsigned set = RegistersByLetter[c0 - 'a']; set; set &= set - 1) {
+        const RegisterName& r = RegisterNames[std::countr_zero(set)];
         size_t len = r.name.size();
         size_t i = 1;
         while (i < len && Lower(p[i]) == r.name[i])
@@ -131,69 +142,7 @@ int MatchRegister(AssemblerRunState& st, const char*& p)
     return 0;
 }
 
-// The value of each digit character, 16 for every other character.
-constexpr auto DigitValues = [] {
-    std::array<uint8_t, 256> values {};
-    for (int c = 0; c < 256; ++c)
-        values[c] = IsDigit(static_cast<char>(c)) ? static_cast<uint8_t>(c - '0')
-            : (c >= 'a' && c <= 'f')              ? static_cast<uint8_t>(c - 'a' + 10)
-            : (c >= 'A' && c <= 'F')              ? static_cast<uint8_t>(c - 'A' + 10)
-                                                  : 16;
-    return values;
-}();
-
-// The value of the digits at p in a base; false with p at a digit the base lacks.
-bool ReadDigits(const char*& p, int base, uint32_t* value)
-{
-    while (IsTermCharacter(*p)) {
-        const int digit = DigitValues[Byte(*p)];
-        if (digit >= base)
-            return false;
-        *value = *value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
-        ++p;
-    }
-    return true;
-}
-
 }  // namespace
-
-NumberScan ScanNumber(const char* text)
-{
-    NumberScan number;
-    const char* p = text;
-    if (p[0] == '\'' && p[1] != '\0' && p[2] == '\'') {
-        number.found = true;
-        number.value = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(p[1])));
-        number.end = p + 3;
-        return number;
-    }
-    int base = 10;
-    const char* message = "Illegal decimal digit";
-    if (p[0] == '$' || (p[0] == '0' && p[1] == 'x')) {
-        p += p[0] == '$' ? 1 : 2;
-        if (text[0] == '$' && *p == 'x')
-            ++p;
-        base = 16;
-        message = "Illegal hexadecimal digit";
-    } else if (p[0] == '@') {
-        ++p;
-        base = 8;
-        message = "Illegal octal digit";
-    } else if (p[0] == '%') {
-        ++p;
-        base = 2;
-        message = "Illegal binary digit";
-    } else if (!IsDigit(p[0])) {
-        return number;
-    }
-    number.found = true;
-    const char* digits = p;
-    if (!ReadDigits(p, base, &number.value))
-        number.error = message;
-    number.empty = p == digits;
-    number.end = p;
-    return number;
-}
 
 namespace {
 
@@ -262,7 +211,7 @@ constexpr auto TokenStarts = [] {
         const char ch = static_cast<char>(c);
         if (IsAsciiLetter(ch) || ch == '_')
             starts[c] = StartLetter;
-        else if (IsDigit(ch) || ch == '$' || ch == '@' || ch == '\'')
+        else if (CanStartNumber(ch))
             starts[c] = StartNumber;
     }
     for (unsigned char c : std::string_view("dDaAsSpPcCuUvV"))
@@ -286,6 +235,35 @@ int SingleCharacterToken(AssemblerRunState& st, const char* p)
 
 }  // namespace
 
+namespace {
+
+// An identifier token at p, else p's character alone.
+[[gnu::noinline]] int IdentifierToken(AssemblerRunState& st, const char* p)
+{
+    if (ScanIdentifier(st))
+        return TokenIdentifier;
+    return SingleCharacterToken(st, p);
+}
+
+// A number token at p (a digit its base lacks is reported), else p's character alone.
+[[gnu::noinline]] int NumberToken(AssemblerRunState& st, const char* p)
+{
+    const NumberScan number = ScanNumber(p);
+    if (!number.found)
+        return SingleCharacterToken(st, p);
+    st.ScanCursor = number.end;
+    if (number.error) {
+        ReportError(st, number.error);
+        return TokenEnd;
+    }
+    st.TokenValue = static_cast<int32_t>(number.value);
+    st.LastTokenKind = TokenNumber;
+    return TokenNumber;
+}
+
+}  // namespace
+
+// The kind by the first character; names and numbers are read in tail calls.
 int NextToken(AssemblerRunState& st, int mode)
 {
     st.TokenText[0] = '\0';
@@ -298,31 +276,16 @@ int NextToken(AssemblerRunState& st, int mode)
             st.ScanCursor = p;
             return kind;
         }
-        [[fallthrough]];
-    case StartLetter:
-        if (ScanIdentifier(st))
-            return TokenIdentifier;
-        return SingleCharacterToken(st, p);
+        return IdentifierToken(st, p);
+    case StartLetter: return IdentifierToken(st, p);
     case StartPercent:
         if (mode == OperatorMode && p[1] == '%') {
             st.ScanCursor = p + 2;
             st.LastTokenKind = TokenRemainder;
             return TokenRemainder;
         }
-        [[fallthrough]];
-    case StartNumber: {
-        const NumberScan number = ScanNumber(p);
-        if (!number.found)
-            return SingleCharacterToken(st, p);
-        st.ScanCursor = number.end;
-        if (number.error) {
-            ReportError(st, number.error);
-            return TokenEnd;
-        }
-        st.TokenValue = static_cast<int32_t>(number.value);
-        st.LastTokenKind = TokenNumber;
-        return TokenNumber;
-    }
+        return NumberToken(st, p);
+    case StartNumber: return NumberToken(st, p);
     default:
         if (mode == OperatorMode) {
             size_t length = 0;
@@ -336,13 +299,8 @@ int NextToken(AssemblerRunState& st, int mode)
     }
 }
 
-int ExpectComma(AssemblerRunState& st)
+int ReportBadDelimiter(AssemblerRunState& st)
 {
-    char c = *st.ScanCursor;
-    if (c != '\0')
-        ++st.ScanCursor;
-    if (c == ',')
-        return 0;
     ReportError(st, "Bad delimiter");
     return 1;
 }

@@ -112,17 +112,45 @@ constexpr uint64_t LowBytes(uint64_t bytes, int count)
 {
     return bytes & ((uint64_t {1} << (8 * count)) - 1);
 }
+// The operation word of a statement, read once for the directive test and
+// the mnemonic lookup, which fold it alike: up to eight characters before a
+// blank, ASCII letters in lower case. Length 0 when the word is empty, longer,
+// or not readable as a word where it lies: both then read it byte by byte.
+struct OperationWord {
+    int length = 0;
+    uint64_t key = 0;  // the folded characters, the first in the low byte
+};
+
 // A character that continues a number or a register name.
 inline bool IsTermCharacter(char c)
 {
     return CharacterClasses[static_cast<unsigned char>(c)] & TermCharacter;
 }
 
-// An identifier at the ScanCursor into TokenText (cut at MaxSymbolName
-// characters; the cursor moves behind all of it). False, cursor unmoved, when none.
-bool ScanIdentifier(AssemblerRunState& st);
-// The same at any text, leaving the ScanCursor alone; *end is set behind it.
-bool ScanIdentifierAt(AssemblerRunState& st, const char* text, const char** end);
+// The value of each digit character, 16 for every other character.
+inline constexpr auto DigitValues = [] {
+    std::array<uint8_t, 256> values {};
+    for (int c = 0; c < 256; ++c)
+        values[c] = IsDecimalDigit(static_cast<char>(c)) ? static_cast<uint8_t>(c - '0')
+            : (c >= 'a' && c <= 'f')                     ? static_cast<uint8_t>(c - 'a' + 10)
+            : (c >= 'A' && c <= 'F')                     ? static_cast<uint8_t>(c - 'A' + 10)
+                                                         : 16;
+    return values;
+}();
+
+// The value of the digits at p in a base; false with p at a digit the base lacks.
+inline bool ReadDigits(const char*& p, int base, uint32_t* value)
+{
+    while (IsTermCharacter(*p)) {
+        const int digit = DigitValues[static_cast<unsigned char>(*p)];
+        if (digit >= base)
+            return false;
+        *value = *value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+        ++p;
+    }
+    return true;
+}
+
 // A number at a text: a character constant ('c') or the digits after an
 // optional base prefix ($, $x, 0x, @, %).
 struct NumberScan {
@@ -132,17 +160,68 @@ struct NumberScan {
     const char* end = nullptr;  // behind the number, or at a digit its base lacks
     const char* error = nullptr;  // the message of that digit
 };
-NumberScan ScanNumber(const char* text);
-// Dn or An at the text, with no term character after it.
+// Inline: the operand parser reads its lone numbers with it.
+inline NumberScan ScanNumber(const char* text)
+{
+    NumberScan number;
+    const char* p = text;
+    if (p[0] == '\'' && p[1] != '\0' && p[2] == '\'') {
+        number.found = true;
+        number.value = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(p[1])));
+        number.end = p + 3;
+        return number;
+    }
+    int base = 10;
+    const char* message = "Illegal decimal digit";
+    if (p[0] == '$' || (p[0] == '0' && p[1] == 'x')) {
+        p += p[0] == '$' ? 1 : 2;
+        if (text[0] == '$' && *p == 'x')
+            ++p;
+        base = 16;
+        message = "Illegal hexadecimal digit";
+    } else if (p[0] == '@') {
+        ++p;
+        base = 8;
+        message = "Illegal octal digit";
+    } else if (p[0] == '%') {
+        ++p;
+        base = 2;
+        message = "Illegal binary digit";
+    } else if (!IsDecimalDigit(p[0])) {
+        return number;
+    }
+    number.found = true;
+    const char* digits = p;
+    if (!ReadDigits(p, base, &number.value))
+        number.error = message;
+    number.empty = p == digits;
+    number.end = p;
+    return number;
+}
+
+// An identifier at the ScanCursor into TokenText (cut at MaxSymbolName
+// characters; the cursor moves behind all of it). False, cursor unmoved, when none.
+bool ScanIdentifier(AssemblerRunState& st);
+// The same at any text, leaving the ScanCursor alone; *end is set behind it.
+bool ScanIdentifierAt(AssemblerRunState& st, const char* text, const char** end);
+// The characters a number can start with, as ScanNumber reads them.
+constexpr bool CanStartNumber(char c)
+{
+    return IsDecimalDigit(c) || c == '$' || c == '@' || c == '%' || c == '\'';
+}
+// Dn, An or SP (A7) at the text, with no term character after it, in either
+// letter case.
 inline bool IsDataOrAddressRegisterAt(const char* text)
 {
     const char c = static_cast<char>(text[0] | 0x20);
-    return (c == 'd' || c == 'a') && text[1] >= '0' && text[1] <= '7' && !IsTermCharacter(text[2]);
+    const bool numbered = (c == 'd' || c == 'a') && text[1] >= '0' && text[1] <= '7';
+    const bool sp = c == 's' && (text[1] | 0x20) == 'p';
+    return (numbered || sp) && !IsTermCharacter(text[2]);
 }
 // The next token at the ScanCursor; blanks are not skipped.
 int NextToken(AssemblerRunState& st, int mode);
-// Takes one character: 0 for ',', else "Bad delimiter" and 1.
-int ExpectComma(AssemblerRunState& st);
+// "Bad delimiter"; 1.
+int ReportBadDelimiter(AssemblerRunState& st);
 // Skips blanks and tabs (only those two).
 inline const char* SkipSpacesAndTabs(const char* p)
 {

@@ -399,7 +399,7 @@ struct FoldedIndex {
     // A word end that also matches a name character (as 0x0E matches '.'):
     // a longer row can match through it, so the exact walk decides.
     bool endMatchesName[256] = {};
-    static constexpr size_t Slots = 1024;  // a power of two, at most half full
+    static constexpr size_t Slots = 2048;  // a power of two, sparse: most words probe once
     struct Slot {
         uint64_t key = 0;
         const MnemonicEntry* row = nullptr;
@@ -413,57 +413,56 @@ struct FoldedIndex {
 
 size_t SlotOf(uint64_t key)
 {
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 54) & (FoldedIndex::Slots - 1);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 53) & (FoldedIndex::Slots - 1);
 }
 
-const FoldedIndex& Folded()
+FoldedIndex BuildFoldedIndex()
 {
-    static const FoldedIndex index = [] {
-        FoldedIndex built;
-        bool inNames[256] = {};
-        for (const MnemonicEntry* list : MnemonicTable)
-            for (const MnemonicEntry* row = list; row->Name; ++row)
-                for (const char* c = row->Name; *c; ++c)
-                    inNames[static_cast<unsigned char>(*c)] = true;
-        for (int c = 0x21; c < 0x80; ++c) {
-            const bool itself = inNames[c], above = inNames[c + 0x20];
-            if (itself && above)
-                built.fold[c] = Ambiguous;
-            else if (itself || above)
-                built.fold[c] = static_cast<uint8_t>(itself ? c : c + 0x20);
-            else
-                built.fold[c] = NoName;
-        }
-        for (int c = 0; c <= 0x20; ++c)
-            built.endMatchesName[c] = inNames[c + 0x20];
-        for (int c = 0x21; c < 0x80; ++c) {
-            const int lower = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
-            if (built.fold[c] != lower && built.fold[c] != NoName)
-                built.lettersOnlyFold = false;
-        }
-        for (int letter = 0; letter < MnemonicLetters; ++letter) {
-            for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row) {
-                uint64_t key = static_cast<uint64_t>('a' + letter);
-                int length = 1;
-                for (const char* c = row->Name; *c; ++c, ++length)
-                    if (length < MaxFoldedName)
-                        key |= static_cast<uint64_t>(static_cast<unsigned char>(*c))
-                            << (8 * length);
-                if (length > MaxFoldedName) {
-                    built.complete = false;
-                    continue;
-                }
-                size_t i = SlotOf(key);
-                while (built.slots[i].row && built.slots[i].key != key)
-                    i = (i + 1) & (FoldedIndex::Slots - 1);
-                if (!built.slots[i].row)  // the first row of a name wins
-                    built.slots[i] = {key, row};
+    FoldedIndex built;
+    bool inNames[256] = {};
+    for (const MnemonicEntry* list : MnemonicTable)
+        for (const MnemonicEntry* row = list; row->Name; ++row)
+            for (const char* c = row->Name; *c; ++c)
+                inNames[static_cast<unsigned char>(*c)] = true;
+    for (int c = 0x21; c < 0x80; ++c) {
+        const bool itself = inNames[c], above = inNames[c + 0x20];
+        if (itself && above)
+            built.fold[c] = Ambiguous;
+        else if (itself || above)
+            built.fold[c] = static_cast<uint8_t>(itself ? c : c + 0x20);
+        else
+            built.fold[c] = NoName;
+    }
+    for (int c = 0; c <= 0x20; ++c)
+        built.endMatchesName[c] = inNames[c + 0x20];
+    for (int c = 0x21; c < 0x80; ++c) {
+        const int lower = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+        if (built.fold[c] != lower && built.fold[c] != NoName)
+            built.lettersOnlyFold = false;
+    }
+    for (int letter = 0; letter < MnemonicLetters; ++letter) {
+        for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row) {
+            uint64_t key = static_cast<uint64_t>('a' + letter);
+            int length = 1;
+            for (const char* c = row->Name; *c; ++c, ++length)
+                if (length < MaxFoldedName)
+                    key |= static_cast<uint64_t>(static_cast<unsigned char>(*c)) << (8 * length);
+            if (length > MaxFoldedName) {
+                built.complete = false;
+                continue;
             }
+            size_t i = SlotOf(key);
+            while (built.slots[i].row && built.slots[i].key != key)
+                i = (i + 1) & (FoldedIndex::Slots - 1);
+            if (!built.slots[i].row)  // the first row of a name wins
+                built.slots[i] = {key, row};
         }
-        return built;
-    }();
-    return index;
+    }
+    return built;
 }
+
+// Built before main from the constant rows, so a lookup has no first use to test.
+const FoldedIndex FoldedWords = BuildFoldedIndex();
 
 // The first row of the table that matches the word at source (its second
 // character on) and the end of the word, by the exact walk.
@@ -490,34 +489,13 @@ const MnemonicEntry* RowOfKey(const FoldedIndex& index, uint64_t key)
     return nullptr;
 }
 
-// The word's first eight bytes at once: its end is the first blank, its
-// upper-case letters are folded to lower case.
-const MnemonicEntry* FindRowInWord(
-    const FoldedIndex& index, int letter, const char* source, const char** end)
+// The first row whose name is the word at source (its second character on),
+// by the folded index, the word's folded characters read one by one.
+const MnemonicEntry* FindRow(int letter, const char* source, const char** end)
 {
-    uint64_t bytes;
-    std::memcpy(&bytes, source, 8);
-    const uint64_t ends = BlankBytes(bytes);
-    if (!ends)
-        return nullptr;  // longer than every name
-    const int length = std::countr_zero(ends) / 8;
-    if (index.endMatchesName[static_cast<unsigned char>(source[length])])
-        return WalkRows(letter, source, end);
-    const uint64_t folded = LowBytes(LowerCaseLetters(bytes), length);
-    const MnemonicEntry* row = RowOfKey(index, static_cast<uint64_t>('a' + letter) | (folded << 8));
-    if (row)
-        *end = source + length;
-    return row;
-}
-
-// The same through the folded index: the word's folded characters are its key.
-const MnemonicEntry* FindRow(int letter, const char* source, bool wordReadable, const char** end)
-{
-    const FoldedIndex& index = Folded();
+    const FoldedIndex& index = FoldedWords;
     if (!index.complete)
         return WalkRows(letter, source, end);
-    if (index.lettersOnlyFold && wordReadable)
-        return FindRowInWord(index, letter, source, end);
     uint64_t key = static_cast<uint64_t>('a' + letter);
     int length = 1;
     const char* p = source;
@@ -537,9 +515,18 @@ const MnemonicEntry* FindRow(int letter, const char* source, bool wordReadable, 
     return row;
 }
 
-}  // namespace
+void FillDescriptor(InstructionDescriptor& descriptor, const MnemonicEntry& row)
+{
+    descriptor.Opcode = static_cast<uint16_t>(row.Opcode);
+    descriptor.Size = row.Opcode & 0xC0;
+    descriptor.SourceMask = row.SourceMask;
+    descriptor.DestinationMask = row.DestinationMask;
+    descriptor.Coder = static_cast<uint16_t>(row.Coder);
+    descriptor.ProcessorClass = static_cast<uint32_t>(row.ProcessorClass);
+}
 
-int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
+// Every word, a character at a time.
+[[gnu::noinline]] int LookupByCharacters(AssemblerRunState& st, InstructionDescriptor& descriptor)
 {
     char first = *st.ScanCursor;
     if (first == '\0')
@@ -554,17 +541,37 @@ int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
         return 0;
 
     const char* end = nullptr;
-    const MnemonicEntry* row =
-        FindRow(letter, st.ScanCursor, CanReadWordAt(st, st.ScanCursor), &end);
+    const MnemonicEntry* row = FindRow(letter, st.ScanCursor, &end);
     if (!row)
         return 0;
-    descriptor.Opcode = static_cast<uint16_t>(row->Opcode);
-    descriptor.Size = row->Opcode & 0xC0;
-    descriptor.SourceMask = row->SourceMask;
-    descriptor.DestinationMask = row->DestinationMask;
-    descriptor.Coder = static_cast<uint16_t>(row->Coder);
-    descriptor.ProcessorClass = static_cast<uint32_t>(row->ProcessorClass);
+    FillDescriptor(descriptor, *row);
     st.ScanCursor = end;
+    return 1;
+}
+
+}  // namespace
+
+int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor)
+{
+    return LookupMnemonic(st, descriptor, ReadOperationWord(st, st.ScanCursor));
+}
+
+int LookupMnemonic(
+    AssemblerRunState& st, InstructionDescriptor& descriptor, const OperationWord& word)
+{
+    // The common word is decided by its key alone: a row's key starts with its
+    // list's letter, so a first character that is no letter a to y finds none.
+    const FoldedIndex& index = FoldedWords;
+    const char* text = st.ScanCursor;
+    if (word.length == 0 || !index.complete || !index.lettersOnlyFold ||
+        index.endMatchesName[static_cast<unsigned char>(text[word.length])])
+        return LookupByCharacters(st, descriptor);
+    st.ScanCursor = text + 1;
+    const MnemonicEntry* row = RowOfKey(index, word.key);
+    if (!row)
+        return 0;
+    FillDescriptor(descriptor, *row);
+    st.ScanCursor = text + word.length;
     return 1;
 }
 

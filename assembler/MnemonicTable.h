@@ -143,6 +143,9 @@ struct InstructionDescriptor {
 // 1 with the descriptor filled and the ScanCursor behind the mnemonic; 0 when
 // the word is no mnemonic (the cursor has then moved by one). Reports nothing.
 int LookupMnemonic(AssemblerRunState& st, InstructionDescriptor& descriptor);
+// The same with the word at the ScanCursor already read.
+int LookupMnemonic(
+    AssemblerRunState& st, InstructionDescriptor& descriptor, const OperationWord& word);
 
 // Rows of the whole table, the closing rows not counted.
 int MnemonicRowCount();

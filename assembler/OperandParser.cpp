@@ -15,6 +15,8 @@ namespace {
 // evaluator would give. Anything else is left to the evaluator.
 bool ReadLoneNumber(AssemblerRunState& st, OperandRecord& r)
 {
+    if (!CanStartNumber(*st.ScanCursor))
+        return false;
     const NumberScan number = ScanNumber(st.ScanCursor);
     if (!number.found || number.error || number.empty)
         return false;
@@ -35,18 +37,25 @@ int ParseOperandExpression(AssemblerRunState& st, OperandRecord& r, int immediat
     return ParseExpression(st, r, immediateMode);
 }
 
-// NextToken in plain mode, the common Dn and An read at once as it reads them.
-int NextOperandToken(AssemblerRunState& st)
+// The Dn, An or SP at the ScanCursor, read as NextToken reads it.
+int ReadDataOrAddressRegister(AssemblerRunState& st)
 {
     const char* p = st.ScanCursor;
-    if (!IsDataOrAddressRegisterAt(p))
-        return NextToken(st, PlainMode);
-    const int n = p[1] - '0';
-    const bool data = (p[0] | 0x20) == 'd';
+    const char c = static_cast<char>(p[0] | 0x20);
+    const int n = c == 's' ? 7 : p[1] - '0';
+    const bool data = c == 'd';
     st.TokenText[0] = '\0';
     st.TokenValue = data ? 8 + n : 16 + n;
     st.ScanCursor = p + 2;
     return data ? TokenDataRegister : TokenAddressRegister;
+}
+
+// NextToken in plain mode, the common Dn, An and SP read at once.
+inline int NextOperandToken(AssemblerRunState& st)
+{
+    if (!IsDataOrAddressRegisterAt(st.ScanCursor))
+        return NextToken(st, PlainMode);
+    return ReadDataOrAddressRegister(st);
 }
 
 // An operand must not run into a name or a number.
@@ -284,62 +293,80 @@ int ParseBitField(AssemblerRunState& st, OperandRecord& r)
     return 0;
 }
 
-int ParseOperandBody(AssemblerRunState& st, OperandRecord& r)
+void SetRegisterDirect(OperandRecord& r, int kind, int code)
 {
-    char c = *st.ScanCursor;
-    if (c == '#') {
-        ++st.ScanCursor;
-        if (ParseOperandExpression(st, r, 1) != 0)
-            return 1;
-        r.Class = ClassImmediate;
-        r.EaField = EaImmediate;
-        return 0;
+    r.Register = static_cast<uint16_t>(code & 7);
+    if (kind == TokenDataRegister) {
+        r.Class = ClassDataRegister;
+        r.EaField = static_cast<uint16_t>(EaDataRegister + (code & 7));
+    } else {
+        r.Class = ClassAddressRegister;
+        r.EaField = static_cast<uint16_t>(EaAddressRegister + (code & 7));
     }
-    if (c == '-') {
-        ++st.ScanCursor;
-        if (*st.ScanCursor != '(')
-            return 1;
-        ++st.ScanCursor;
-        if (NextOperandToken(st) != TokenAddressRegister || *st.ScanCursor != ')')
-            return 1;
-        ++st.ScanCursor;
-        r.Register = static_cast<uint16_t>(st.TokenValue);
-        r.Class = ClassPreDecrement;
-        r.EaField = static_cast<uint16_t>(EaPreDecrement + (st.TokenValue & 7));
-        return 0;
-    }
-    if (c == '(') {
-        ++st.ScanCursor;
-        return ParseParenthesised(st, r);
-    }
+}
+
+// Each form below reads its operand and ends with the end check; the dispatcher
+// reaches them in tail calls, so each keeps only its own registers.
+
+[[gnu::noinline]] int ParseImmediateOperand(AssemblerRunState& st, OperandRecord& r)
+{
+    ++st.ScanCursor;
+    if (ParseOperandExpression(st, r, 1) != 0)
+        return 1;
+    r.Class = ClassImmediate;
+    r.EaField = EaImmediate;
+    return EndCheck(st);
+}
+
+[[gnu::noinline]] int ParsePreDecrementOperand(AssemblerRunState& st, OperandRecord& r)
+{
+    ++st.ScanCursor;
+    if (*st.ScanCursor != '(')
+        return 1;
+    ++st.ScanCursor;
+    if (NextOperandToken(st) != TokenAddressRegister || *st.ScanCursor != ')')
+        return 1;
+    ++st.ScanCursor;
+    r.Register = static_cast<uint16_t>(st.TokenValue);
+    r.Class = ClassPreDecrement;
+    r.EaField = static_cast<uint16_t>(EaPreDecrement + (st.TokenValue & 7));
+    return EndCheck(st);
+}
+
+[[gnu::noinline]] int ParseParenthesisedOperand(AssemblerRunState& st, OperandRecord& r)
+{
+    ++st.ScanCursor;
+    if (ParseParenthesised(st, r) != 0)
+        return 1;
+    return EndCheck(st);
+}
+
+// An expression (an absolute address), or a register or bit field the scanner reads.
+[[gnu::noinline]] int ParseNamedOperand(AssemblerRunState& st, OperandRecord& r)
+{
     const char* start = st.ScanCursor;
-    if (!IsDataOrAddressRegisterAt(start) && ParseOperandExpression(st, r, 0) == 0 &&
-        st.ScanCursor != start) {
+    if (ParseOperandExpression(st, r, 0) == 0 && st.ScanCursor != start) {
         SetAbsolute(st, r);
-        return 0;
+        return EndCheck(st);
     }
     st.ScanCursor = start;
-    int kind = NextOperandToken(st);
+    int kind = NextToken(st, PlainMode);
     int code = st.TokenValue;
     switch (kind) {
     case TokenDataRegister:
-        r.Register = static_cast<uint16_t>(code & 7);
-        r.Class = ClassDataRegister;
-        r.EaField = static_cast<uint16_t>(EaDataRegister + (code & 7));
-        return 0;
-    case TokenAddressRegister:
-        r.Register = static_cast<uint16_t>(code & 7);
-        r.Class = ClassAddressRegister;
-        r.EaField = static_cast<uint16_t>(EaAddressRegister + (code & 7));
-        return 0;
+    case TokenAddressRegister: SetRegisterDirect(r, kind, code); break;
     case TokenSpecialRegister:
         r.Register = static_cast<uint16_t>(code & 0xEFFF);
         r.Class = ClassSpecialRegister;
         r.EaField = EaNone;
-        return 0;
-    case '{': return ParseBitField(st, r);
+        break;
+    case '{':
+        if (ParseBitField(st, r) != 0)
+            return 1;
+        break;
     default: return 1;
     }
+    return EndCheck(st);
 }
 
 // One register token of a list: d0-d7 or a0-a7 followed by a character that
@@ -355,7 +382,7 @@ bool EndsListRegister(char c)
         c == '/';
 }
 
-ListToken NextListToken(AssemblerRunState& st)
+inline ListToken NextListToken(AssemblerRunState& st)
 {
     ListToken t;
     const char* p = st.ScanCursor;
@@ -375,13 +402,27 @@ ListToken NextListToken(AssemblerRunState& st)
 
 bool EndsList(int c) { return c == 0 || c == ',' || c == ' ' || c == '\t' || c == '\n'; }
 
+// ParseOperand of every operand but Dn, An and SP, by its first character.
+int ParseOtherOperand(AssemblerRunState& st, OperandRecord& record)
+{
+    switch (*st.ScanCursor) {
+    case '#': return ParseImmediateOperand(st, record);
+    case '-': return ParsePreDecrementOperand(st, record);
+    case '(': return ParseParenthesisedOperand(st, record);
+    default: return ParseNamedOperand(st, record);
+    }
+}
+
 }  // namespace
 
 int ParseOperand(AssemblerRunState& st, OperandRecord& record)
 {
     ClearOperandRecord(record);
-    if (ParseOperandBody(st, record) != 0)
-        return 1;
+    // Dn, An and SP, the commonest operands, read here; any other in a tail call.
+    if (!IsDataOrAddressRegisterAt(st.ScanCursor))
+        return ParseOtherOperand(st, record);
+    const int kind = ReadDataOrAddressRegister(st);
+    SetRegisterDirect(record, kind, st.TokenValue);
     return EndCheck(st);
 }
 
@@ -402,8 +443,7 @@ int ParseRegisterList(AssemblerRunState& st, uint16_t& mask)
                     return 1;
                 int low = t.registerBit < last.registerBit ? t.registerBit : last.registerBit;
                 int high = t.registerBit ^ last.registerBit ^ low;
-                for (int bit = low; bit <= high; ++bit)
-                    mask = static_cast<uint16_t>(mask | (1u << bit));
+                mask = static_cast<uint16_t>(mask | ((2u << high) - (1u << low)));  // low to high
                 continue;
             }
             if (next.character == '/')

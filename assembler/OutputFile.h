@@ -80,6 +80,13 @@ constexpr auto HexPairs = [] {
     return pairs;
 }();
 
+// The two digits of a byte; returns the end.
+inline char* PutHexByte(char* out, uint32_t byte)
+{
+    std::memcpy(out, &HexPairs[2 * (byte & 0xFF)], 2);
+    return out + 2;
+}
+
 // `digits` upper-case hexadecimal digits of the low bits of value; returns the end.
 inline char* PutHex(char* out, uint32_t value, int digits)
 {
@@ -87,11 +94,18 @@ inline char* PutHex(char* out, uint32_t value, int digits)
         --digits;
         *out++ = HexPairs[2 * ((value >> (4 * digits)) & 0xF) + 1];
     }
-    for (int i = digits / 2 - 1; i >= 0; --i) {
-        std::memcpy(out, &HexPairs[2 * ((value >> (8 * i)) & 0xFF)], 2);
-        out += 2;
-    }
+    for (int i = digits / 2 - 1; i >= 0; --i)
+        out = PutHexByte(out, value >> (8 * i));
     return out;
+}
+
+// The eight digits of an address, the pairs written at once.
+inline char* PutHex8(char* out, uint32_t value)
+{
+    PutHexByte(out, value >> 24);
+    PutHexByte(out + 2, value >> 16);
+    PutHexByte(out + 4, value >> 8);
+    return PutHexByte(out + 6, value);
 }
 
 }  // namespace assembler

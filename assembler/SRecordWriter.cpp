@@ -30,22 +30,25 @@ void StartSRecord(AssemblerRunState& st, int kind, uint32_t address)
 
 void WriteSRecord(AssemblerRunState& st)
 {
+    if (!st.SRecordFile.IsOpen())
+        return;
+    // Formatted in place in the file's buffer.
     const SRecordBuilder& r = st.SRecord;
-    char line[2 + 2 + 64 + 2 + 2];
-    char* out = line;
+    const int count = r.Count;  // read once: the characters written could alias it
+    char* out = st.SRecordFile.Reserve(2 + 2 + 64 + 2 + 2);
     *out++ = 'S';
     *out++ = static_cast<char>('0' + r.Kind);
-    unsigned sum = static_cast<unsigned>(r.Count + 1);
-    out = PutHex(out, sum, 2);
-    for (int i = 0; i < r.Count; ++i) {
-        out = PutHex(out, r.Bytes[i], 2);
-        sum += r.Bytes[i];
+    unsigned sum = static_cast<unsigned>(count + 1);
+    out = PutHexByte(out, sum);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t byte = r.Bytes[i];
+        out = PutHexByte(out, byte);
+        sum += byte;
     }
-    out = PutHex(out, ~sum, 2);
+    out = PutHexByte(out, ~sum);
     *out++ = '\r';  // written in the design's text mode
     *out++ = '\n';
-    if (st.SRecordFile.IsOpen())
-        st.SRecordFile.Append(line, out - line);
+    st.SRecordFile.Commit(out);
 }
 
 void FlushSRecord(AssemblerRunState& st)
@@ -81,7 +84,7 @@ void EmitByte(AssemblerRunState& st, uint8_t byte)
     AddListingByte(st, byte);
 }
 
-void EmitWord(AssemblerRunState& st, uint16_t word)
+void EmitWordInFull(AssemblerRunState& st, uint16_t word)
 {
     if (st.LocationCounter & 1) {
         ReportError(st, "(F1011) Bad Alignment, can't continue");
@@ -93,8 +96,13 @@ void EmitWord(AssemblerRunState& st, uint16_t word)
     }
     uint8_t high = static_cast<uint8_t>(word >> 8);
     uint8_t low = static_cast<uint8_t>(word);
-    AddListingByte(st, high);
-    AddListingByte(st, low);
+    if (st.ListingCodeCount + 2 <= ListingCodeSize) {
+        st.ListingCode[st.ListingCodeCount++] = high;
+        st.ListingCode[st.ListingCodeCount++] = low;
+    } else {
+        AddListingByte(st, high);
+        AddListingByte(st, low);
+    }
     SRecordBuilder& r = st.SRecord;
     if (r.Count + 2 <= 32) {  // both fit the record: no flush between them
         r.Bytes[r.Count++] = high;

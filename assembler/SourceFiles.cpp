@@ -160,30 +160,39 @@ bool FillReadBuffer(SourceFileRecord& file)
 }
 
 // The common line that ends with LF or CR LF well inside the block and holds
-// no other CR: copied a word at a time while its end is searched. 0 for any
-// other line, with nothing taken.
-int ReadWholeLine(SourceFileRecord& file, char* buffer)
+// no other CR: copied a word at a time while its newline is searched; the
+// block's next CR is known, so a word is searched for the newline alone. 0 for
+// any other line, with nothing taken.
+[[gnu::always_inline]] inline int ReadWholeLine(SourceFileRecord& file, char* buffer)
 {
+    if (file.CarriageReturn < file.ReadPosition)
+        return 0;  // the block's next CR is to be searched first
     const char* p = file.ReadBuffer.data() + file.ReadPosition;
     const size_t available = file.ReadEnd - file.ReadPosition;
     const size_t limit = std::min(available, static_cast<size_t>(MaxLineLength));
-    for (size_t i = 0; i + 8 <= limit; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        const uint64_t ends =
-            ZeroBytes(word ^ ('\n' * EachByte)) | ZeroBytes(word ^ ('\r' * EachByte));
-        std::memcpy(buffer + i, &word, 8);  // the buffer has room up to MaxLineLength
-        if (!ends)
+    const size_t cr = file.CarriageReturn - file.ReadPosition;  // available when none
+    // Two words a step: most lines take one or two steps.
+    for (size_t i = 0; i + 16 <= limit; i += 16) {
+        uint64_t first, second;
+        std::memcpy(&first, p + i, 8);
+        std::memcpy(&second, p + i + 8, 8);
+        std::memcpy(buffer + i, &first, 8);  // the buffer has room up to MaxLineLength
+        std::memcpy(buffer + i + 8, &second, 8);
+        const uint64_t inFirst = ZeroBytes(first ^ ('\n' * EachByte));
+        const uint64_t inSecond = ZeroBytes(second ^ ('\n' * EachByte));
+        if (!(inFirst | inSecond))
             continue;
-        size_t at = i + static_cast<size_t>(std::countr_zero(ends)) / 8;
-        if (p[at] == '\r') {
-            if (at + 1 >= available || p[at + 1] != '\n')
-                return 0;
+        size_t at = i +
+            (inFirst ? static_cast<size_t>(std::countr_zero(inFirst)) / 8
+                     : 8 + static_cast<size_t>(std::countr_zero(inSecond)) / 8);
+        const size_t taken = at + 1;
+        if (cr < at) {
+            if (cr + 1 != at)
+                return 0;  // a CR inside the line
+            at = cr;  // CR LF: one newline
             buffer[at] = '\n';
-            file.ReadPosition += at + 2;
-        } else {
-            file.ReadPosition += at + 1;
         }
+        file.ReadPosition += taken;
         buffer[at + 1] = '\0';
         return static_cast<int>(at + 1);
     }
@@ -192,11 +201,8 @@ int ReadWholeLine(SourceFileRecord& file, char* buffer)
 
 // Up to MaxLineLength characters of the next line, its newline included; CR LF
 // becomes one newline. 0 when the file has nothing more.
-int ReadLineFromFile(SourceFileRecord& file, char* buffer)
+[[gnu::noinline]] int ReadLinePiecewise(SourceFileRecord& file, char* buffer)
 {
-    if (std::endian::native == std::endian::little)
-        if (int length = ReadWholeLine(file, buffer))
-            return length;
     size_t n = 0;
     while (n < static_cast<size_t>(MaxLineLength)) {
         if (file.ReadPosition == file.ReadEnd && !FillReadBuffer(file))
@@ -231,6 +237,32 @@ int ReadLineFromFile(SourceFileRecord& file, char* buffer)
     return static_cast<int>(n);
 }
 
+int ReadLineFromFile(SourceFileRecord& file, char* buffer)
+{
+    if (std::endian::native == std::endian::little) {
+        if (file.CarriageReturn < file.ReadPosition)
+            SearchCarriageReturn(file);
+        if (int length = ReadWholeLine(file, buffer))
+            return length;
+    }
+    return ReadLinePiecewise(file, buffer);
+}
+
+// The next line of the top file, or of the files below it as they end; 0 at
+// the end of the pass.
+[[gnu::noinline]] int ReadLineOfStack(AssemblerRunState& st)
+{
+    for (;;) {
+        SourceFileRecord* top = CurrentSourceFile(st);
+        if (!top)
+            return 0;
+        if (int length = ReadLineFromFile(*top, st.LineBuffer))
+            return length;
+        if (!PopSourceFile(st))
+            return 0;
+    }
+}
+
 }  // namespace
 
 int ReadSourceLine(AssemblerRunState& st)
@@ -247,17 +279,12 @@ int ReadSourceLine(AssemblerRunState& st)
     st.EndOfStatement = 0;
     st.ForwardReferenceSeen = 0;
 
-    int length = 0;
-    for (;;) {
-        SourceFileRecord* top = CurrentSourceFile(st);
-        if (!top)
-            return 0;
-        length = ReadLineFromFile(*top, st.LineBuffer);
-        if (length > 0)
-            break;
-        if (!PopSourceFile(st))
-            return 0;
-    }
+    // The common line at once, any other through the general reader.
+    SourceFileRecord* top = CurrentSourceFile(st);
+    int length =
+        top && std::endian::native == std::endian::little ? ReadWholeLine(*top, st.LineBuffer) : 0;
+    if (length == 0 && (length = ReadLineOfStack(st)) == 0)
+        return 0;
     ++st.FileLineNumber;
     ++st.PassLineNumber;
     ++st.ListingLineNumber;

@@ -59,7 +59,7 @@ uint64_t WordAt(const NameField& name, size_t i)
     return word;
 }
 
-NameKey KeyOfField(const NameField& name)
+inline NameKey KeyOfField(const NameField& name)
 {
     if constexpr (std::endian::native != std::endian::little)
         return KeyOf(name);
@@ -117,7 +117,7 @@ bool SameField(const SymbolEntry& entry, const NameField& name, const NameKey& k
 constexpr size_t FirstIndexSize = 1024;
 
 template <typename Name>
-SymbolEntry* Lookup(const SymbolTable& table, const Name& name, const NameKey& key)
+inline SymbolEntry* Lookup(const SymbolTable& table, const Name& name, const NameKey& key)
 {
     if (table.index.empty())
         return nullptr;
@@ -226,16 +226,14 @@ SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name)
     return Lookup(st.Symbols, name, KeyOf(name));
 }
 
-SymbolEntry* InsertSymbol(
-    AssemblerRunState& st, const char* name, uint32_t value, int definitionLine, uint32_t flags)
+namespace {
+
+// A name known to be absent, with its key.
+SymbolEntry* InsertNew(AssemblerRunState& st, const char* name, const NameKey& key, uint32_t value,
+    int definitionLine, uint32_t flags)
 {
     if (st.FatalError)
         return nullptr;
-    const NameKey key = name == st.TokenText ? KeyOfField(st.TokenText) : KeyOf(name);
-    if (Lookup(st.Symbols, name, key)) {
-        ReportError(st, "(F1024)");
-        return nullptr;
-    }
     SymbolEntry* entry = AllocSymbolEntry(st);
     if (!entry) {
         SymbolTableOverflow(st);
@@ -264,14 +262,40 @@ SymbolEntry* InsertSymbol(
     return entry;
 }
 
+// The scanner's name, entered as undefined when it is new; null on the fatal overflow.
+SymbolEntry* FindOrEnterScanned(AssemblerRunState& st)
+{
+    const NameKey key = KeyOfField(st.TokenText);
+    if (SymbolEntry* symbol = Lookup(st.Symbols, st.TokenText, key))
+        return symbol;
+    return InsertNew(st, st.TokenText, key, 0, 0, SymUndefined);
+}
+
+}  // namespace
+
+SymbolEntry* InsertSymbol(
+    AssemblerRunState& st, const char* name, uint32_t value, int definitionLine, uint32_t flags)
+{
+    if (st.FatalError)
+        return nullptr;
+    const NameKey key = name == st.TokenText ? KeyOfField(st.TokenText) : KeyOf(name);
+    if (Lookup(st.Symbols, name, key)) {
+        ReportError(st, "(F1024)");
+        return nullptr;
+    }
+    return InsertNew(st, name, key, value, definitionLine, flags);
+}
+
 void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int phaseCheck)
 {
     const char* end = nullptr;
-    if (!ScanIdentifierAt(st, text, &end))
-        return;
-    SymbolEntry* symbol = FindSymbol(st, st.TokenText);
-    if (!symbol)
-        symbol = InsertSymbol(st, st.TokenText, 0, 0, SymUndefined);
+    if (ScanIdentifierAt(st, text, &end))
+        DefineScannedLabel(st, address, phaseCheck);
+}
+
+void DefineScannedLabel(AssemblerRunState& st, uint32_t address, int phaseCheck)
+{
+    SymbolEntry* symbol = FindOrEnterScanned(st);
     if (!symbol)
         return;
     if (!st.SecondPass) {
@@ -305,12 +329,7 @@ SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text)
 
 SymbolEntry* ReferenceScannedSymbol(AssemblerRunState& st)
 {
-    SymbolEntry* symbol = nullptr;
-    if (st.TokenText[0]) {
-        symbol = FindSymbol(st, st.TokenText);
-        if (!symbol)
-            symbol = InsertSymbol(st, st.TokenText, 0, 0, SymUndefined);
-    }
+    SymbolEntry* symbol = st.TokenText[0] ? FindOrEnterScanned(st) : nullptr;
     if (!symbol) {
         st.OverflowScratch = SymbolEntry {};
         st.OverflowScratch.flags = SymUndefined | SymForwardReferenced;

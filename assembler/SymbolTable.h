@@ -70,6 +70,8 @@ SymbolEntry* InsertSymbol(
     AssemblerRunState& st, const char* name, uint32_t value, int definitionLine, uint32_t flags);
 SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name);
 void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int phaseCheck);
+// The same for the label the scanner has just put into TokenText.
+void DefineScannedLabel(AssemblerRunState& st, uint32_t address, int phaseCheck);
 // Never null: after the fatal overflow it answers a scratch entry that counts as undefined.
 SymbolEntry* ReferenceSymbol(AssemblerRunState& st, const char* text);
 // The same for the identifier the scanner has just put into TokenText.

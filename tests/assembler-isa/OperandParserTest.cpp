@@ -28,6 +28,10 @@ TEST(OperandParser, ClassesFieldsAndWhereTheCursorStops)
     const OperandCase cases[] = {
         {"(a0)-", 0, assembler::ClassIndirect, 0x10, 0, 0, "-"},
         {"(sp)+,d0", 0, assembler::ClassPostIncrement, 0x1F, 0, 0, ",d0"},
+        {"SP,d0", 0, assembler::ClassAddressRegister, 0x0F, 0, 0, ",d0"},
+        {"-(Sp)", 0, assembler::ClassPreDecrement, 0x27, 0, 0, ""},
+        {"(2,a3,sP.l)", 0, assembler::ClassIndexed, 0x33, 0xF800, 2, ""},
+        {"spx", 0, assembler::ClassExpression | assembler::ClassAbsoluteLong, 0x39, 0, 0, ""},
         {"(-4,a0)", 0, assembler::ClassDisplacement, 0x28, 0, -4, ""},
         {"(a0,d1)", 0, assembler::ClassIndexed, 0x30, 0x1000, 0, ""},
         {"(2,a1,a2.l)", 0, assembler::ClassIndexed, 0x31, 0xA800, 2, ""},

@@ -100,6 +100,27 @@ TEST_F(Driver, CrLfSourcesAssembleLikeLfSources)
     EXPECT_EQ(Listing(), listing);
 }
 
+// Lines of every length across the reader's steps of words, and a CR alone
+// inside a line, read alike from LF and from CR LF sources.
+TEST_F(Driver, LinesOfEveryLengthReadAlikeWithLfAndCrLf)
+{
+    std::string source;
+    for (int n = 0; n <= 40; ++n)
+        source += "*" + std::string(n, 'x') + "\n\tdc.b 1 ;" + std::string(n, 'y') + "\n";
+    source += "\tdc.b 2 ;a\rb\n";
+    std::string crlf;
+    for (char c : source)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    AssembleSource(source, " -L -w ");
+    const std::string output = services.output;
+    const std::string listing = Listing();
+    EXPECT_EQ(output, "No Errors.");
+    EXPECT_NE(listing.find(";a\rb\r\n"), std::string::npos);
+    AssembleSource(crlf, " -L -w ");
+    EXPECT_EQ(services.output, output);
+    EXPECT_EQ(Listing(), listing);
+}
+
 TEST_F(Driver, EndInAnIncludeEndsThePass)
 {
     Write("inc.s68", "\tdc.b 1\n\tend\n\tdc.b 2\n");

@@ -4,9 +4,8 @@
 // file in an editor at the named line.
 
 #include "platform/MdiChild.h"
-#include "shell/OutputModel.h"
-
 #include "platform/PaintPacing.h"
+#include "shell/OutputModel.h"
 
 #include <QAbstractScrollArea>
 

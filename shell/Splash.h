@@ -3,11 +3,11 @@
 // over the frame until its timer ends it. A QImage stands for a packed
 // device-independent bitmap.
 
+#include "resources/SplashPicture.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
-
-#include "resources/SplashPicture.h"
 
 class QPainter;
 

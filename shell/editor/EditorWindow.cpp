@@ -506,8 +506,7 @@ QWidget* OpenEditorWindow(int newFile, const char* path, int line)
     if (!FrameWindow)
         return nullptr;
     if (!newFile && path) {
-        std::vector<EditorChild*> editors = state.editors;
-        for (EditorChild* editor : editors)
+        for (EditorChild* editor : state.editors)
             if (editor->isSameFile(path)) {
                 if (platform::ChildSubWindow* sub = FrameWindow->subWindowOf(editor))
                     FrameWindow->mdiClient()->setActiveSubWindow(sub);

@@ -42,6 +42,18 @@ std::vector<TerminalChild*>& terminals()
 const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
     QSerialPort::EvenParity, QSerialPort::MarkParity, QSerialPort::SpaceParity};
 
+// A terminal of ours holds the port, under this port's name or another one: root
+// opens a device another name of which we already hold, past its lock file and
+// exclusive flag.
+bool HeldByATerminal(int portIndex)
+{
+    const std::optional<PortDevice> device = PathDevice(ComPortPath(portIndex));
+    for (TerminalChild* t : terminals())
+        if (t->data().portIndex == portIndex || (device && t->data().device == device))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool DownloadThreads::Start(std::thread& thread, std::function<void()> body)
@@ -55,17 +67,6 @@ bool DownloadThreads::Start(std::thread& thread, std::function<void()> body)
 }
 
 const std::vector<TerminalChild*>& TerminalWindows() { return terminals(); }
-
-// Under this port's name or another one: root opens a device another name of
-// which we already hold, past its lock file and exclusive flag.
-bool HeldByATerminal(int portIndex)
-{
-    const std::optional<PortDevice> device = PathDevice(ComPortPath(portIndex));
-    for (TerminalChild* t : terminals())
-        if (t->data().portIndex == portIndex || (device && t->data().device == device))
-            return true;
-    return false;
-}
 
 TerminalChild::TerminalChild(int portIndex, std::unique_ptr<QSerialPort> port)
 {

@@ -110,7 +110,7 @@ protected:
 
 private:
     TerminalChild(int portIndex, std::unique_ptr<QSerialPort> port);
-    // Sends a file; with none, the one chosen in "Load File".
+    // Sends a file; with none, the one the user then chooses in "Load File".
     void LoadFileCommand(const char* path);
     void FinishDownload();
     void TerminalSetup();
@@ -135,8 +135,6 @@ private:
 
 // The terminals now open, in creation order.
 const std::vector<TerminalChild*>& TerminalWindows();
-// A terminal of ours holds the port, or the device behind its name.
-bool HeldByATerminal(int portIndex);
 
 QWidget* OpenTerminalWindow(int portIndex);
 int ProbeComPort(int portIndex);

@@ -290,17 +290,16 @@ bool DesktopSession::Start(std::string& error, int width, int height)
     windowManager = Spawn({"openbox", "--sm-disable"}, folder + "/openbox.log", -1);
     // A window manager that runs names its check window on the root.
     const XWindow root = DefaultRootWindow(connection);
-    bool ended = false;
+    bool managed = false;
     WaitUntil(
         [&] {
-            ended = Exited(windowManager);
-            return ended ||
+            const bool ended = Exited(windowManager);
+            managed = !ended &&
                 ReadProperty(connection, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
-                    .items.size() == 1;
+                        .items.size() == 1;
+            return ended || managed;
         },
         std::chrono::seconds(20));
-    const bool managed = !ended &&
-        ReadProperty(connection, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).items.size() == 1;
     if (!managed) {
         error = "openbox did not start on the X server (is it installed? scripts/setup.sh "
                 "installs openbox). Its output: " +

@@ -2,6 +2,7 @@
 
 #include "shell/Program.h"
 #include "shell/Startup.h"
+#include "tests/support/TempDirectory.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -12,7 +13,6 @@
 #include "shell/StatusBar.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -33,9 +33,8 @@ protected:
 
 TEST_F(StartupTest, ProgramDirectoryBecomesCurrent)
 {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("korvane-start-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    TempDirectory scratch;
+    const std::filesystem::path dir = scratch.path;
     GetFileDialogState().LoadFilePath = "/old.s19";
 
     EXPECT_EQ(InitStartupPaths((dir / "korvane").c_str()), 1);
@@ -46,7 +45,6 @@ TEST_F(StartupTest, ProgramDirectoryBecomesCurrent)
     EXPECT_TRUE(GetFileDialogState().LoadFilePath.empty());
     EXPECT_TRUE(dialogs.boxes.empty());
     std::filesystem::current_path(before);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(StartupTest, NoProgramPathShowsTheBoxAndSetsNoTarget)

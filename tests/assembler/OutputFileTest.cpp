@@ -71,7 +71,7 @@ TEST_F(OutputFiles, LargeProgramIsWrittenAsIfUnbuffered)
     ASSERT_GT(listing.size(), 8 * assembler::OutputBlockSize);
     ASSERT_GT(records.size(), 2 * assembler::OutputBlockSize);
 
-    for (const std::string& end : {"\n", "\r\n"}) {
+    for (const std::string end : {"\n", "\r\n"}) {
         SCOPED_TRACE(end.size() == 1 ? "LF source" : "CR LF source");
         Write("t.s68", LargeProgram(end));
         ASSERT_EQ(Assemble(" -L -w -S t.s68"), 1);

@@ -15,6 +15,7 @@
 #include "simulator/DeviceBinding.h"
 #include "simulator/SimulatorCommands.h"
 #include "tests/run/RunFixture.h"
+#include "tests/support/DeviceWindows.h"
 #include "tests/support/TempDirectory.h"
 
 class DeviceProgram : public RunFixture {
@@ -58,9 +59,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Load(source));
         ASSERT_GE(ConnectDevice(base, option, kind), 0);
         const QString title = QString("$%1").arg(base, 0, 16).toUpper();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
-                window = w;
+        window = panelux::test::DeviceWindowTitled(title.toUtf8().constData());
         ASSERT_NE(window, nullptr);
     }
 

@@ -88,8 +88,9 @@ TEST_F(ConsoleFixture, NoByteStreamLeavesTheScreen)
         ASSERT_LT(s.screenRow, ConsoleRows);
         ASSERT_GE(s.top, 0);
         ASSERT_LT(s.top, ConsoleRows);
-        if (s.scrolling)
+        if (s.scrolling) {
             ASSERT_EQ((s.top + ConsoleRows - 1) % ConsoleRows, s.row) << i;
+        }
     }
     for (const auto& row : Screen().chars)
         for (unsigned char c : row)

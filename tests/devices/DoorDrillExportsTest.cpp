@@ -19,8 +19,8 @@ constexpr int DoorKind = 8;
 constexpr int DrillKind = 9;
 constexpr const char* Name = "$3E0C01";
 
+using panelux::test::DeviceWindowTitled;
 using panelux::test::WindowClock;
-using panelux::test::WindowNamed;
 
 class LabDevice : public panelux::test::ExportsFixture {
 protected:
@@ -28,7 +28,7 @@ protected:
     {
         handle = OpenSim(kind, Name, 0);
         ASSERT_GE(handle, 0);
-        window = WindowNamed(Name);
+        window = DeviceWindowTitled(Name);
         ASSERT_NE(window, nullptr);
         clock = std::make_unique<WindowClock>(window);
     }

@@ -11,17 +11,9 @@
 #include <QWidget>
 
 #include "devices/panelux.h"
+#include "tests/support/DeviceWindows.h"
 
 namespace panelux::test {
-
-// The visible device window with this title, or null.
-inline QWidget* WindowNamed(const char* title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 // The item of a device window's menus with this id, or null.
 inline QAction* MenuItem(QWidget* window, int id)
@@ -51,7 +43,7 @@ protected:
         EXPECT_GE(handle, 0);
         if (option)
             SetOptionSim(handle, option);
-        window = WindowNamed(name);
+        window = DeviceWindowTitled(name);
         EXPECT_NE(window, nullptr);
         return handle;
     }

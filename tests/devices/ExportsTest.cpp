@@ -32,7 +32,7 @@ struct BoxCatcher {
     std::vector<std::string> boxes;
 };
 
-using panelux::test::WindowNamed;
+using panelux::test::DeviceWindowTitled;
 
 class Exports : public panelux::test::ExportsFixture { };
 
@@ -100,7 +100,7 @@ TEST_F(Exports, TwentyOneOpensAndTheLowestFreeHandle)
 TEST_F(Exports, UserClosingTheWindowIsSeenByQuerySim)
 {
     const int h = OpenSim(1, "$3E0101", 0);
-    QPointer<QWidget> w = WindowNamed("$3E0101");
+    QPointer<QWidget> w = DeviceWindowTitled("$3E0101");
     ASSERT_TRUE(w);
     EXPECT_EQ(QuerySim(h), 1);
     w->close();
@@ -114,7 +114,7 @@ TEST_F(Exports, UserClosingTheWindowIsSeenByQuerySim)
 TEST_F(Exports, AWriteShowsInThePicture)
 {
     const int h = OpenSim(1, "$3E0201", 0);
-    QWidget* w = WindowNamed("$3E0201");
+    QWidget* w = DeviceWindowTitled("$3E0201");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->size(), QSize(216, 237));
     OutputSim(h, 0x80, 0);
@@ -128,7 +128,7 @@ TEST_F(Exports, DriveSelectHasNoWindowShown)
     const int h = OpenSim(13, "$3E0301", 0);
     ASSERT_GE(h, 0);
     EXPECT_EQ(QuerySim(h), 1);
-    EXPECT_EQ(WindowNamed("$3E0301"), nullptr);
+    EXPECT_EQ(DeviceWindowTitled("$3E0301"), nullptr);
 }
 
 TEST_F(Exports, OptionsAndInterruptMask)

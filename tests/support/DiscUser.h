@@ -2,6 +2,8 @@
 // Plays the user at a disc controller's window: clicks a drive's front and
 // answers the file dialog and the boxes that follow, as a person would.
 
+#include "tests/support/DeviceWindows.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -12,15 +14,6 @@
 #include <vector>
 
 namespace panelux::test {
-
-// The shown device window with that title, or null.
-inline QWidget* DeviceWindowTitled(const char* title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 struct DiscClick {
     bool clicked = false;  // the window had that drive's front

@@ -175,12 +175,19 @@ TEST_F(ExhaustiveDecodeTest, FastAndFaithfulPathsAgree)
 // The same instructions with their data page served by two RAM banks, which
 // sends every data access through the memory map's faithful path: registers,
 // flags and memory come out as through the host fast path.
+// Printed by name, so that a test's name carries no address that changes every run.
+struct ExtensionCase {
+    const char* name;
+    const uint16_t* words;
+    friend void PrintTo(const ExtensionCase& c, std::ostream* os) { *os << c.name; }
+};
+
 class OperandPathTest : public ExhaustiveDecodeTest,
-                        public ::testing::WithParamInterface<const uint16_t*> { };
+                        public ::testing::WithParamInterface<ExtensionCase> { };
 
 TEST_P(OperandPathTest, HostAndMemoryMapOperandPathsAgree)
 {
-    extension = GetParam();
+    extension = GetParam().words;
     constexpr uint32_t DataEnd = 0x3000;  // the operands' reach; the code lies above
     constexpr uint32_t Split = 0x2800;  // where the second map's banks meet
     struct Outcome {
@@ -235,7 +242,7 @@ TEST_P(OperandPathTest, HostAndMemoryMapOperandPathsAgree)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ExtensionWords, OperandPathTest, ::testing::Values(Extension, MovemExtension));
+INSTANTIATE_TEST_SUITE_P(ExtensionWords, OperandPathTest,
+    ::testing::Values(ExtensionCase {"plain", Extension}, ExtensionCase {"movem", MovemExtension}));
 
 }  // namespace

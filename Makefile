@@ -1,4 +1,5 @@
-# The two entry points are `make run` and `make test`; both install what is missing first.
+# The two entry points are `make run` and `make test`; both install what is missing first
+# (scripts/setup.sh, which the README runs before make, since a fresh machine may lack it).
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)

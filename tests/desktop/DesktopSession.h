@@ -4,6 +4,8 @@
 // the managed windows by name, their place, their stacking, the input focus and
 // grabs of the screen. Input comes from xdotool, as a user's would.
 
+#include "tests/support/TempDirectory.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -67,7 +69,7 @@ public:
     const std::string& DisplayName() const { return display; }
     Rect Screen() const { return {0, 0, screenWidth, screenHeight}; }
     // A folder of the session's own, removed at its end.
-    const std::string& Folder() const { return folder; }
+    const std::string& Folder() const { return folder.path; }
 
     // Starts a program on the display (Qt on xcb), its output in the folder.
     Program& Launch(const std::vector<std::string>& argv);
@@ -101,7 +103,7 @@ private:
     void Stop(pid_t pid);
 
     std::string display;
-    std::string folder;
+    TempDirectory folder;  // removed after everything started here has ended
     int screenWidth = 0, screenHeight = 0;
     pid_t server = -1;
     pid_t windowManager = -1;

@@ -130,8 +130,6 @@ std::string Describe(const Rect& r)
         std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
 }
 
-bool Program::Running() { return pid > 0 && !Exited(pid); }
-
 DesktopSession::~DesktopSession()
 {
     for (auto it = programs.rbegin(); it != programs.rend(); ++it)

@@ -50,7 +50,6 @@ struct Grab {
 struct Program {
     pid_t pid = -1;
     std::string name;
-    bool Running();
 };
 
 class DesktopSession {
@@ -66,7 +65,6 @@ public:
     // reason when either cannot be started.
     bool Start(std::string& error, int width = 1280, int height = 1024);
 
-    const std::string& DisplayName() const { return display; }
     Rect Screen() const { return {0, 0, screenWidth, screenHeight}; }
     // A folder of the session's own, removed at its end.
     const std::string& Folder() const { return folder.path; }

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -123,14 +122,6 @@ std::string FindProgram(const std::string& name)
     return "";
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 std::string Describe(const Rect& r)
@@ -138,8 +129,6 @@ std::string Describe(const Rect& r)
     return std::to_string(r.width) + " x " + std::to_string(r.height) + " at (" +
         std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
 }
-
-bool Program::Running() { return pid > 0 && !Exited(pid); }
 
 DesktopSession::~DesktopSession()
 {
@@ -149,10 +138,6 @@ DesktopSession::~DesktopSession()
         XCloseDisplay(connection);
     Stop(windowManager);
     Stop(server);
-    if (!folder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
 }
 
 void DesktopSession::Stop(pid_t pid)
@@ -190,9 +175,9 @@ pid_t DesktopSession::Spawn(
     if (!display.empty())
         environment.push_back("DISPLAY=" + display);
     environment.push_back("QT_QPA_PLATFORM=xcb");
-    environment.push_back("HOME=" + folder);
-    environment.push_back("XDG_CONFIG_HOME=" + folder + "/config");
-    environment.push_back("XDG_RUNTIME_DIR=" + folder + "/runtime");
+    environment.push_back("HOME=" + folder.path);
+    environment.push_back("XDG_CONFIG_HOME=" + folder.file("config"));
+    environment.push_back("XDG_RUNTIME_DIR=" + folder.file("runtime"));
     std::vector<char*> env, args;
     for (std::string& e : environment)
         env.push_back(e.data());
@@ -233,14 +218,12 @@ pid_t DesktopSession::Spawn(
 
 bool DesktopSession::Start(std::string& error, int width, int height)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "desktop-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        error = "no folder for the session: " + std::string(std::strerror(errno));
+    if (folder.path.empty()) {
+        error = "no folder for the session";
         return false;
     }
-    folder = pattern;
-    mkdir((folder + "/config").c_str(), 0700);
-    mkdir((folder + "/runtime").c_str(), 0700);
+    mkdir(folder.file("config").c_str(), 0700);
+    mkdir(folder.file("runtime").c_str(), 0700);
     screenWidth = width;
     screenHeight = height;
     if (FindProgram("xdotool").empty()) {
@@ -258,7 +241,7 @@ bool DesktopSession::Start(std::string& error, int width, int height)
     server = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
                        std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
                        "tcp", "-noreset"},
-        folder + "/xvfb.log", pipeFds[1]);
+        folder.file("xvfb.log"), pipeFds[1]);
     close(pipeFds[1]);
     std::string number;
     pollfd readable {pipeFds[0], POLLIN, 0};
@@ -276,7 +259,7 @@ bool DesktopSession::Start(std::string& error, int width, int height)
     if (number.find('\n') == std::string::npos) {
         error = "no X server could be started: Xvfb did not report a display (is it installed? "
                 "scripts/setup.sh installs xvfb). Its output: " +
-            ReadFile(folder + "/xvfb.log");
+            ReadFile(folder.file("xvfb.log"));
         return false;
     }
     display = ":" + number.substr(0, number.find('\n'));
@@ -287,7 +270,7 @@ bool DesktopSession::Start(std::string& error, int width, int height)
         return false;
     }
 
-    windowManager = Spawn({"openbox", "--sm-disable"}, folder + "/openbox.log", -1);
+    windowManager = Spawn({"openbox", "--sm-disable"}, folder.file("openbox.log"), -1);
     // A window manager that runs names its check window on the root.
     const XWindow root = DefaultRootWindow(connection);
     bool managed = false;
@@ -303,7 +286,7 @@ bool DesktopSession::Start(std::string& error, int width, int height)
     if (!managed) {
         error = "openbox did not start on the X server (is it installed? scripts/setup.sh "
                 "installs openbox). Its output: " +
-            ReadFile(folder + "/openbox.log");
+            ReadFile(folder.file("openbox.log"));
         return false;
     }
     return true;
@@ -314,7 +297,7 @@ Program& DesktopSession::Launch(const std::vector<std::string>& argv)
     Program program;
     program.name = std::filesystem::path(argv.at(0)).filename().string() + "-" +
         std::to_string(programs.size());
-    program.pid = Spawn(argv, folder + "/" + program.name + ".log", -1);
+    program.pid = Spawn(argv, folder.file(program.name + ".log"), -1);
     programs.push_back(program);
     return programs.back();
 }
@@ -329,14 +312,14 @@ std::vector<pid_t> DesktopSession::Started() const
 
 std::string DesktopSession::ProgramOutput(const Program& program) const
 {
-    return ReadFile(folder + "/" + program.name + ".log");
+    return ReadFile(folder.file(program.name + ".log"));
 }
 
 bool DesktopSession::Xdotool(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const pid_t pid = Spawn(argv, folder + "/xdotool.log", -1);
+    const pid_t pid = Spawn(argv, folder.file("xdotool.log"), -1);
     int status = 0;
     if (pid <= 0 || waitpid(pid, &status, 0) != pid)
         return false;

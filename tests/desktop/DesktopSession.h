@@ -4,6 +4,8 @@
 // the managed windows by name, their place, their stacking, the input focus and
 // grabs of the screen. Input comes from xdotool, as a user's would.
 
+#include "tests/support/TempDirectory.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -48,7 +50,6 @@ struct Grab {
 struct Program {
     pid_t pid = -1;
     std::string name;
-    bool Running();
 };
 
 class DesktopSession {
@@ -64,10 +65,9 @@ public:
     // reason when either cannot be started.
     bool Start(std::string& error, int width = 1280, int height = 1024);
 
-    const std::string& DisplayName() const { return display; }
     Rect Screen() const { return {0, 0, screenWidth, screenHeight}; }
     // A folder of the session's own, removed at its end.
-    const std::string& Folder() const { return folder; }
+    const std::string& Folder() const { return folder.path; }
 
     // Starts a program on the display (Qt on xcb), its output in the folder.
     Program& Launch(const std::vector<std::string>& argv);
@@ -101,7 +101,7 @@ private:
     void Stop(pid_t pid);
 
     std::string display;
-    std::string folder;
+    TempDirectory folder;  // removed after everything started here has ended
     int screenWidth = 0, screenHeight = 0;
     pid_t server = -1;
     pid_t windowManager = -1;

@@ -2,9 +2,9 @@
 // download pushing a file through the port. Each is measured beside a peer in the
 // same run: a plain byte loop over the same text, and one raw write of the same
 // bytes to the same kind of line.
-#include "../../tests/terminal/PtyPair.h"
 #include "shell/terminal/Download.h"
 #include "shell/terminal/TerminalScreen.h"
+#include "tests/terminal/PtyPair.h"
 
 #include <benchmark/benchmark.h>
 

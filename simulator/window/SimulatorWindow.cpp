@@ -1,5 +1,6 @@
 #include "simulator/window/SimulatorWindow.h"
 
+#include "base/FixedFont.h"
 #include "platform/Dialogs.h"
 #include "platform/Seam.h"
 #include "resources/SimulatorPictures.h"
@@ -45,7 +46,7 @@ using simulator::SimulatorCaption;
 // widened to 8 pixels a character, gives L = 13 and W = 8 everywhere.
 QFont PanelFont(int pixels, int stretch)
 {
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    QFont font(QString::fromLatin1(FixedFontFamily));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setPixelSize(pixels);

@@ -7,6 +7,7 @@
 
 #include "simulator/RunControl.h"
 #include "simulator/Simulator.h"
+#include "tests/support/DeviceWindows.h"
 #include "tests/support/RecordingShellServices.h"
 
 namespace {
@@ -42,9 +43,8 @@ protected:
     }
     static void CloseWindowByHand(const char* title)
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "plux" && w->windowTitle() == title)
-                w->close();
+        if (QWidget* w = panelux::test::DeviceWindowTitled(title))
+            w->close();
     }
     RecordingShellServices shell;
 };

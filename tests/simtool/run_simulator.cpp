@@ -46,6 +46,7 @@
 #include "simulator/cpu/CpuState.h"
 #include "tests/devices/AccessibleText.h"
 #include "tests/support/ConsoleServices.h"
+#include "tests/support/DeviceWindows.h"
 #include "tests/support/DiscUser.h"
 
 namespace {
@@ -113,9 +114,7 @@ struct ConnectedConsole {
         handle = FindConsoleDevice();
         char title[16];
         std::snprintf(title, sizeof title, "$%X", unsigned(simulator::ConsoleDeviceAddress));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "plux" && w->windowTitle() == title)
-                window = w;
+        window = panelux::test::DeviceWindowTitled(title);
         return window != nullptr;
     }
     // Between ticks: the next key waits in the window's queue once the program

@@ -12,6 +12,7 @@
 #include "platform/RecordingDialogs.h"
 #include "platform/Seam.h"
 #include "tests/support/RecordingShellServices.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/target/FakeLibrary.h"
 
 namespace {
@@ -82,25 +83,7 @@ protected:
     void SetUp() override { fake::FreshSimulator(); }
     void TearDown() override { fake::EndSimulator(); }
 
-    std::string TempPath(const std::string& name)
-    {
-        const auto dir = std::filesystem::temp_directory_path() /
-            ("tarnik-target-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        dirs.push_back(dir);
-        return (dir / name).string();
-    }
-    ~TargetFile() override
-    {
-        for (const auto& d : dirs)
-            std::filesystem::remove_all(d);
-    }
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string TempPath(const std::string& name) const { return folder.file(name); }
     static void WriteFile(const std::string& path, const std::string& text)
     {
         std::ofstream(path, std::ios::binary) << text;
@@ -110,7 +93,7 @@ protected:
     RecordingShellServices shell;
     HostRecorder host;
     platform::ScopedInstall<simulator::TargetHost> installHost {host};
-    std::vector<std::filesystem::path> dirs;
+    TempDirectory folder;
 };
 
 TEST_F(TargetFile, DefaultMapWithAConsoleIsFourLines)

@@ -25,6 +25,7 @@
 #include "simulator/SimulatorState.h"
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
+#include "tests/support/DeviceWindows.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/target/BoxTexts.h"
 
@@ -37,14 +38,7 @@ using dialogdriver::Click;
 using dialogdriver::Control;
 using dialogdriver::Type;
 using dialogdriver::WhenModal;
-
-QWidget* DeviceWindow(const char* title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "plux" && w->windowTitle() == title && w->isVisible())
-            return w;
-    return nullptr;
-}
+using panelux::test::DeviceWindowTitled;
 
 uint8_t Read(uint32_t address)
 {
@@ -168,7 +162,7 @@ TEST_F(SetupDialog, EscapeAndTheCloseBoxAreDefault)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_STREQ(GetTargetName(), "<DEFAULT>");
     EXPECT_EQ(Control<QLineEdit>(&dialog, 1299)->text(), "");
-    EXPECT_NE(DeviceWindow("$3E0101"), nullptr);  // devices stay
+    EXPECT_NE(DeviceWindowTitled("$3E0101"), nullptr);  // devices stay
     dialog.close();
     EXPECT_TRUE(dialog.isVisible());
     Click(&dialog, 1);
@@ -236,8 +230,8 @@ TEST_F(SetupDialog, ConnectDialogChecksAndConnects)
         (std::vector<std::string> {"Kaltu: can't connect to even base address",
             "Invalid base address specified",
             "You can't connect this address to multiple devices"}));
-    EXPECT_NE(DeviceWindow("$3E0801"), nullptr);
-    EXPECT_NE(DeviceWindow("$3E0101"), nullptr);
+    EXPECT_NE(DeviceWindowTitled("$3E0801"), nullptr);
+    EXPECT_NE(DeviceWindowTitled("$3E0101"), nullptr);
     EXPECT_GE(FindConsoleDevice(), 0);
     EXPECT_EQ(Read(0x3E0101), 0);  // the IO port answers at its base
     EXPECT_TRUE(setup.isVisible());
@@ -270,7 +264,7 @@ TEST_F(SetupDialog, DetachDialogDisconnects)
     Click(&setup, 1325);
     ASSERT_TRUE(ran);
     EXPECT_EQ(Read(0x3E0101), 0xFF);
-    EXPECT_EQ(DeviceWindow("$3E0101"), nullptr);
+    EXPECT_EQ(DeviceWindowTitled("$3E0101"), nullptr);
 }
 
 TEST_F(SetupDialog, NotOfferedWhileRunning)

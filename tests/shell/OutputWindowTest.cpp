@@ -1,5 +1,5 @@
-#include "MenuDriver.h"
 #include "ShellFixture.h"
+#include "tests/support/MenuDriver.h"
 
 #include "shell/Commands.h"
 #include "shell/OutputWindow.h"

@@ -19,9 +19,9 @@
 #include "simulator/TargetDescription.h"
 #include "simulator/setup/TargetSetupDialog.h"
 #include "simulator/window/BreakpointsDialog.h"
-#include "tests/shell/MenuDriver.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/DiscUser.h"
+#include "tests/support/MenuDriver.h"
 #include "tests/support/TempDirectory.h"
 
 #include <QAction>

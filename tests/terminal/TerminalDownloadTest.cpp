@@ -1,5 +1,5 @@
 #include "TerminalFixture.h"
-#include "tests/shell/MenuDriver.h"
+#include "tests/support/MenuDriver.h"
 
 #include <QMouseEvent>
 

@@ -553,11 +553,6 @@ int ExecuteDirective(AssemblerRunState& st, int code)
     return 1;
 }
 
-int TryDirective(AssemblerRunState& st)
-{
-    return TryDirective(st, ReadOperationWord(st, st.ScanCursor));
-}
-
 namespace {
 
 // The directive of that code, its word ending at end.

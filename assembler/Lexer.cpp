@@ -14,7 +14,6 @@
 namespace assembler {
 namespace {
 
-constexpr bool IsDigit(char c) { return IsDecimalDigit(c); }
 constexpr unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 bool IsIdentifierTail(char c) { return CharacterClasses[Byte(c)] & IdentifierTail; }

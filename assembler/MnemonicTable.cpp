@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cstring>
-#include <vector>
 
 namespace assembler {
 namespace {
@@ -349,25 +348,6 @@ int MnemonicRowCount()
 
 namespace {
 
-// The rows of each letter's list grouped by the first character of their
-// name, in table order: the exact walk, for the rare words the folded index
-// below cannot decide.
-struct MnemonicIndex {
-    std::vector<const MnemonicEntry*> rows[MnemonicLetters][128];
-};
-
-const MnemonicIndex& Index()
-{
-    static const MnemonicIndex index = [] {
-        MnemonicIndex built;
-        for (int letter = 0; letter < MnemonicLetters; ++letter)
-            for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row)
-                built.rows[letter][static_cast<unsigned char>(row->Name[0])].push_back(row);
-        return built;
-    }();
-    return index;
-}
-
 // The row's name against the source from its second character on; the end
 // of the source word, or null.
 const char* MatchRow(const MnemonicEntry& row, const char* source)
@@ -382,6 +362,17 @@ const char* MatchRow(const MnemonicEntry& row, const char* source)
         return nullptr;
     unsigned char after = static_cast<unsigned char>(*source);
     return (after > 0x20 && after < 0x80) ? nullptr : source;
+}
+
+// The first row of the letter's list, in table order, that matches the word
+// at source (its second character on), and the end of the word: the exact
+// walk, for the rare words the folded index below cannot decide.
+const MnemonicEntry* WalkRows(int letter, const char* source, const char** end)
+{
+    for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row)
+        if ((*end = MatchRow(*row, source)))
+            return row;
+    return nullptr;
 }
 
 constexpr int MaxFoldedName = 8;  // first letter included; a key holds that many
@@ -448,23 +439,6 @@ FoldedIndex BuildFoldedIndex()
 
 // Built before main from the constant rows, so a lookup has no first use to test.
 const FoldedIndex FoldedWords = BuildFoldedIndex();
-
-// The first row of the table that matches the word at source (its second
-// character on) and the end of the word, by the exact walk.
-const MnemonicEntry* WalkRows(int letter, const char* source, const char** end)
-{
-    unsigned second = static_cast<unsigned char>(*source);
-    const MnemonicIndex& index = Index();
-    // The name's first character is the source's or 0x20 above it.
-    for (unsigned key : {second, second + 0x20u}) {
-        if (key >= 0x80)
-            continue;
-        for (const MnemonicEntry* row : index.rows[letter][key])
-            if ((*end = MatchRow(*row, source)))
-                return row;
-    }
-    return nullptr;
-}
 
 const MnemonicEntry* RowOfKey(const FoldedIndex& index, uint64_t key)
 {

@@ -67,8 +67,6 @@ inline int TryDirective(AssemblerRunState& st, const OperationWord& word)
         return 0;
     return TryDirectiveWord(st, word);
 }
-// The code of the directive word of that length (letter case ignored), or -1.
-int LookupDirective(const char* word, size_t length);
 int ExecuteDirective(AssemblerRunState& st, int code);
 
 }  // namespace assembler

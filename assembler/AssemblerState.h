@@ -164,10 +164,6 @@ inline bool CanReadBytesAt(const AssemblerRunState& st, const char* p, size_t co
     const auto offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(st.LineBuffer);
     return offset <= LineBufferSize - count;
 }
-inline bool CanReadWordAt(const AssemblerRunState& st, const char* p)
-{
-    return CanReadBytesAt(st, p, 8);
-}
 
 // Takes one character: 0 for ',', else "Bad delimiter" and 1.
 inline int ExpectComma(AssemblerRunState& st)

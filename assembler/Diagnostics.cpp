@@ -221,7 +221,7 @@ void WriteListingLine(AssemblerRunState& st)
     char* const start = st.ListingFile.Reserve(8 + 18 + 16 + length + 8 + 1 + continuations * 28);
     char* out = start;
     if (st.LineHasAddress) {
-        out = PutHex8(out, st.StatementAddress);
+        out = PutHex(out, st.StatementAddress, 8);
     } else {
         std::memcpy(out, "        ", 8);
         out += 8;

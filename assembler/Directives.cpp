@@ -508,8 +508,6 @@ constexpr auto DirectiveKeys = [] {
     return keys;
 }();
 
-// The first directive (in search order) whose name is the word, given by its
-// operation word's key; -1 when none is.
 // Per length, the set of entries whose names have it.
 constexpr auto DirectivesByLength = [] {
     std::array<uint64_t, LongestDirective + 1> byLength {};
@@ -518,13 +516,16 @@ constexpr auto DirectivesByLength = [] {
     return byLength;
 }();
 
-int LookupWordKey(unsigned letter, size_t length, uint64_t key)
+// The code of the first directive (in search order) of the word's letter and
+// length (MayBeDirective has let the word through) whose entry i same(i)
+// finds to be the word; -1 when none is.
+template <typename Same> int LookupDirective(const char* word, size_t length, Same same)
 {
-    // Only the entries of the word's letter and length are compared.
+    const unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
     for (uint64_t set = DirectivesByLetter[letter] & DirectivesByLength[length]; set;
          set &= set - 1) {
         const size_t i = static_cast<size_t>(std::countr_zero(set));
-        if (DirectiveKeys[i] == key)
+        if (same(i))
             return Directives[i].code;
     }
     return -1;
@@ -532,30 +533,12 @@ int LookupWordKey(unsigned letter, size_t length, uint64_t key)
 
 }  // namespace
 
-int LookupDirective(const char* word, size_t length)
-{
-    if (!MayBeDirective(word, length))
-        return -1;
-    unsigned letter = (static_cast<unsigned char>(word[0]) | 0x20u) - 'a';
-    for (uint64_t set = DirectivesByLetter[letter]; set; set &= set - 1) {
-        const DirectiveEntry& entry = Directives[std::countr_zero(set)];
-        if (entry.name.size() == length && SameNameIgnoringCase(entry.name, word))
-            return entry.code;
-    }
-    return -1;
-}
-
 int ExecuteDirective(AssemblerRunState& st, int code)
 {
     for (const DirectiveHandler& h : Handlers)
         if (h.code == code)
             return h.run(st);
     return 1;
-}
-
-int TryDirective(AssemblerRunState& st)
-{
-    return TryDirective(st, ReadOperationWord(st, st.ScanCursor));
 }
 
 namespace {
@@ -581,7 +564,9 @@ namespace {
     const size_t length = static_cast<size_t>(end - start);
     if (!MayBeDirective(start, length))
         return 0;
-    return RunDirective(st, LookupDirective(start, length), end);
+    const int code = LookupDirective(
+        start, length, [&](size_t i) { return SameNameIgnoringCase(Directives[i].name, start); });
+    return RunDirective(st, code, end);
 }
 
 }  // namespace
@@ -595,7 +580,7 @@ int TryDirectiveWord(AssemblerRunState& st, const OperationWord& word)
     if (!MayBeDirective(start, length))
         return 0;
     const int code =
-        LookupWordKey((static_cast<unsigned char>(*start) | 0x20u) - 'a', length, word.key);
+        LookupDirective(start, length, [&](size_t i) { return DirectiveKeys[i] == word.key; });
     return RunDirective(st, code, start + length);
 }
 

@@ -43,10 +43,8 @@ enum DirectiveCode : int {
     DirCodeAlign = 35,
 };
 
-// 0 when the word at the ScanCursor is no directive (cursor back where it
-// was), else the handler's nonzero result.
-int TryDirective(AssemblerRunState& st);
-// The same with the word at the ScanCursor already read.
+// The word at the ScanCursor, its operation word already read: 0 when it is
+// no directive (cursor back where it was), else the handler's nonzero result.
 int TryDirectiveWord(AssemblerRunState& st, const OperationWord& word);
 
 constexpr size_t LongestDirective = 15;
@@ -69,8 +67,6 @@ inline int TryDirective(AssemblerRunState& st, const OperationWord& word)
         return 0;
     return TryDirectiveWord(st, word);
 }
-// The code of the directive word of that length (letter case ignored), or -1.
-int LookupDirective(const char* word, size_t length);
 int ExecuteDirective(AssemblerRunState& st, int code);
 
 }  // namespace assembler

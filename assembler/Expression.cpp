@@ -299,6 +299,15 @@ void ReportUndefined(AssemblerRunState& st)
 
 bool IsOperand(int kind) { return kind == TokenNumber || kind == TokenIdentifier; }
 
+// The expression's value, its undefined name reported and its forward mark set.
+int SetExpressionValue(AssemblerRunState& st, OperandRecord& record, int32_t value)
+{
+    ReportUndefined(st);
+    record.Value = value;
+    record.Forward = static_cast<int16_t>(st.ForwardReferenceSeen != 0);
+    return 0;
+}
+
 // After an operand: the end of the expression for the check (a ')' at the
 // outer level ends it too), with nothing the evaluation would combine.
 bool EndsShortExpression(char c) { return EndsExpressionAlone(c) || c == ')'; }
@@ -377,9 +386,7 @@ bool ParseShortExpression(
     else if (count == 3)
         value = Combine(st, ops[1], Combine(st, ops[0], values[0], values[1]), values[2]);
     st.ScanCursor = end;
-    ReportUndefined(st);
-    record.Value = value;
-    record.Forward = static_cast<int16_t>(st.ForwardReferenceSeen != 0);
+    SetExpressionValue(st, record, value);
     return true;
 }
 
@@ -401,10 +408,8 @@ int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateM
     }
     if (IsOperand(first) && EndsShortExpression(*st.ScanCursor)) {
         ResetEvaluation(st);
-        record.Value = first == TokenNumber ? st.TokenValue : SymbolOperand(st);
-        ReportUndefined(st);
-        record.Forward = static_cast<int16_t>(st.ForwardReferenceSeen != 0);
-        return 0;
+        return SetExpressionValue(
+            st, record, first == TokenNumber ? st.TokenValue : SymbolOperand(st));
     }
     if (ParseShortExpression(st, record, start, first))
         return 0;
@@ -427,10 +432,7 @@ int ParseExpression(AssemblerRunState& st, OperandRecord& record, int immediateM
     }
     if (st.Expression.ErrorFlag || st.ScanCursor != end)
         st.ScanCursor = end;
-    ReportUndefined(st);
-    record.Value = value;
-    record.Forward = static_cast<int16_t>(st.ForwardReferenceSeen != 0);
-    return 0;
+    return SetExpressionValue(st, record, value);
 }
 
 int32_t EvaluateText(AssemblerRunState& st, const char* text)

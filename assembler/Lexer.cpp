@@ -14,14 +14,14 @@
 namespace assembler {
 namespace {
 
-constexpr bool IsDigit(char c) { return IsDecimalDigit(c); }
 constexpr unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 bool IsIdentifierTail(char c) { return CharacterClasses[Byte(c)] & IdentifierTail; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The register names, each recognised only when no term character follows.
+// The register names but Dn, An and SP, each recognised only when no term
+// character follows.
 struct RegisterName {
     std::string_view name;  // its length is known without a scan
     int kind;
@@ -29,7 +29,6 @@ struct RegisterName {
 };
 
 constexpr RegisterName RegisterNames[] = {
-    {"sp", TokenAddressRegister, 23},
     {"pc", TokenPC, 32},
     {"sr", TokenSpecialRegister, RegisterSR},
     {"ccr", TokenSpecialRegister, RegisterCCR},
@@ -117,13 +116,12 @@ int MatchOperator(const char* p, size_t* length)
 // moved behind it), or 0.
 int MatchRegister(AssemblerRunState& st, const char*& p)
 {
-    const char c0 = static_cast<char>(p[0] | 0x20);
-    if ((c0 == 'd' || c0 == 'a') && p[1] >= '0' && p[1] <= '7' && !IsTermCharacter(p[2])) {
-        int n = p[1] - '0';
-        st.TokenValue = c0 == 'd' ? 8 + n : 16 + n;
+    if (IsDataOrAddressRegisterAt(p)) {
+        const int kind = DataOrAddressRegisterAt(p, st.TokenValue);
         p += 2;
-        return c0 == 'd' ? TokenDataRegister : TokenAddressRegister;
+        return kind;
     }
+    const char c0 = static_cast<char>(p[0] | 0x20);
     if (c0 < 'a' || c0 > 'z')
         return 0;
     // Only the names with the token's first letter are tried.

@@ -218,6 +218,15 @@ inline bool IsDataOrAddressRegisterAt(const char* text)
     const bool sp = c == 's' && (text[1] | 0x20) == 'p';
     return (numbered || sp) && !IsTermCharacter(text[2]);
 }
+// The token kind of the register IsDataOrAddressRegisterAt finds at the text,
+// its TokenValue (8 + n for Dn, 16 + n for An) in value.
+inline int DataOrAddressRegisterAt(const char* text, int32_t& value)
+{
+    const char c = static_cast<char>(text[0] | 0x20);
+    const int n = c == 's' ? 7 : text[1] - '0';
+    value = c == 'd' ? 8 + n : 16 + n;
+    return c == 'd' ? TokenDataRegister : TokenAddressRegister;
+}
 // The next token at the ScanCursor; blanks are not skipped.
 int NextToken(AssemblerRunState& st, int mode);
 // "Bad delimiter"; 1.

@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cstring>
-#include <vector>
 
 namespace assembler {
 namespace {
@@ -349,25 +348,6 @@ int MnemonicRowCount()
 
 namespace {
 
-// The rows of each letter's list grouped by the first character of their
-// name, in table order: the exact walk, for the rare words the folded index
-// below cannot decide.
-struct MnemonicIndex {
-    std::vector<const MnemonicEntry*> rows[MnemonicLetters][128];
-};
-
-const MnemonicIndex& Index()
-{
-    static const MnemonicIndex index = [] {
-        MnemonicIndex built;
-        for (int letter = 0; letter < MnemonicLetters; ++letter)
-            for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row)
-                built.rows[letter][static_cast<unsigned char>(row->Name[0])].push_back(row);
-        return built;
-    }();
-    return index;
-}
-
 // The row's name against the source from its second character on; the end
 // of the source word, or null.
 const char* MatchRow(const MnemonicEntry& row, const char* source)
@@ -384,18 +364,22 @@ const char* MatchRow(const MnemonicEntry& row, const char* source)
     return (after > 0x20 && after < 0x80) ? nullptr : source;
 }
 
-// A source character matches a name character that equals it or lies 0x20
-// above it. Inside a word (0x21 to 0x7F) that is one name character at most,
-// its fold; a word that matches a row is then exactly that row's folded name.
-enum : uint8_t {
-    WordEnd = 0,  // at or below 0x20, or 0x80 and above
-    NoName = 0xFF,  // matches no name character
-    Ambiguous = 0xFE,  // would match two: left to the exact walk
-};
+// The first row of the letter's list, in table order, that matches the word
+// at source (its second character on), and the end of the word: the exact
+// walk, for the rare words the folded index below cannot decide.
+const MnemonicEntry* WalkRows(int letter, const char* source, const char** end)
+{
+    for (const MnemonicEntry* row = MnemonicTable[letter]; row->Name; ++row)
+        if ((*end = MatchRow(*row, source)))
+            return row;
+    return nullptr;
+}
+
 constexpr int MaxFoldedName = 8;  // first letter included; a key holds that many
 
+// The rows by their names' keys, the words' characters folded as the
+// operation word folds them.
 struct FoldedIndex {
-    uint8_t fold[256] = {};
     // A word end that also matches a name character (as 0x0E matches '.'):
     // a longer row can match through it, so the exact walk decides.
     bool endMatchesName[256] = {};
@@ -406,8 +390,9 @@ struct FoldedIndex {
     };
     Slot slots[Slots];
     bool complete = true;  // every row's name fits a key
-    // Inside a word only upper-case letters fold, to lower case: eight bytes
-    // can be folded at once.
+    // A source character matches a name character that equals it or lies 0x20
+    // above it. Inside a word (0x21 to 0x7F) it matches none but its lower
+    // case: eight bytes can be folded at once.
     bool lettersOnlyFold = std::endian::native == std::endian::little;
 };
 
@@ -424,20 +409,11 @@ FoldedIndex BuildFoldedIndex()
         for (const MnemonicEntry* row = list; row->Name; ++row)
             for (const char* c = row->Name; *c; ++c)
                 inNames[static_cast<unsigned char>(*c)] = true;
-    for (int c = 0x21; c < 0x80; ++c) {
-        const bool itself = inNames[c], above = inNames[c + 0x20];
-        if (itself && above)
-            built.fold[c] = Ambiguous;
-        else if (itself || above)
-            built.fold[c] = static_cast<uint8_t>(itself ? c : c + 0x20);
-        else
-            built.fold[c] = NoName;
-    }
     for (int c = 0; c <= 0x20; ++c)
         built.endMatchesName[c] = inNames[c + 0x20];
     for (int c = 0x21; c < 0x80; ++c) {
         const int lower = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
-        if (built.fold[c] != lower && built.fold[c] != NoName)
+        if ((inNames[c] && c != lower) || (inNames[c + 0x20] && c + 0x20 != lower))
             built.lettersOnlyFold = false;
     }
     for (int letter = 0; letter < MnemonicLetters; ++letter) {
@@ -464,55 +440,12 @@ FoldedIndex BuildFoldedIndex()
 // Built before main from the constant rows, so a lookup has no first use to test.
 const FoldedIndex FoldedWords = BuildFoldedIndex();
 
-// The first row of the table that matches the word at source (its second
-// character on) and the end of the word, by the exact walk.
-const MnemonicEntry* WalkRows(int letter, const char* source, const char** end)
-{
-    unsigned second = static_cast<unsigned char>(*source);
-    const MnemonicIndex& index = Index();
-    // The name's first character is the source's or 0x20 above it.
-    for (unsigned key : {second, second + 0x20u}) {
-        if (key >= 0x80)
-            continue;
-        for (const MnemonicEntry* row : index.rows[letter][key])
-            if ((*end = MatchRow(*row, source)))
-                return row;
-    }
-    return nullptr;
-}
-
 const MnemonicEntry* RowOfKey(const FoldedIndex& index, uint64_t key)
 {
     for (size_t i = SlotOf(key); index.slots[i].row; i = (i + 1) & (FoldedIndex::Slots - 1))
         if (index.slots[i].key == key)
             return index.slots[i].row;
     return nullptr;
-}
-
-// The first row whose name is the word at source (its second character on),
-// by the folded index, the word's folded characters read one by one.
-const MnemonicEntry* FindRow(int letter, const char* source, const char** end)
-{
-    const FoldedIndex& index = FoldedWords;
-    if (!index.complete)
-        return WalkRows(letter, source, end);
-    uint64_t key = static_cast<uint64_t>('a' + letter);
-    int length = 1;
-    const char* p = source;
-    for (;; ++p, ++length) {
-        const uint8_t f = index.fold[static_cast<unsigned char>(*p)];
-        if (f == WordEnd)
-            break;
-        if (f >= Ambiguous || length == MaxFoldedName)
-            return f == Ambiguous ? WalkRows(letter, source, end) : nullptr;
-        key |= static_cast<uint64_t>(f) << (8 * length);
-    }
-    if (index.endMatchesName[static_cast<unsigned char>(*p)])
-        return WalkRows(letter, source, end);
-    const MnemonicEntry* row = RowOfKey(index, key);
-    if (row)
-        *end = p;
-    return row;
 }
 
 void FillDescriptor(InstructionDescriptor& descriptor, const MnemonicEntry& row)
@@ -541,7 +474,7 @@ void FillDescriptor(InstructionDescriptor& descriptor, const MnemonicEntry& row)
         return 0;
 
     const char* end = nullptr;
-    const MnemonicEntry* row = FindRow(letter, st.ScanCursor, &end);
+    const MnemonicEntry* row = WalkRows(letter, st.ScanCursor, &end);
     if (!row)
         return 0;
     FillDescriptor(descriptor, *row);

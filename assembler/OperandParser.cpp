@@ -40,14 +40,10 @@ int ParseOperandExpression(AssemblerRunState& st, OperandRecord& r, int immediat
 // The Dn, An or SP at the ScanCursor, read as NextToken reads it.
 int ReadDataOrAddressRegister(AssemblerRunState& st)
 {
-    const char* p = st.ScanCursor;
-    const char c = static_cast<char>(p[0] | 0x20);
-    const int n = c == 's' ? 7 : p[1] - '0';
-    const bool data = c == 'd';
     st.TokenText[0] = '\0';
-    st.TokenValue = data ? 8 + n : 16 + n;
-    st.ScanCursor = p + 2;
-    return data ? TokenDataRegister : TokenAddressRegister;
+    const int kind = DataOrAddressRegisterAt(st.ScanCursor, st.TokenValue);
+    st.ScanCursor += 2;
+    return kind;
 }
 
 // NextToken in plain mode, the common Dn, An and SP read at once.

@@ -99,13 +99,4 @@ inline char* PutHex(char* out, uint32_t value, int digits)
     return out;
 }
 
-// The eight digits of an address, the pairs written at once.
-inline char* PutHex8(char* out, uint32_t value)
-{
-    PutHexByte(out, value >> 24);
-    PutHexByte(out + 2, value >> 16);
-    PutHexByte(out + 4, value >> 8);
-    return PutHexByte(out + 6, value);
-}
-
 }  // namespace assembler

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <type_traits>
 
 namespace assembler {
 namespace {
@@ -31,38 +30,22 @@ uint32_t FinishHash(uint64_t hash, size_t length)
     return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
-// Any text: a byte at a time.
-NameKey KeyOf(const char* name)
-{
-    uint64_t hash = 0xCBF29CE484222325ull;
-    uint64_t word = 0;
-    size_t n = 0;
-    while (n < static_cast<size_t>(MaxSymbolName) && static_cast<signed char>(name[n]) > 32) {
-        word |= static_cast<uint64_t>(static_cast<unsigned char>(name[n])) << (8 * (n % 8));
-        if (++n % 8 == 0) {
-            hash = MixWord(hash, word);
-            word = 0;
-        }
-    }
-    if (n % 8)
-        hash = MixWord(hash, word);
-    return {n, FinishHash(hash, n)};
-}
-
-// The same over a name field, which can be read in whole words.
+// A name in a field as long as the longest, which can be read in whole
+// words: the scanner's name lies in one (TokenText), any other is copied into one.
 using NameField = char[MaxSymbolName + 1];
 
+// The field's word i, its first byte the low one.
 uint64_t WordAt(const NameField& name, size_t i)
 {
     uint64_t word;
     std::memcpy(&word, name + 8 * i, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
     return word;
 }
 
 inline NameKey KeyOfField(const NameField& name)
 {
-    if constexpr (std::endian::native != std::endian::little)
-        return KeyOf(name);
     uint64_t hash = 0xCBF29CE484222325ull;
     constexpr size_t Words = sizeof(NameField) / 8;
     for (size_t i = 0; i < Words; ++i) {
@@ -83,6 +66,18 @@ inline NameKey KeyOfField(const NameField& name)
     return {0, 0};  // not reached: the last word always ends the name
 }
 
+// The name at text as a field: the scanner's own, else copied into copy.
+const NameField& FieldOf(const AssemblerRunState& st, const char* text, NameField& copy)
+{
+    if (text == st.TokenText)
+        return st.TokenText;
+    size_t n = 0;
+    for (; n < static_cast<size_t>(MaxSymbolName) && static_cast<signed char>(text[n]) > 32; ++n)
+        copy[n] = text[n];
+    std::memset(copy + n, 0, sizeof(NameField) - n);
+    return copy;
+}
+
 // The chain of a name: the sum of its bytes, which fixes the listing's order.
 unsigned ChainOf(const char* name, size_t length)
 {
@@ -90,16 +85,6 @@ unsigned ChainOf(const char* name, size_t length)
     for (size_t i = 0; i < length; ++i)
         sum += static_cast<unsigned char>(name[i]);
     return sum % SymbolBuckets;
-}
-
-bool SameName(const SymbolEntry& entry, const char* name, const NameKey& key)
-{
-    if (entry.nameLength != key.length)
-        return false;
-    for (size_t i = 0; i < key.length; ++i)
-        if (entry.name[i] != name[i])
-            return false;
-    return true;
 }
 
 bool SameField(const SymbolEntry& entry, const NameField& name, const NameKey& key)
@@ -116,8 +101,7 @@ bool SameField(const SymbolEntry& entry, const NameField& name, const NameKey& k
 
 constexpr size_t FirstIndexSize = 1024;
 
-template <typename Name>
-inline SymbolEntry* Lookup(const SymbolTable& table, const Name& name, const NameKey& key)
+inline SymbolEntry* Lookup(const SymbolTable& table, const NameField& name, const NameKey& key)
 {
     if (table.index.empty())
         return nullptr;
@@ -128,12 +112,8 @@ inline SymbolEntry* Lookup(const SymbolTable& table, const Name& name, const Nam
             return nullptr;
         if (slot.hash != key.hash)
             continue;
-        if constexpr (std::is_same_v<Name, NameField>) {
-            if (SameField(*slot.entry, name, key))
-                return slot.entry;
-        } else if (SameName(*slot.entry, name, key)) {
+        if (SameField(*slot.entry, name, key))
             return slot.entry;
-        }
     }
 }
 
@@ -220,10 +200,9 @@ SymbolEntry* AllocSymbolEntry(AssemblerRunState& st)
 
 SymbolEntry* FindSymbol(AssemblerRunState& st, const char* name)
 {
-    // The scanner's name is read in words.
-    if (name == st.TokenText)
-        return Lookup(st.Symbols, st.TokenText, KeyOfField(st.TokenText));
-    return Lookup(st.Symbols, name, KeyOf(name));
+    NameField copy;
+    const NameField& field = FieldOf(st, name, copy);
+    return Lookup(st.Symbols, field, KeyOfField(field));
 }
 
 namespace {
@@ -278,12 +257,14 @@ SymbolEntry* InsertSymbol(
 {
     if (st.FatalError)
         return nullptr;
-    const NameKey key = name == st.TokenText ? KeyOfField(st.TokenText) : KeyOf(name);
-    if (Lookup(st.Symbols, name, key)) {
+    NameField copy;
+    const NameField& field = FieldOf(st, name, copy);
+    const NameKey key = KeyOfField(field);
+    if (Lookup(st.Symbols, field, key)) {
         ReportError(st, "(F1024)");
         return nullptr;
     }
-    return InsertNew(st, name, key, value, definitionLine, flags);
+    return InsertNew(st, field, key, value, definitionLine, flags);
 }
 
 void DefineLabel(AssemblerRunState& st, const char* text, uint32_t address, int phaseCheck)
